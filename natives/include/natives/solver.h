@@ -1,0 +1,143 @@
+// Public C++ API of the postflop solver engine.
+//
+// One Solver is one heads-up postflop game: configure it with a SolveConfig,
+// build() the game tree (or load a solved game from the destination file),
+// run() Discounted CFR until the target exploitability, the iteration limit or
+// cancel(), then walk the tree (playAction / dealCard / moveToRoot /
+// applyHistory) and read the results at the current node.
+//
+// Thread safety: cancel(), progress() and the const memory figures may be
+// called from any thread while run() is executing. Every other call on one
+// Solver must be serialised by the caller.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "natives/errors.h"
+
+namespace natives {
+
+// Bet and raise sizes of one player on one street, as written by the user:
+// comma-separated pot percentages ("33%,66%"); the token "a" means all-in.
+struct StreetSizes {
+    std::string bet = "";
+    std::string raise = "";
+};
+
+// Tree rules. See docs/solver.md for how each one shapes the game tree.
+struct TreeConfig {
+    int startingPot = 0;      // chips (one chip = one big blind)
+    int effectiveStack = 0;   // chips behind for each player at the flop
+    // sizes[street][player]: street 0 flop, 1 turn, 2 river; player 0 OOP, 1 IP.
+    std::array<std::array<StreetSizes, 2>, 3> sizes{};
+    double allinThreshold = 0.67;  // commit more than this share of the stack -> all-in
+    bool addAllin = true;          // offer all-in at every decision with chips behind
+    int raiseCap = 4;              // bets + raises per street
+    double rakeRate = 0.0;         // fraction of the matched pot taken from the winner
+    double rakeCap = 0.0;          // chips; 0 (or rate 0) means no rake
+};
+
+struct SolveConfig {
+    std::string board;      // 3, 4 or 5 cards, e.g. "AsKd7h"
+    std::string oopRange;   // solver range notation, e.g. "AA,AKs:0.5,AhKh"
+    std::string ipRange;
+    TreeConfig tree;
+    int threads = 1;
+    double targetExploitability = 0.003;  // fraction of the starting pot (0.003 = 0.3 %)
+    int maxIterations = 1000;
+    bool compressed = false;  // 16-bit storage with a per-node scale
+    std::string destPath;     // solution file: loaded if it exists, written after a finished solve
+};
+
+enum class StopReason { NotRun, Target, IterationLimit, Cancelled, Loaded };
+
+// One exploitability check during run().
+struct ProgressPoint {
+    int iteration = 0;
+    double exploitability = 0;  // fraction of the starting pot
+    double seconds = 0;         // since run() started (tree building excluded)
+};
+
+struct RunResult {
+    StopReason reason = StopReason::NotRun;
+    int iterations = 0;
+    double exploitability = 0;  // fraction of the starting pot
+    double seconds = 0;
+};
+
+// Results at the current node; per-hand vectors follow privateHands(player).
+struct NodeResult {
+    std::string player;  // "oop", "ip", "chance" or "terminal"
+    int actionCount = 0;
+    int handsOfPlayerToAct = 0;        // 0 at chance and terminal nodes
+    std::array<int, 2> eqrBase{};      // pot at this node, same for both players
+    std::array<std::vector<double>, 2> weights;
+    std::array<std::vector<double>, 2> normalizer;
+    std::array<std::vector<double>, 2> equity;
+    std::array<std::vector<double>, 2> ev;
+    std::array<std::vector<double>, 2> eqr;
+    // Average strategy of the player to act: action j of hand i at j * hands + i.
+    std::vector<double> strategy;
+    // EV of each action of the player to act, laid out like strategy.
+    std::vector<double> actionEv;
+};
+
+struct MemoryStats {
+    std::size_t treeBytes = 0;      // nodes, actions, chance tables
+    std::size_t storageBytes = 0;   // regrets and cumulative strategies
+    std::size_t decisionNodes = 0;
+};
+
+class Solver {
+public:
+    using ProgressFn = std::function<void(const ProgressPoint&)>;
+
+    // Validates and parses the configuration; throws SolverError on bad input.
+    explicit Solver(SolveConfig config);
+    ~Solver();
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    const SolveConfig& config() const;
+
+    // Builds the tree and its storage, or loads the solution file named by
+    // destPath when it exists. Afterwards the current node is the root.
+    void build();
+    bool built() const;
+
+    // Solves until target, iteration limit or cancel. onCheck is called after
+    // every exploitability check (from the calling thread). A finished solve
+    // (not a cancelled one) writes the solution file when destPath is set.
+    RunResult run(const ProgressFn& onCheck = {});
+    void cancel();           // any thread; honoured within a fraction of a second
+    double progress() const; // any thread; 0..1, never decreases
+    double exploitability(); // fresh best-response measure of the average strategy
+
+    // Tree walking.
+    std::vector<std::string> currentActions() const;  // "Check:0", ..., or {"chance"} / {"terminal"}
+    std::string currentPlayer() const;                // "oop", "ip", "chance", "terminal"
+    std::vector<std::string> privateHands(int player) const;  // "AhKd", higher card first
+    bool playAction(int index);
+    bool dealCard(std::string_view card);
+    void moveToRoot();
+    void applyHistory(const std::vector<int>& steps);  // action indices / card indices
+    static int cardIndex(std::string_view card);       // fixed index of a card (see cards.h)
+    std::array<int, 2> totalBetAmount() const;          // chips each player put in postflop
+
+    NodeResult result();
+    MemoryStats memory() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace natives
