@@ -1,0 +1,382 @@
+// libnatives driven through its C interface, with a post function that records the replies.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "natives/natives_api.h"
+#include "natives/solver.h"
+#include "reply_recorder.h"
+
+namespace natives::capi::test {
+namespace {
+
+wire_uint_8_list* text(std::string_view s) {
+    wire_uint_8_list* list = new_uint_8_list_0(static_cast<int32_t>(s.size()));
+    if (!s.empty()) std::memcpy(list->ptr, s.data(), s.size());
+    return list;
+}
+
+wire_ArcMutexSolverData solverArg(const void* handle) {
+    wire_ArcMutexSolverData record = new_ArcMutexSolverData();
+    record.ptr = share_opaque_ArcMutexSolverData(handle);
+    return record;
+}
+
+wire_ArcResultProgress progressArg(const void* handle) {
+    wire_ArcResultProgress record = new_ArcResultProgress();
+    record.ptr = share_opaque_ArcResultProgress(handle);
+    return record;
+}
+
+// Starts a call on a fresh port and gives the port.
+std::int64_t start(const std::function<void(std::int64_t)>& call) {
+    const std::int64_t port = ReplyRecorder::newPort();
+    call(port);
+    return port;
+}
+
+Reply call(const std::function<void(std::int64_t)>& fn) {
+    return ReplyRecorder::waitFor(start(fn));
+}
+
+const void* handleOf(const Reply& reply) {
+    EXPECT_EQ(reply.status, 0) << reply.value.text;
+    EXPECT_EQ(reply.value.kind, NATIVES_LIST);
+    if (reply.value.items.size() != 2) return nullptr;
+    EXPECT_GT(reply.value.items[1].integer, 0);
+    return reinterpret_cast<const void*>(static_cast<std::intptr_t>(reply.value.items[0].integer));
+}
+
+void expectUnit(const Reply& reply) {
+    EXPECT_EQ(reply.status, 0) << reply.value.text;
+    EXPECT_EQ(reply.value.kind, NATIVES_UNIT);
+}
+
+std::vector<std::string> textsOf(const Reply& reply) {
+    EXPECT_EQ(reply.status, 0) << reply.value.text;
+    std::vector<std::string> texts;
+    for (const auto& item : reply.value.items) {
+        EXPECT_EQ(item.kind, NATIVES_TEXT);
+        texts.push_back(item.text);
+    }
+    return texts;
+}
+
+// A small spot; the same configuration goes through the C interface and straight to the engine. The
+// target is out of reach, so both solves run the same number of iterations and agree exactly.
+SolveConfig riverSpot() {
+    SolveConfig c;
+    c.board = "QsJh2h8d3c";
+    c.oopRange = "AA,KK,QQ,AK,T9s,A5s:0.5";
+    c.ipRange = "QQ,JJ,TT,AQ,KQs,98s:0.75";
+    c.tree.startingPot = 10;
+    c.tree.effectiveStack = 95;
+    for (auto& street : c.tree.sizes) street = {StreetSizes{"50%,100%", "60%"}, StreetSizes{"75%", "60%"}};
+    c.tree.rakeRate = 0.05;
+    c.tree.rakeCap = 3;
+    c.threads = 1;
+    c.targetExploitability = static_cast<float>(1e-9);
+    c.maxIterations = 100;
+    return c;
+}
+
+SolveConfig turnSpot() {
+    SolveConfig c = riverSpot();
+    c.board = "QsJh2h8d";
+    c.oopRange = "AA,QQ,AK,T9s";
+    c.ipRange = "JJ,TT,AQs,KQs";
+    for (auto& street : c.tree.sizes) street = {StreetSizes{"75%", ""}, StreetSizes{"75%", ""}};
+    c.maxIterations = 30;
+    return c;
+}
+
+// Sends the whole configuration without waiting between the calls: the library keeps their order.
+void configure(const void* solver, const SolveConfig& c) {
+    std::vector<std::int64_t> ports;
+    auto send = [&](const std::function<void(std::int64_t)>& fn) { ports.push_back(start(fn)); };
+    send([&](auto p) { wire_set_ip_range(p, solverArg(solver), text(c.ipRange)); });
+    send([&](auto p) { wire_set_oop_range(p, solverArg(solver), text(c.oopRange)); });
+    send([&](auto p) { wire_set_flop_cards(p, solverArg(solver), text(c.board)); });
+    using Setter = void (*)(int64_t, wire_ArcMutexSolverData, bool, wire_uint_8_list*, wire_uint_8_list*);
+    const Setter setters[3] = {wire_set_flop_bet_size, wire_set_turn_bet_sizes, wire_set_river_bet_sizes};
+    for (int street = 0; street < 3; ++street) {
+        for (bool isIp : {true, false}) {
+            const StreetSizes& s = c.tree.sizes[street][isIp ? 1 : 0];
+            send([&](auto p) { setters[street](p, solverArg(solver), isIp, text(s.bet), text(s.raise)); });
+        }
+    }
+    send([&](auto p) { wire_set_starting_pot(p, solverArg(solver), c.tree.startingPot); });
+    send([&](auto p) { wire_set_effect_stack(p, solverArg(solver), c.tree.effectiveStack); });
+    send([&](auto p) { wire_set_max_thread_count(p, solverArg(solver), c.threads); });
+    send([&](auto p) { wire_set_rake_rate(p, solverArg(solver), c.tree.rakeRate); });
+    send([&](auto p) { wire_set_rake_cap(p, solverArg(solver), c.tree.rakeCap); });
+    send([&](auto p) {
+        wire_set_target_exploitability(p, solverArg(solver), static_cast<float>(c.targetExploitability));
+    });
+    send([&](auto p) { wire_set_max_num_iterations(p, solverArg(solver), c.maxIterations); });
+    for (auto port : ports) expectUnit(ReplyRecorder::waitFor(port));
+}
+
+class CapiTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ReplyRecorder::install(); }
+
+    // A configured solver; released by TearDown.
+    const void* createSolver(const SolveConfig& c) {
+        solver_ = handleOf(call([](auto p) { wire_create_solver(p); }));
+        configure(solver_, c);
+        return solver_;
+    }
+    const void* build() {
+        progress_ = handleOf(call([&](auto p) { wire_build_solver(p, solverArg(solver_)); }));
+        return progress_;
+    }
+    void TearDown() override {
+        drop_opaque_ArcResultProgress(progress_);
+        drop_opaque_ArcMutexSolverData(solver_);
+    }
+
+    // The game result through the C interface, checked against the engine's result slot by slot.
+    void expectSameResult(Solver& engine) {
+        const Reply reply = call([&](auto p) { wire_get_game_result(p, solverArg(solver_)); });
+        ASSERT_EQ(reply.status, 0) << reply.value.text;
+        const auto& slots = reply.value.items;
+        ASSERT_EQ(slots.size(), 16u);
+        const NodeResult r = engine.result();
+        EXPECT_EQ(slots[0].text, r.player);
+        EXPECT_EQ(slots[1].integer, r.actionCount);
+        EXPECT_EQ(slots[2].integer, r.handsOfPlayerToAct);
+        EXPECT_EQ(slots[3].int32s, (std::vector<std::int32_t>{r.eqrBase[0], r.eqrBase[1]}));
+        const std::vector<double>* expected[12] = {
+            &r.weights[0], &r.weights[1], &r.normalizer[0], &r.normalizer[1], &r.equity[0], &r.equity[1],
+            &r.ev[0],      &r.ev[1],      &r.eqr[0],        &r.eqr[1],        &r.strategy,  &r.actionEv};
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(slots[4 + i].kind, NATIVES_FLOAT64_ARRAY) << "slot " << 4 + i;
+            EXPECT_EQ(slots[4 + i].float64s, *expected[i]) << "slot " << 4 + i;
+        }
+        if (r.player == "oop" || r.player == "ip") {
+            const std::size_t hands = static_cast<std::size_t>(slots[2].integer);
+            EXPECT_EQ(hands, r.player == "oop" ? r.weights[0].size() : r.weights[1].size());
+            EXPECT_EQ(slots[14].float64s.size(), hands * static_cast<std::size_t>(slots[1].integer));
+            EXPECT_EQ(slots[15].float64s.size(), slots[14].float64s.size());
+        } else {
+            EXPECT_EQ(slots[2].integer, 0);
+            EXPECT_TRUE(slots[15].float64s.empty());
+        }
+    }
+
+    std::vector<std::string> actions() {
+        return textsOf(call([&](auto p) { wire_get_current_actions(p, solverArg(solver_)); }));
+    }
+
+    const void* solver_ = nullptr;
+    const void* progress_ = nullptr;
+};
+
+TEST_F(CapiTest, RiverSpotGivesTheEnginesResultsAlongAPath) {
+    const SolveConfig config = riverSpot();
+    createSolver(config);
+    build();
+    Solver engine(config);
+    engine.build();
+
+    const Reply run = call([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+    ASSERT_EQ(run.status, 0) << run.value.text;
+    ASSERT_EQ(run.value.kind, NATIVES_DOUBLE);
+    EXPECT_DOUBLE_EQ(run.value.number, engine.run().exploitability);
+    const Reply progress = call([&](auto p) { wire_get_solve_progress(p, progressArg(progress_)); });
+    EXPECT_EQ(progress.value.kind, NATIVES_DOUBLE);
+    EXPECT_DOUBLE_EQ(progress.value.number, 1.0);
+
+    EXPECT_EQ(actions(), engine.currentActions());
+    EXPECT_EQ(call([&](auto p) { wire_get_current_player(p, solverArg(solver_)); }).value.text, "oop");
+    for (int player : {0, 1}) {
+        EXPECT_EQ(textsOf(call([&](auto p) { wire_get_private_card_str(p, solverArg(solver_), player); })),
+                  engine.privateHands(player));
+    }
+    expectSameResult(engine);
+
+    // Bet, then read the other player's node.
+    const Reply played = call([&](auto p) { wire_play_action(p, solverArg(solver_), 1); });
+    EXPECT_EQ(played.value.kind, NATIVES_BOOL);
+    EXPECT_EQ(played.value.boolean, engine.playAction(1));
+    EXPECT_EQ(call([&](auto p) { wire_get_current_player(p, solverArg(solver_)); }).value.text, "ip");
+    expectSameResult(engine);
+    const Reply bets = call([&](auto p) { wire_get_total_bet_amount(p, solverArg(solver_)); });
+    const auto amounts = engine.totalBetAmount();
+    EXPECT_EQ(bets.value.int32s, (std::vector<std::int32_t>{amounts[0], amounts[1]}));
+    EXPECT_GT(bets.value.int32s[0], 0);
+
+    // Back to the root, then along the same path again by history.
+    const Reply root = call([&](auto p) { wire_move_root(p, solverArg(solver_)); });
+    EXPECT_TRUE(root.value.boolean);
+    engine.moveToRoot();
+    EXPECT_EQ(actions(), engine.currentActions());
+    expectSameResult(engine);
+    wire_int_32_list* history = new_int_32_list_0(1);
+    history->ptr[0] = 1;
+    expectUnit(call([&](auto p) { wire_apply_history(p, solverArg(solver_), history); }));
+    engine.applyHistory({1});
+    expectSameResult(engine);
+}
+
+TEST_F(CapiTest, TurnSpotDealsTheRiverAndNamesCardsByIndex) {
+    const SolveConfig config = turnSpot();
+    createSolver(config);
+    build();
+    Solver engine(config);
+    engine.build();
+    ASSERT_EQ(call([&](auto p) { wire_run_solver(p, solverArg(solver_)); }).status, 0);
+    engine.run();
+
+    // Check, check: the river card is next.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(call([&](auto p) { wire_play_action(p, solverArg(solver_), 0); }).value.boolean);
+        engine.playAction(0);
+    }
+    EXPECT_EQ(actions(), std::vector<std::string>{"chance"});
+    expectSameResult(engine);
+    EXPECT_EQ(call([&](auto p) { wire_get_current_player(p, solverArg(solver_)); }).value.text, "chance");
+
+    const Reply dealt = call([&](auto p) { wire_deal_card(p, solverArg(solver_), text("7c")); });
+    ASSERT_EQ(dealt.status, 0) << dealt.value.text;
+    EXPECT_TRUE(dealt.value.boolean);
+    engine.dealCard("7c");
+    EXPECT_EQ(actions(), engine.currentActions());
+    expectSameResult(engine);
+
+    wire_StringList* cards = new_StringList_0(3);
+    cards->ptr[0] = text("As");
+    cards->ptr[1] = text("2c");
+    cards->ptr[2] = text("7c");
+    const Reply indices = call([&](auto p) { wire_get_cards_index(p, solverArg(solver_), cards); });
+    ASSERT_EQ(indices.value.kind, NATIVES_INT32_ARRAY);
+    EXPECT_EQ(indices.value.int32s, (std::vector<std::int32_t>{51, 0, Solver::cardIndex("7c")}));
+
+    // The same node by history from the root: check, check, 7c.
+    call([&](auto p) { wire_move_root(p, solverArg(solver_)); });
+    engine.moveToRoot();
+    engine.applyHistory({0, 0, Solver::cardIndex("7c")});
+    wire_int_32_list* history = new_int_32_list_0(3);
+    history->ptr[0] = 0;
+    history->ptr[1] = 0;
+    history->ptr[2] = Solver::cardIndex("7c");
+    expectUnit(call([&](auto p) { wire_apply_history(p, solverArg(solver_), history); }));
+    EXPECT_EQ(actions(), engine.currentActions());
+    expectSameResult(engine);
+}
+
+struct ErrorCase {
+    const char* name;
+    bool needsBuild;
+    std::function<void(std::int64_t port, const void* solver)> call;
+    const char* messagePart;  // empty: any non-empty message
+};
+
+TEST_F(CapiTest, BadCallsReplyWithAnErrorThatNamesTheProblem) {
+    const std::vector<ErrorCase> cases = {
+        {"bad range", false, [](auto p, auto s) { wire_set_ip_range(p, solverArg(s), text("AA,AKx")); },
+         "AKx"},
+        {"bad board", false, [](auto p, auto s) { wire_set_flop_cards(p, solverArg(s), text("AsAsKd")); },
+         ""},
+        {"bad size", false,
+         [](auto p, auto s) { wire_set_turn_bet_sizes(p, solverArg(s), true, text("abc%"), text("50%")); },
+         "abc%"},
+        {"null solver", false,
+         [](auto p, auto) { wire_set_ip_range(p, new_ArcMutexSolverData(), text("AA")); },
+         "solver handle is null"},
+        {"null progress", false, [](auto p, auto) { wire_get_solve_progress(p, new_ArcResultProgress()); },
+         "progress handle is null"},
+        {"null cancel", false, [](auto p, auto) { wire_cancel_solver(p, new_ArcResultProgress()); },
+         "progress handle is null"},
+        {"missing text", false, [](auto p, auto s) { wire_set_dest_path(p, solverArg(s), nullptr); },
+         "argument is missing: path"},
+        {"run before build", false, [](auto p, auto s) { wire_run_solver(p, solverArg(s)); },
+         "solver is not built"},
+        {"action index out of range", true, [](auto p, auto s) { wire_play_action(p, solverArg(s), 99); },
+         ""},
+        {"negative action index", true, [](auto p, auto s) { wire_play_action(p, solverArg(s), -1); }, ""},
+        {"deal at a decision node", true, [](auto p, auto s) { wire_deal_card(p, solverArg(s), text("7c")); },
+         ""},
+        {"player number", true, [](auto p, auto s) { wire_get_private_card_str(p, solverArg(s), 2); },
+         "invalid player number: 2"},
+        {"bad card text", false,
+         [](auto p, auto s) {
+             wire_StringList* cards = new_StringList_0(1);
+             cards->ptr[0] = text("Xx");
+             wire_get_cards_index(p, solverArg(s), cards);
+         },
+         "Xx"},
+    };
+    createSolver(riverSpot());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsBuild && !progress_) build();
+        const Reply reply = call([&](auto p) { c.call(p, solver_); });
+        EXPECT_EQ(reply.status, 1);
+        ASSERT_EQ(reply.value.kind, NATIVES_TEXT);
+        EXPECT_FALSE(reply.value.text.empty());
+        EXPECT_NE(reply.value.text.find(c.messagePart), std::string::npos) << reply.value.text;
+    }
+    // A failed setter left the configuration as it was: the solver still builds and solves.
+    const Reply run = call([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+    EXPECT_EQ(run.status, 0) << run.value.text;
+}
+
+TEST_F(CapiTest, ProgressAndCancelAreAnsweredWhileARunIsPending) {
+    SolveConfig config = turnSpot();
+    config.targetExploitability = 1e-9;
+    config.maxIterations = 1000000;
+    createSolver(config);
+    build();
+    const std::int64_t runPort = start([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+
+    double progress = 0;
+    while (progress <= 0 && !ReplyRecorder::peek(runPort)) {
+        const Reply reply = call([&](auto p) { wire_get_solve_progress(p, progressArg(progress_)); });
+        ASSERT_EQ(reply.status, 0) << reply.value.text;
+        progress = reply.value.number;
+        if (progress <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(ReplyRecorder::peek(runPort)) << "the run ended before it was cancelled";
+    EXPECT_GT(progress, 0);
+    EXPECT_LT(progress, 1);
+
+    expectUnit(call([&](auto p) { wire_cancel_solver(p, progressArg(progress_)); }));
+    const Reply run = ReplyRecorder::waitFor(runPort);
+    EXPECT_EQ(run.status, 0) << run.value.text;
+    EXPECT_EQ(run.value.kind, NATIVES_DOUBLE);
+    EXPECT_EQ(ReplyRecorder::count(runPort), 1);
+    // Cancelling when nothing runs completes as well.
+    expectUnit(call([&](auto p) { wire_cancel_solver(p, progressArg(progress_)); }));
+}
+
+TEST_F(CapiTest, HandlesLiveUntilTheirLastReferenceIsDropped) {
+    createSolver(riverSpot());
+    build();
+    // Handles of one kind are not taken for the other.
+    EXPECT_EQ(share_opaque_ArcResultProgress(solver_), nullptr);
+    EXPECT_EQ(share_opaque_ArcMutexSolverData(progress_), nullptr);
+    EXPECT_EQ(share_opaque_ArcMutexSolverData(nullptr), nullptr);
+    drop_opaque_ArcMutexSolverData(nullptr);
+
+    // The host lets go of both handles while calls are in flight: the calls still complete, and the
+    // progress handle keeps the built engine alive after the solver handle is gone.
+    const std::int64_t runPort = start([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+    const wire_ArcResultProgress progressRecord = progressArg(progress_);
+    drop_opaque_ArcMutexSolverData(std::exchange(solver_, nullptr));
+    EXPECT_EQ(ReplyRecorder::waitFor(runPort).status, 0);
+    drop_opaque_ArcResultProgress(std::exchange(progress_, nullptr));
+    const Reply progress = call([&](auto p) { wire_get_solve_progress(p, progressRecord); });
+    EXPECT_EQ(progress.status, 0);
+    EXPECT_DOUBLE_EQ(progress.value.number, 1.0);
+}
+
+}  // namespace
+}  // namespace natives::capi::test

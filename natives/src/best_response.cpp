@@ -1,0 +1,196 @@
+#include "best_response.h"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+
+#include "chance_values.h"
+#include "scratch_arena.h"
+
+namespace natives {
+
+void averageStrategy(const Game& game, int node, int context, float* out) {
+    const TreeNode& n = game.tree.nodes[node];
+    const int hands = game.handCount(n.player);
+    const std::size_t size = static_cast<std::size_t>(n.childCount) * hands;
+    const NodeSlot slot = game.slot(node, context);
+    ScratchScope scope;
+    float* sum = scope.floats(hands);
+    if (game.storage.compressed()) {
+        float* cumulative = scope.floats(size);
+        game.storage.loadCumulative(slot, size, cumulative);
+        normalizePositive(cumulative, n.childCount, hands, out, sum);
+    } else {
+        normalizePositive(game.storage.cumulative(slot), n.childCount, hands, out, sum);
+    }
+}
+
+void evaluateValues(const Game& game, int node, int context, int player, const float* oppReach, float* out,
+                    Evaluation mode, const std::atomic<bool>* cancel) {
+    const TreeNode& n = game.tree.nodes[node];
+    const int hands = game.handCount(player);
+    switch (n.kind) {
+        case NodeKind::Fold:
+        case NodeKind::Showdown:
+            terminalValues(game, n, context, player, oppReach, out);
+            return;
+        case NodeKind::Chance:
+            chanceValues(game, context, player, oppReach, out, cancel,
+                         [&](int childContext, const float* reach, float* values) {
+                             evaluateValues(game, n.firstChild, childContext, player, reach, values, mode,
+                                            cancel);
+                         });
+            return;
+        case NodeKind::Decision:
+            break;
+    }
+    const int actions = n.childCount;
+    const bool own = n.player == player;
+    const int actorHands = game.handCount(n.player);
+    ScratchScope scope;
+    float* strategy = scope.floats(static_cast<std::size_t>(actions) * actorHands);
+    averageStrategy(game, node, context, strategy);
+    float* childValues = scope.floats(static_cast<std::size_t>(actions) * hands);
+    if (!own) {
+        for (int a = 0; a < actions; ++a) {
+            float* s = strategy + static_cast<std::size_t>(a) * actorHands;
+            for (int h = 0; h < actorHands; ++h) s[h] *= oppReach[h];
+        }
+    }
+    auto child = [&](int a) {
+        float* values = childValues + static_cast<std::size_t>(a) * hands;
+        const float* reach = own ? oppReach : strategy + static_cast<std::size_t>(a) * actorHands;
+        if (!own && allZero(reach, actorHands)) {
+            std::fill(values, values + hands, 0.0f);
+            return;
+        }
+        evaluateValues(game, n.firstChild + a, context, player, reach, values, mode, cancel);
+    };
+    if (n.street < kRiver && actions > 1) {
+        tbb::parallel_for(0, actions, child);
+    } else {
+        for (int a = 0; a < actions; ++a) child(a);
+    }
+
+    if (!own) {
+        std::fill(out, out + hands, 0.0f);
+        for (int a = 0; a < actions; ++a) {
+            const float* v = childValues + static_cast<std::size_t>(a) * hands;
+            for (int h = 0; h < hands; ++h) out[h] += v[h];
+        }
+    } else if (mode == Evaluation::BestResponse) {
+        std::copy(childValues, childValues + hands, out);
+        for (int a = 1; a < actions; ++a) {
+            const float* v = childValues + static_cast<std::size_t>(a) * hands;
+            for (int h = 0; h < hands; ++h) out[h] = std::max(out[h], v[h]);
+        }
+    } else {
+        std::fill(out, out + hands, 0.0f);
+        for (int a = 0; a < actions; ++a) {
+            const float* s = strategy + static_cast<std::size_t>(a) * hands;
+            const float* v = childValues + static_cast<std::size_t>(a) * hands;
+            for (int h = 0; h < hands; ++h) out[h] += s[h] * v[h];
+        }
+    }
+}
+
+namespace {
+
+// Values of both evaluations packed as [best response | average], `hands` each.
+void evaluateBoth(const Game& game, int node, int context, int player, const float* oppReach, float* out,
+                  const std::atomic<bool>* cancel) {
+    const TreeNode& n = game.tree.nodes[node];
+    const int hands = game.handCount(player);
+    switch (n.kind) {
+        case NodeKind::Fold:
+        case NodeKind::Showdown:
+            terminalValues(game, n, context, player, oppReach, out);
+            std::copy(out, out + hands, out + hands);
+            return;
+        case NodeKind::Chance:
+            chanceValues(
+                game, context, player, oppReach, out, cancel,
+                [&](int childContext, const float* reach, float* values) {
+                    evaluateBoth(game, n.firstChild, childContext, player, reach, values, cancel);
+                },
+                2);
+            return;
+        case NodeKind::Decision:
+            break;
+    }
+    const int actions = n.childCount;
+    const bool own = n.player == player;
+    const int actorHands = game.handCount(n.player);
+    const std::size_t width = 2 * static_cast<std::size_t>(hands);
+    ScratchScope scope;
+    float* strategy = scope.floats(static_cast<std::size_t>(actions) * actorHands);
+    averageStrategy(game, node, context, strategy);
+    float* childValues = scope.floats(actions * width);
+    if (!own) {
+        for (int a = 0; a < actions; ++a) {
+            float* s = strategy + static_cast<std::size_t>(a) * actorHands;
+            for (int h = 0; h < actorHands; ++h) s[h] *= oppReach[h];
+        }
+    }
+    auto child = [&](int a) {
+        float* values = childValues + a * width;
+        const float* reach = own ? oppReach : strategy + static_cast<std::size_t>(a) * actorHands;
+        if (!own && allZero(reach, actorHands)) {
+            std::fill(values, values + width, 0.0f);
+            return;
+        }
+        evaluateBoth(game, n.firstChild + a, context, player, reach, values, cancel);
+    };
+    if (n.street < kRiver && actions > 1) {
+        tbb::parallel_for(0, actions, child);
+    } else {
+        for (int a = 0; a < actions; ++a) child(a);
+    }
+    float* best = out;
+    float* average = out + hands;
+    if (!own) {
+        std::fill(out, out + width, 0.0f);
+        for (int a = 0; a < actions; ++a) {
+            const float* v = childValues + a * width;
+            for (std::size_t i = 0; i < width; ++i) out[i] += v[i];
+        }
+        return;
+    }
+    std::copy(childValues, childValues + hands, best);
+    std::fill(average, average + hands, 0.0f);
+    for (int a = 0; a < actions; ++a) {
+        const float* s = strategy + static_cast<std::size_t>(a) * hands;
+        const float* vBest = childValues + a * width;
+        const float* vAverage = vBest + hands;
+        for (int h = 0; h < hands; ++h) {
+            best[h] = std::max(best[h], vBest[h]);
+            average[h] += s[h] * vAverage[h];
+        }
+    }
+}
+
+}  // namespace
+
+ExploitabilityReport measureExploitability(const Game& game, const std::atomic<bool>* cancel) {
+    ExploitabilityReport report;
+    for (int player = 0; player < 2; ++player) {
+        const int hands = game.handCount(player);
+        const std::vector<float>& own = game.hands.players[player].weights;
+        const float* oppReach = game.hands.players[1 - player].weights.data();
+        ScratchScope scope;
+        float* values = scope.floats(2 * static_cast<std::size_t>(hands));
+        evaluateBoth(game, 0, 0, player, oppReach, values, cancel);
+        double* results[2] = {&report.bestResponse[player], &report.average[player]};
+        for (int m = 0; m < 2; ++m) {
+            double total = 0;
+            for (int h = 0; h < hands; ++h) total += static_cast<double>(own[h]) * values[m * hands + h];
+            *results[m] = total / game.hands.pairWeight;
+        }
+    }
+    const double nashConv =
+        (report.bestResponse[0] - report.average[0]) + (report.bestResponse[1] - report.average[1]);
+    report.exploitability = nashConv / 2 / game.config.tree.startingPot;
+    return report;
+}
+
+}  // namespace natives

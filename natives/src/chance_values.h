@@ -1,0 +1,70 @@
+// Values at a chance node: the average over the next card of the child
+// values. Canonical cards are solved in parallel, each into its own buffer;
+// cards solved through a canonical one take its values with the hands'
+// suits swapped. The buffers are summed in a fixed order, so the result does
+// not depend on the thread schedule.
+#pragma once
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "game.h"
+#include "scratch_arena.h"
+
+namespace natives {
+
+// child(childContext, reach, out) computes the child's values for `player`:
+// `vectors` value vectors of the player's hands one after another.
+template <class ChildFn>
+void chanceValues(const Game& game, int context, int player, const float* oppReach, float* out,
+                  const std::atomic<bool>* cancel, ChildFn&& child, int vectors = 1) {
+    const BoardContext& c = game.contexts.contexts[context];
+    const PlayerHands& own = game.hands.players[player];
+    const PlayerHands& opp = game.hands.players[1 - player];
+    const int hands = own.size();
+    const int n = hands * vectors;
+    const int m = opp.size();
+    const int outcomes = static_cast<int>(c.outcomes.size());
+    ScratchScope scope;
+    float* values = scope.floats(static_cast<std::size_t>(outcomes) * n);
+    tbb::parallel_for(0, outcomes, [&](int k) {
+        float* v = values + static_cast<std::size_t>(k) * n;
+        const Card card = c.outcomes[k].card;
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            std::fill(v, v + n, 0.0f);
+            return;
+        }
+        ScratchScope inner;
+        float* reach = inner.floats(m);
+        std::copy(oppReach, oppReach + m, reach);
+        for (int o : opp.withCard[card]) reach[o] = 0.0f;
+        if (allZero(reach, m)) {
+            std::fill(v, v + n, 0.0f);
+            return;
+        }
+        child(c.outcomes[k].context, reach, v);
+        for (int vector = 0; vector < vectors; ++vector) {
+            for (int h : own.withCard[card]) v[vector * hands + h] = 0.0f;
+        }
+    });
+    std::fill(out, out + n, 0.0f);
+    for (int k = 0; k < outcomes; ++k) {
+        const float* v = values + static_cast<std::size_t>(k) * n;
+        for (int h = 0; h < n; ++h) out[h] += v[h];
+    }
+    for (const IsomorphicOutcome& image : c.images) {
+        const float* v = values + static_cast<std::size_t>(image.canonical) * n;
+        const int* perm = game.contexts.swaps[image.swap].handPerm[player].data();
+        for (int vector = 0; vector < vectors; ++vector) {
+            const int base = vector * hands;
+            for (int h = 0; h < hands; ++h) out[base + h] += v[base + perm[h]];
+        }
+    }
+    const float scale =
+        1.0f / static_cast<float>(BoardContexts::dealWeightDivisor(static_cast<int>(c.cards.size())));
+    for (int h = 0; h < n; ++h) out[h] *= scale;
+}
+
+}  // namespace natives

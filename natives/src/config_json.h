@@ -1,0 +1,23 @@
+// SolveConfig as JSON: the spot file format of quintor-solve and the
+// configuration stored in solution files (docs/spot-format.md).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "natives/solver.h"
+
+namespace natives {
+
+// Every field, keys in a fixed order; `indent` < 0 gives one compact line.
+std::string configToJson(const SolveConfig& config, int indent = 2);
+
+// Applies the keys present in `json` on top of `config`; keys left out keep
+// their values. Throws SolverError("invalid spot: ...") for text that is not
+// a JSON object, an unknown key or a value of the wrong type.
+void applyConfigJson(std::string_view json, SolveConfig& config);
+
+// A configuration from JSON, starting from the defaults of SolveConfig.
+SolveConfig configFromJson(std::string_view json);
+
+}  // namespace natives

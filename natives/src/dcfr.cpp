@@ -1,0 +1,173 @@
+#include "dcfr.h"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "chance_values.h"
+#include "scratch_arena.h"
+
+namespace natives {
+namespace {
+
+// Children of decision nodes before the river hold whole streets: solve them in parallel.
+template <class Fn>
+void forEachChild(bool parallel, int count, Fn&& fn) {
+    if (parallel && count > 1) {
+        tbb::parallel_for(0, count, fn);
+    } else {
+        for (int a = 0; a < count; ++a) fn(a);
+    }
+}
+
+}  // namespace
+
+DcfrTrainer::DcfrTrainer(Game& game, const std::atomic<bool>& cancel, DcfrParams params)
+    : game_(game), cancel_(cancel), params_(params) {}
+
+void DcfrTrainer::iterate(int t) {
+    // Iteration k multiplies the sums of iterations 1..k-1 by d(k) before adding its own.
+    while (static_cast<int>(logPositive_.size()) <= t) {
+        const double k = static_cast<double>(logPositive_.size());
+        const double pa = std::pow(k - 1, params_.alpha);
+        const double pb = std::pow(k - 1, params_.beta);
+        logPositive_.push_back(logPositive_.back() + (k > 1 ? std::log(pa / (pa + 1)) : 0.0));
+        logNegative_.push_back(logNegative_.back() + (k > 1 ? std::log(pb / (pb + 1)) : 0.0));
+    }
+    iteration_ = t;
+    for (int player = 0; player < 2; ++player) {
+        ScratchScope scope;
+        const int n = game_.handCount(player);
+        float* out = scope.floats(n);
+        traverse(0, 0, player, game_.hands.players[1 - player].weights.data(), out);
+    }
+}
+
+DcfrTrainer::RegretDiscounts DcfrTrainer::regretDiscounts(int last) const {
+    if (last == 0) return {0.0f, 0.0f};  // nothing stored yet
+    return {static_cast<float>(std::exp(logPositive_[iteration_] - logPositive_[last])),
+            static_cast<float>(std::exp(logNegative_[iteration_] - logNegative_[last]))};
+}
+
+float DcfrTrainer::strategyDiscount(int last) const {
+    return static_cast<float>(std::pow(static_cast<double>(last) / iteration_, params_.gamma));
+}
+
+void DcfrTrainer::traverse(int node, int context, int player, const float* oppReach, float* out) {
+    const TreeNode& n = game_.tree.nodes[node];
+    switch (n.kind) {
+        case NodeKind::Fold:
+        case NodeKind::Showdown:
+            terminalValues(game_, n, context, player, oppReach, out);
+            return;
+        case NodeKind::Chance:
+            chanceValues(game_, context, player, oppReach, out, &cancel_,
+                         [&](int childContext, const float* reach, float* values) {
+                             traverse(n.firstChild, childContext, player, reach, values);
+                         });
+            return;
+        case NodeKind::Decision:
+            if (n.player == player) {
+                ownDecision(node, context, player, oppReach, out);
+            } else {
+                opponentDecision(node, context, player, oppReach, out);
+            }
+            return;
+    }
+}
+
+void DcfrTrainer::ownDecision(int node, int context, int player, const float* oppReach, float* out) {
+    const TreeNode& n = game_.tree.nodes[node];
+    const int actions = n.childCount;
+    const int hands = game_.handCount(player);
+    const std::size_t size = static_cast<std::size_t>(actions) * hands;
+    ScratchScope scope;
+    float* childValues = scope.floats(size);
+    forEachChild(n.street < kRiver, actions, [&](int a) {
+        traverse(n.firstChild + a, context, player, oppReach,
+                 childValues + static_cast<std::size_t>(a) * hands);
+    });
+
+    const NodeSlot slot = game_.slot(node, context);
+    StrategyStorage& storage = game_.storage;
+    float* regrets = storage.compressed() ? scope.floats(size) : storage.regrets(slot);
+    if (storage.compressed()) storage.loadRegrets(slot, size, regrets);
+    float* strategy = scope.floats(size);
+    float* sum = scope.floats(hands);
+    normalizePositive(regrets, actions, hands, strategy, sum);
+
+    std::fill(out, out + hands, 0.0f);
+    for (int a = 0; a < actions; ++a) {
+        const float* s = strategy + static_cast<std::size_t>(a) * hands;
+        const float* v = childValues + static_cast<std::size_t>(a) * hands;
+        for (int h = 0; h < hands; ++h) out[h] += s[h] * v[h];
+    }
+    std::int32_t& stamp = storage.regretStamp(slot);
+    const RegretDiscounts discounts = regretDiscounts(stamp);
+    stamp = iteration_;
+    const float positive = discounts.positive;
+    const float negative = discounts.negative;
+    for (int a = 0; a < actions; ++a) {
+        float* r = regrets + static_cast<std::size_t>(a) * hands;
+        const float* v = childValues + static_cast<std::size_t>(a) * hands;
+        for (int h = 0; h < hands; ++h) {
+            r[h] = r[h] * (r[h] > 0.0f ? positive : negative) + (v[h] - out[h]);
+        }
+    }
+    if (storage.compressed()) storage.storeRegrets(slot, size, regrets);
+}
+
+void DcfrTrainer::opponentDecision(int node, int context, int player, const float* oppReach, float* out) {
+    const TreeNode& n = game_.tree.nodes[node];
+    const int actions = n.childCount;
+    const int opp = 1 - player;
+    const int oppHands = game_.handCount(opp);
+    const int hands = game_.handCount(player);
+    const std::size_t oppSize = static_cast<std::size_t>(actions) * oppHands;
+    ScratchScope scope;
+
+    const NodeSlot slot = game_.slot(node, context);
+    StrategyStorage& storage = game_.storage;
+    float* strategy = scope.floats(oppSize);
+    float* sum = scope.floats(oppHands);
+    if (storage.compressed()) {
+        float* regrets = scope.floats(oppSize);
+        storage.loadRegrets(slot, oppSize, regrets);
+        normalizePositive(regrets, actions, oppHands, strategy, sum);
+    } else {
+        normalizePositive(storage.regrets(slot), actions, oppHands, strategy, sum);
+    }
+    // strategy becomes the children's opponent reach
+    for (int a = 0; a < actions; ++a) {
+        float* s = strategy + static_cast<std::size_t>(a) * oppHands;
+        for (int h = 0; h < oppHands; ++h) s[h] *= oppReach[h];
+    }
+
+    float* childValues = scope.floats(static_cast<std::size_t>(actions) * hands);
+    forEachChild(n.street < kRiver, actions, [&](int a) {
+        const float* reach = strategy + static_cast<std::size_t>(a) * oppHands;
+        float* values = childValues + static_cast<std::size_t>(a) * hands;
+        if (allZero(reach, oppHands)) {
+            std::fill(values, values + hands, 0.0f);
+        } else {
+            traverse(n.firstChild + a, context, player, reach, values);
+        }
+    });
+    std::fill(out, out + hands, 0.0f);
+    for (int a = 0; a < actions; ++a) {
+        const float* v = childValues + static_cast<std::size_t>(a) * hands;
+        for (int h = 0; h < hands; ++h) out[h] += v[h];
+    }
+
+    // The opponent's average strategy: its own reach times its current strategy.
+    std::int32_t& stamp = storage.cumulativeStamp(slot);
+    const float keep = strategyDiscount(stamp);
+    stamp = iteration_;
+    float* cumulative = storage.compressed() ? scope.floats(oppSize) : storage.cumulative(slot);
+    if (storage.compressed()) storage.loadCumulative(slot, oppSize, cumulative);
+    for (std::size_t i = 0; i < oppSize; ++i) cumulative[i] = cumulative[i] * keep + strategy[i];
+    if (storage.compressed()) storage.storeCumulative(slot, oppSize, cumulative);
+}
+
+}  // namespace natives

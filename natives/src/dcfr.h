@@ -1,0 +1,48 @@
+// Discounted CFR (Brown & Sandholm 2019) over the public tree in vector form:
+// one traversal per player and iteration computes the counterfactual values
+// of all of that player's hands at once (Johanson et al. 2012).
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "game.h"
+
+namespace natives {
+
+struct DcfrParams {
+    double alpha = 1.5;  // discount of positive regrets: t^alpha / (t^alpha + 1)
+    double beta = 0.0;   // discount of negative regrets: t^beta / (t^beta + 1)
+    double gamma = 2.0;  // weight of iteration t in the average strategy: (t / (t + 1))^gamma per step
+};
+
+class DcfrTrainer {
+  public:
+    DcfrTrainer(Game& game, const std::atomic<bool>& cancel, DcfrParams params = {});
+
+    // Runs iteration `t` (1, 2, ...): updates player 0, then player 1.
+    void iterate(int t);
+
+  private:
+    struct RegretDiscounts {
+        float positive;
+        float negative;
+    };
+    // Discounts for sums last updated at iteration `last`, applied before the current iteration adds
+    // its own. Subtrees the opponent never reaches are skipped, so `last` may lie several iterations back.
+    RegretDiscounts regretDiscounts(int last) const;
+    float strategyDiscount(int last) const;
+
+    void traverse(int node, int context, int player, const float* oppReach, float* out);
+    void ownDecision(int node, int context, int player, const float* oppReach, float* out);
+    void opponentDecision(int node, int context, int player, const float* oppReach, float* out);
+
+    Game& game_;
+    const std::atomic<bool>& cancel_;
+    DcfrParams params_;
+    int iteration_ = 0;
+    std::vector<double> logPositive_{0.0};  // [t]: sum over k <= t of log(discount of iteration k)
+    std::vector<double> logNegative_{0.0};
+};
+
+}  // namespace natives

@@ -1,0 +1,159 @@
+#include "game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "natives/errors.h"
+
+namespace natives {
+
+ParsedSpot parseSpot(const SolveConfig& config) {
+    ParsedSpot spot;
+    spot.board = parseBoard(config.board);
+    if (spot.board.size() < 3 || spot.board.size() > 5) {
+        throw SolverError("invalid board text: " + config.board + " (3, 4 or 5 cards expected)");
+    }
+    const CardMask board = maskOf(spot.board);
+    const std::string* texts[2] = {&config.oopRange, &config.ipRange};
+    static constexpr const char* kNames[2] = {"oop", "ip"};
+    for (int p = 0; p < 2; ++p) {
+        spot.ranges[p] = parseRange(*texts[p]);
+        dropBoardConflicts(spot.ranges[p], board);
+        if (!anyWeight(spot.ranges[p])) {
+            throw SolverError(std::string("empty range after removing board cards: ") + kNames[p]);
+        }
+    }
+    const TreeConfig& tree = config.tree;
+    if (tree.startingPot < 1) throw SolverError("starting pot must be at least 1");
+    if (tree.effectiveStack < 1) throw SolverError("effective stack must be at least 1");
+    if (config.threads < 1) throw SolverError("thread count must be at least 1");
+    if (tree.raiseCap < 1) throw SolverError("raise cap must be at least 1");
+    if (!(tree.allinThreshold > 0)) throw SolverError("all-in threshold must be above 0");
+    if (tree.rakeRate < 0 || tree.rakeRate >= 1) throw SolverError("rake rate must be in [0, 1)");
+    if (tree.rakeCap < 0) throw SolverError("rake cap must not be negative");
+    if (config.maxIterations < 0) throw SolverError("iteration limit must not be negative");
+    spot.sizes = parseSizeTable(tree);
+    return spot;
+}
+
+void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism) {
+    game.config = config;
+    game.spot = spot;
+    const CardMask board = maskOf(spot.board);
+    game.hands = makePrivateHands(spot.ranges[0], spot.ranges[1], board);
+    game.tree = buildGameTree(config.tree, spot.sizes, static_cast<int>(spot.board.size()) - 3);
+    game.contexts = makeBoardContexts(spot.board, spot.ranges[0], spot.ranges[1], game.hands, useIsomorphism);
+    game.riverBoards = rankRiverBoards(game.contexts, game.hands);
+    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands);
+    game.storage = StrategyStorage(game.layout, config.compressed);
+}
+
+NodeSlot Game::slot(int node, int context) const {
+    const TreeNode& n = tree.nodes[node];
+    const std::int64_t instance = contexts.contexts[context].indexInStreet;
+    const TreeSegment& segment = tree.segments[n.segment];
+    return NodeSlot{
+        layout.segmentBase[n.segment] + instance * layout.segmentSize[n.segment] + layout.nodeOffset[node],
+        layout.segmentNodeBase[n.segment] +
+            instance * static_cast<std::int64_t>(segment.decisionNodes.size()) + n.indexInSegment};
+}
+
+std::size_t Game::treeBytes() const {
+    std::size_t bytes = tree.nodes.size() * sizeof(TreeNode) + tree.actions.size() * sizeof(TreeAction) +
+                        layout.nodeOffset.size() * sizeof(std::int64_t);
+    for (const BoardContext& c : contexts.contexts) {
+        bytes += sizeof(BoardContext) + c.runoutBoards.size() * sizeof(int) +
+                 c.outcomes.size() * sizeof(CanonicalOutcome) + c.images.size() * sizeof(IsomorphicOutcome);
+    }
+    for (const RiverBoardHands& b : riverBoards) {
+        for (int p = 0; p < 2; ++p)
+            bytes += b.sorted[p].size() * (sizeof(ShowdownEntry) + 2 * sizeof(std::uint16_t));
+    }
+    return bytes;
+}
+
+double Game::rake(int matchedPot) const {
+    const TreeConfig& t = config.tree;
+    if (t.rakeRate <= 0 || t.rakeCap <= 0) return 0;
+    return std::min(t.rakeRate * matchedPot, t.rakeCap);
+}
+
+double Game::foldPayoff(const TreeNode& node, int player) const {
+    const int folder = node.player;
+    const int pot = config.tree.startingPot + node.committed[0] + node.committed[1];
+    const int matched = config.tree.startingPot + 2 * std::min(node.committed[0], node.committed[1]);
+    const double received = player == folder ? 0.0 : pot - rake(matched);
+    return received - node.committed[player];
+}
+
+ShowdownPayoff Game::showdownPayoff(const TreeNode& node, int player) const {
+    const int pot = config.tree.startingPot + node.committed[0] + node.committed[1];
+    const double net = pot - rake(pot);
+    const double paid = node.committed[player];
+    return ShowdownPayoff{net - paid, -paid, net / 2 - paid};
+}
+
+namespace {
+
+void runoutValues(const Game& game, int context, int player, const float* oppReach,
+                  const ShowdownPayoff& payoff, float* out) {
+    const BoardContext& c = game.contexts.contexts[context];
+    const int n = game.handCount(player);
+    std::fill(out, out + n, 0.0f);
+    const int missing = 5 - static_cast<int>(c.cards.size());
+    const double divisor = BoardContexts::dealWeightDivisor(static_cast<int>(c.cards.size()));
+    const double scale = missing == 0 ? 1.0 : missing == 1 ? 1.0 / divisor : 2.0 / (divisor * (divisor - 1));
+    for (int board : c.runoutBoards) {
+        addShowdownValues(game.riverBoards[board], game.hands, player, oppReach, payoff, scale, out);
+    }
+}
+
+}  // namespace
+
+void showdownValues(const Game& game, const TreeNode& node, int context, int player, const float* oppReach,
+                    float* out) {
+    runoutValues(game, context, player, oppReach, game.showdownPayoff(node, player), out);
+}
+
+void equityValues(const Game& game, int context, int player, const float* oppReach, float* out) {
+    runoutValues(game, context, player, oppReach, ShowdownPayoff{1.0, 0.0, 0.5}, out);
+}
+
+void terminalValues(const Game& game, const TreeNode& node, int context, int player, const float* oppReach,
+                    float* out) {
+    if (node.kind == NodeKind::Fold) {
+        foldValues(game.hands, player, oppReach, game.foldPayoff(node, player), out);
+    } else {
+        showdownValues(game, node, context, player, oppReach, out);
+    }
+}
+
+void normalizePositive(const float* values, int actions, int hands, float* out, float* sum) {
+    for (int h = 0; h < hands; ++h) sum[h] = 0.0f;
+    for (int a = 0; a < actions; ++a) {
+        const float* v = values + static_cast<std::size_t>(a) * hands;
+        for (int h = 0; h < hands; ++h) sum[h] += std::max(v[h], 0.0f);
+    }
+    // sum becomes the factor of each positive value; a hand without one plays uniformly
+    const float uniform = 1.0f / static_cast<float>(actions);
+    float* uniformPart = out + static_cast<std::size_t>(actions - 1) * hands;  // filled last
+    for (int h = 0; h < hands; ++h) {
+        const bool any = sum[h] > 0.0f;
+        uniformPart[h] = any ? 0.0f : uniform;
+        sum[h] = any ? 1.0f / sum[h] : 0.0f;
+    }
+    for (int a = 0; a < actions; ++a) {
+        const float* v = values + static_cast<std::size_t>(a) * hands;
+        float* o = out + static_cast<std::size_t>(a) * hands;
+        for (int h = 0; h < hands; ++h) o[h] = std::max(v[h], 0.0f) * sum[h] + uniformPart[h];
+    }
+}
+
+bool allZero(const float* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (values[i] != 0.0f) return false;
+    }
+    return true;
+}
+
+}  // namespace natives

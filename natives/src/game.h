@@ -1,0 +1,70 @@
+// Everything the solver builds for one spot: the public tree, both players'
+// hands, the board contexts with their isomorphisms, the river strength
+// tables and the strategy storage.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "board_contexts.h"
+#include "game_tree.h"
+#include "hands.h"
+#include "natives/range.h"
+#include "natives/solver.h"
+#include "showdown.h"
+#include "strategy_storage.h"
+
+namespace natives {
+
+// The parsed and checked configuration.
+struct ParsedSpot {
+    std::vector<Card> board;
+    RangeWeights ranges[2];
+    SizeTable sizes;
+};
+
+// Throws SolverError naming the problem for any bad input.
+ParsedSpot parseSpot(const SolveConfig& config);
+
+struct Game {
+    SolveConfig config;
+    ParsedSpot spot;
+    GameTree tree;
+    PrivateHands hands;
+    BoardContexts contexts;
+    std::vector<RiverBoardHands> riverBoards;
+    StorageLayout layout;
+    StrategyStorage storage;
+
+    int handCount(int player) const { return hands.players[player].size(); }
+    NodeSlot slot(int node, int context) const;
+    std::size_t treeBytes() const;
+
+    double rake(int matchedPot) const;
+    // Chips `player` ends the hand with minus what they put in since the start of the game.
+    double foldPayoff(const TreeNode& node, int player) const;
+    ShowdownPayoff showdownPayoff(const TreeNode& node, int player) const;
+};
+
+void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism);
+
+// Showdown values of a Showdown node on a context, averaged over the runouts
+// still to come (a single board on the river).
+void showdownValues(const Game& game, const TreeNode& node, int context, int player, const float* oppReach,
+                    float* out);
+
+// Showdown wins (ties count half) against the opponent's reach, averaged over
+// the runouts still to come; divided by the compatible reach this is the equity.
+void equityValues(const Game& game, int context, int player, const float* oppReach, float* out);
+
+// Values at a Fold or Showdown node.
+void terminalValues(const Game& game, const TreeNode& node, int context, int player, const float* oppReach,
+                    float* out);
+
+// Strategy by regret matching (or average strategy from cumulative sums):
+// out[a * n + h] = max(x, 0) / sum over actions, uniform when the sum is 0.
+void normalizePositive(const float* values, int actions, int hands, float* out, float* scratchSum);
+
+bool allZero(const float* values, int count);
+
+}  // namespace natives

@@ -1,0 +1,54 @@
+// Terminal values in time linear in the number of hands.
+//
+// A value vector holds, for every hand h of one player, the sum over the
+// opponent's hands o that share no card with h (and with the board) of
+// reach(o) * payoff(h, o). Card removal is handled by inclusion-exclusion:
+// the total opponent reach, minus the reach of the hands holding either card
+// of h, plus the reach of the very same hand (subtracted twice). Showdowns
+// walk both players' hands in strength order, so the reach of all weaker (or
+// stronger) opponent hands is a running sum.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board_contexts.h"
+#include "hands.h"
+
+namespace natives {
+
+struct ShowdownEntry {
+    std::uint16_t hand;  // position in the player's hand list
+    Card high;
+    Card low;
+};
+
+// Both players' hands that do not touch one five-card board, weakest first,
+// and for each entry the range of opponent entries it beats and loses to.
+struct RiverBoardHands {
+    std::array<std::vector<ShowdownEntry>, 2> sorted;
+    std::array<std::vector<std::uint16_t>, 2> weakerEnd;  // opponent entries [0, weakerEnd) are weaker
+    std::array<std::vector<std::uint16_t>, 2>
+        strongerBegin;  // opponent entries [strongerBegin, end) are stronger
+};
+
+// Evaluates every hand on every river board of the spot (in parallel).
+std::vector<RiverBoardHands> rankRiverBoards(const BoardContexts& contexts, const PrivateHands& hands);
+
+// Payoffs of one showdown terminal for the player whose values are computed.
+struct ShowdownPayoff {
+    double win = 0;
+    double lose = 0;
+    double tie = 0;
+};
+
+// out[h] = payoff * (opponent reach compatible with h), for every hand of `player`.
+void foldValues(const PrivateHands& hands, int player, const float* oppReach, double payoff, float* out);
+
+// out[h] += scale * sum over compatible o of reach(o) * payoff(h, o) on one river board.
+// Hands that touch the board get nothing added.
+void addShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
+                       const float* oppReach, const ShowdownPayoff& payoff, double scale, float* out);
+
+}  // namespace natives

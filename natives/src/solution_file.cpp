@@ -1,0 +1,436 @@
+#include "solution_file.h"
+
+#include <zstd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+
+#include "natives/errors.h"
+
+namespace natives {
+
+// Byte layout, all integers little-endian:
+//
+//   offset  size  field
+//        0     8  magic "QNTRSOL\x1a"
+//        8     4  format version (1)
+//       12     4  quantization levels L (100)
+//       16     8  configuration JSON size C
+//       24     8  payload size before compression R
+//       32     8  payload size after compression P
+//       40     8  exploitability (IEEE double, fraction of the starting pot)
+//       48     8  iterations
+//       56     4  CRC-32 of the configuration JSON
+//       60     4  CRC-32 of the compressed payload
+//       64     4  CRC-32 of bytes 0..63
+//       68     4  zero
+//       72     C  configuration JSON (UTF-8)
+//     72+C     P  payload, one zstd frame; the file ends right after it
+//
+// The payload before compression:
+//
+//   u64 block count B
+//   B times: u32 actions A, u32 hands H
+//   B times: u8 implied action i, the empty-hand bitmap (ceil(H / 8) bytes,
+//            bit h set when hand h's column is all 0), then for each action
+//            a != i, in action order, the H quantized probabilities q[a][h],
+//            one byte each.
+//
+// A column that is not empty holds its probabilities in whole percent: 100 *
+// the probabilities rounded to whole numbers that add up to exactly 100 (the
+// largest remainders get the rounding up), so every probability is within
+// 1/100 of the original. The implied action's count is 100 minus the stored
+// ones; it is the action with the largest total probability at the node, so
+// the stored rows are the rarer actions, mostly zeros. Keeping one action's
+// probabilities for all hands together gives zstd long runs of equal bytes.
+//
+// Why whole percent: solver strategies at the usual targets are noisy in the
+// last digits, and that noise is what the compressed size is made of. On the
+// headline flop spot (0.3 % exploitability) 1/255 steps give files of 1/12.8
+// of the float32 strategies, 1/127 steps 1/15.0 and 1/100 steps 1/16.0; the
+// players' root EVs stay within a few thousandths of a percent of the pot.
+namespace {
+
+constexpr std::array<char, 8> kMagic = {'Q', 'N', 'T', 'R', 'S', 'O', 'L', '\x1a'};
+constexpr std::size_t kHeaderSize = 72;
+constexpr int kLevels = 100;  // probabilities are stored in whole percent
+constexpr int kCompressionLevel = 12;
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (char b : bytes) c = kCrcTable[(c ^ static_cast<std::uint8_t>(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+void putU64(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+std::uint64_t getLE(std::string_view bytes, std::size_t offset, int size) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < size; ++i)
+        v |= std::uint64_t{static_cast<std::uint8_t>(bytes[offset + i])} << (8 * i);
+    return v;
+}
+
+// Bounds-checked reading of the decompressed payload.
+class PayloadReader {
+  public:
+    PayloadReader(std::string_view bytes, const std::string& name) : bytes_(bytes), name_(name) {}
+
+    std::uint64_t take(int size) {
+        need(size);
+        const std::uint64_t v = getLE(bytes_, pos_, size);
+        pos_ += size;
+        return v;
+    }
+    std::string_view takeBytes(std::uint64_t size) {
+        need(size);
+        const std::string_view view = bytes_.substr(pos_, size);
+        pos_ += size;
+        return view;
+    }
+    std::uint64_t remaining() const { return bytes_.size() - pos_; }
+    void need(std::uint64_t size) const {
+        if (size > remaining()) throw SolverError("corrupt solution file: " + name_ + " (payload too short)");
+    }
+
+  private:
+    std::string_view bytes_;
+    const std::string& name_;
+    std::size_t pos_ = 0;
+};
+
+// The action with the largest total probability (among the first 256, so
+// that its index fits in a byte): its probabilities are not stored but
+// implied (1 minus the others).
+std::uint32_t impliedAction(const SolutionBlock& block) {
+    std::uint32_t best = 0;
+    double bestTotal = -1;
+    for (std::uint32_t a = 0; a < std::min<std::uint32_t>(block.actions, 256); ++a) {
+        double total = 0;
+        for (std::uint32_t h = 0; h < block.hands; ++h) total += block.strategy[std::size_t{a} * block.hands + h];
+        if (total > bestTotal) {
+            bestTotal = total;
+            best = a;
+        }
+    }
+    return best;
+}
+
+// Quantizes hand `hand` of `block` into `rows` (the stored actions' rows, in
+// action order without the implied one). Returns false for a column that is
+// all 0. `scaled` and `counts` are scratch space of block.actions entries.
+bool quantizeColumn(const SolutionBlock& block, std::uint32_t implied, std::uint32_t hand, std::string& rows,
+                    std::vector<double>& scaled, std::vector<int>& counts) {
+    const std::uint32_t actions = block.actions;
+    double sum = 0;
+    for (std::uint32_t a = 0; a < actions; ++a) {
+        const float v = block.strategy[std::size_t{a} * block.hands + hand];
+        scaled[a] = std::isfinite(v) && v > 0 ? v : 0.0;
+        sum += scaled[a];
+    }
+    if (!(sum > 0)) return false;
+    int left = kLevels;
+    for (std::uint32_t a = 0; a < actions; ++a) {
+        scaled[a] = scaled[a] / sum * kLevels;
+        counts[a] = static_cast<int>(std::floor(scaled[a]));
+        left -= counts[a];
+    }
+    // Hand the units that flooring lost to the largest remainders.
+    for (; left > 0; --left) {
+        std::uint32_t best = 0;
+        double bestRemainder = -1;
+        for (std::uint32_t a = 0; a < actions; ++a) {
+            const double remainder = scaled[a] - counts[a];
+            if (remainder > bestRemainder) {
+                bestRemainder = remainder;
+                best = a;
+            }
+        }
+        ++counts[best];
+        scaled[best] = counts[best];  // its remainder is used up
+    }
+    std::size_t row = 0;
+    for (std::uint32_t a = 0; a < actions; ++a) {
+        if (a == implied) continue;
+        rows[row * block.hands + hand] = static_cast<char>(counts[a]);
+        ++row;
+    }
+    return true;
+}
+
+std::string compress(const std::string& raw) {
+    std::string out(ZSTD_compressBound(raw.size()), '\0');
+    const std::size_t size = ZSTD_compress(out.data(), out.size(), raw.data(), raw.size(), kCompressionLevel);
+    if (ZSTD_isError(size)) {
+        throw SolverError(std::string("cannot compress solution: ") + ZSTD_getErrorName(size));
+    }
+    out.resize(size);
+    return out;
+}
+
+// Decompresses one frame, never producing more than `expected` bytes.
+std::string decompress(std::string_view compressed, std::uint64_t expected, const std::string& name) {
+    const auto corrupt = [&](const std::string& why) {
+        return SolverError("corrupt solution file: " + name + " (" + why + ")");
+    };
+    std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
+    if (!context) throw SolverError("cannot decompress solution file: " + name);
+    std::string out;
+    ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
+    std::size_t status = 1;
+    while (status != 0) {
+        const std::size_t chunk = ZSTD_DStreamOutSize();
+        const std::size_t done = out.size();
+        if (done > expected) throw corrupt("payload larger than recorded");
+        out.resize(done + std::min<std::uint64_t>(chunk, expected - done + 1));
+        ZSTD_outBuffer buffer{out.data(), out.size(), done};
+        status = ZSTD_decompressStream(context.get(), &buffer, &in);
+        if (ZSTD_isError(status)) throw corrupt(ZSTD_getErrorName(status));
+        out.resize(buffer.pos);
+        if (status != 0 && in.pos == in.size && buffer.pos < buffer.size) throw corrupt("payload ends early");
+    }
+    if (in.pos != in.size) throw corrupt("data after the payload");
+    if (out.size() != expected) throw corrupt("payload size differs from the recorded one");
+    return out;
+}
+
+struct Header {
+    std::uint64_t configSize = 0;
+    std::uint64_t rawSize = 0;
+    std::uint64_t compressedSize = 0;
+    double exploitability = 0;
+    std::uint64_t iterations = 0;
+    std::uint32_t configCrc = 0;
+    std::uint32_t payloadCrc = 0;
+};
+
+// Checks magic, version, header checksum and the file size; then the
+// configuration's checksum.
+Header readHeader(std::string_view bytes, const std::string& name) {
+    const std::size_t magicPart = std::min(bytes.size(), kMagic.size());
+    if (std::memcmp(bytes.data(), kMagic.data(), magicPart) != 0) {
+        throw SolverError("not a solution file: " + name);
+    }
+    if (bytes.size() < kHeaderSize) throw SolverError("truncated solution file: " + name);
+    const auto version = static_cast<std::uint32_t>(getLE(bytes, 8, 4));
+    if (version != kSolutionFormatVersion) {
+        throw SolverError("unsupported solution file version " + std::to_string(version) + ": " + name);
+    }
+    if (crc32(bytes.substr(0, 64)) != getLE(bytes, 64, 4)) {
+        throw SolverError("corrupt solution file: " + name + " (header checksum mismatch)");
+    }
+    Header h;
+    h.configSize = getLE(bytes, 16, 8);
+    h.rawSize = getLE(bytes, 24, 8);
+    h.compressedSize = getLE(bytes, 32, 8);
+    h.exploitability = std::bit_cast<double>(getLE(bytes, 40, 8));
+    h.iterations = getLE(bytes, 48, 8);
+    h.configCrc = static_cast<std::uint32_t>(getLE(bytes, 56, 4));
+    h.payloadCrc = static_cast<std::uint32_t>(getLE(bytes, 60, 4));
+    if (getLE(bytes, 12, 4) != kLevels || getLE(bytes, 68, 4) != 0) {
+        throw SolverError("corrupt solution file: " + name + " (unknown header fields)");
+    }
+    const std::uint64_t body = bytes.size() - kHeaderSize;
+    if (h.configSize > body || h.compressedSize > body - h.configSize) {
+        throw SolverError("truncated solution file: " + name);
+    }
+    if (h.configSize + h.compressedSize != body) {
+        throw SolverError("corrupt solution file: " + name + " (data after the payload)");
+    }
+    return h;
+}
+
+std::string checkedConfig(std::string_view bytes, const Header& h, const std::string& name) {
+    const std::string_view config = bytes.substr(kHeaderSize, h.configSize);
+    if (crc32(config) != h.configCrc) {
+        throw SolverError("corrupt solution file: " + name + " (configuration checksum mismatch)");
+    }
+    return std::string(config);
+}
+
+std::string_view checkedPayload(std::string_view bytes, const Header& h, const std::string& name) {
+    const std::string_view payload = bytes.substr(kHeaderSize + h.configSize, h.compressedSize);
+    if (crc32(payload) != h.payloadCrc) {
+        throw SolverError("corrupt solution file: " + name + " (payload checksum mismatch)");
+    }
+    return payload;
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SolverError("cannot read solution file: " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw SolverError("cannot read solution file: " + path);
+    return bytes;
+}
+
+std::string temporaryNameFor(const std::filesystem::path& path) {
+    std::random_device device;
+    std::mt19937_64 rng((std::uint64_t{device()} << 32) ^ device());
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(rng()));
+    return path.string() + ".tmp-" + suffix;
+}
+
+}  // namespace
+
+std::string encodeSolution(const SolutionData& data) {
+    std::string raw;
+    putU64(raw, data.blocks.size());
+    for (std::size_t b = 0; b < data.blocks.size(); ++b) {
+        const SolutionBlock& block = data.blocks[b];
+        if (block.strategy.size() != std::size_t{block.actions} * block.hands) {
+            throw SolverError("invalid solution data: block " + std::to_string(b) + " holds " +
+                              std::to_string(block.strategy.size()) + " values, expected " +
+                              std::to_string(std::size_t{block.actions} * block.hands));
+        }
+        putU32(raw, block.actions);
+        putU32(raw, block.hands);
+    }
+    std::vector<double> scaled;
+    std::vector<int> counts;
+    for (const SolutionBlock& block : data.blocks) {
+        scaled.resize(block.actions);
+        counts.resize(block.actions);
+        const std::uint32_t implied = impliedAction(block);
+        std::string bitmap((block.hands + 7) / 8, '\0');
+        std::string rows(std::size_t{block.actions > 0 ? block.actions - 1 : 0} * block.hands, '\0');
+        for (std::uint32_t h = 0; h < block.hands; ++h) {
+            if (!quantizeColumn(block, implied, h, rows, scaled, counts)) {
+                bitmap[h / 8] = static_cast<char>(bitmap[h / 8] | 1 << (h % 8));
+            }
+        }
+        raw.push_back(static_cast<char>(implied));
+        raw += bitmap;
+        raw += rows;
+    }
+
+    const std::string payload = compress(raw);
+    std::string out(kMagic.begin(), kMagic.end());
+    putU32(out, kSolutionFormatVersion);
+    putU32(out, kLevels);
+    putU64(out, data.configJson.size());
+    putU64(out, raw.size());
+    putU64(out, payload.size());
+    putU64(out, std::bit_cast<std::uint64_t>(data.exploitability));
+    putU64(out, data.iterations);
+    putU32(out, crc32(data.configJson));
+    putU32(out, crc32(payload));
+    putU32(out, crc32(out));
+    putU32(out, 0);
+    out += data.configJson;
+    out += payload;
+    return out;
+}
+
+SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name) {
+    const Header h = readHeader(bytes, name);
+    SolutionSummary summary{checkedConfig(bytes, h, name), h.exploitability, h.iterations};
+    checkedPayload(bytes, h, name);
+    return summary;
+}
+
+SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
+    const Header h = readHeader(bytes, name);
+    SolutionData data;
+    data.configJson = checkedConfig(bytes, h, name);
+    data.exploitability = h.exploitability;
+    data.iterations = h.iterations;
+
+    const std::string raw = decompress(checkedPayload(bytes, h, name), h.rawSize, name);
+    PayloadReader reader(raw, name);
+    const std::uint64_t blockCount = reader.take(8);
+    reader.need(blockCount * 8);  // cannot overflow: raw size fits in memory
+    data.blocks.resize(blockCount);
+    for (SolutionBlock& block : data.blocks) {
+        block.actions = static_cast<std::uint32_t>(reader.take(4));
+        block.hands = static_cast<std::uint32_t>(reader.take(4));
+    }
+    for (SolutionBlock& block : data.blocks) {
+        const std::uint64_t rowCount = block.actions > 0 ? block.actions - 1 : 0;
+        const auto implied = static_cast<std::uint32_t>(reader.take(1));
+        if (implied >= std::max<std::uint32_t>(block.actions, 1)) {
+            throw SolverError("corrupt solution file: " + name + " (implied action out of range)");
+        }
+        reader.need((block.hands + std::uint64_t{7}) / 8 + rowCount * block.hands);
+        const std::string_view bitmap = reader.takeBytes((block.hands + std::uint64_t{7}) / 8);
+        const std::string_view rows = reader.takeBytes(rowCount * block.hands);
+        block.strategy.assign(std::size_t{block.actions} * block.hands, 0.0f);
+        if (block.actions == 0) continue;
+        for (std::uint32_t h = 0; h < block.hands; ++h) {
+            if (static_cast<std::uint8_t>(bitmap[h / 8]) >> (h % 8) & 1) continue;
+            int left = kLevels;
+            std::uint64_t row = 0;
+            for (std::uint32_t a = 0; a < block.actions; ++a) {
+                if (a == implied) continue;
+                const int count = static_cast<std::uint8_t>(rows[row * block.hands + h]);
+                left -= count;
+                block.strategy[std::size_t{a} * block.hands + h] = static_cast<float>(count) / kLevels;
+                ++row;
+            }
+            if (left < 0) throw SolverError("corrupt solution file: " + name + " (probabilities exceed 1)");
+            block.strategy[std::size_t{implied} * block.hands + h] = static_cast<float>(left) / kLevels;
+        }
+    }
+    if (reader.remaining() != 0) {
+        throw SolverError("corrupt solution file: " + name + " (unexpected data after the strategies)");
+    }
+    return data;
+}
+
+void writeSolutionFile(const std::string& path, const SolutionData& data) {
+    const std::string bytes = encodeSolution(data);
+    const std::filesystem::path target(path);
+    const std::string temporary = temporaryNameFor(target);
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+            written = !out.fail();
+        }
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, target, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        throw SolverError("cannot write solution file: " + path);
+    }
+}
+
+SolutionData readSolutionFile(const std::string& path) {
+    return decodeSolution(readWholeFile(path), path);
+}
+
+SolutionSummary readSolutionSummary(const std::string& path) {
+    return decodeSolutionSummary(readWholeFile(path), path);
+}
+
+}  // namespace natives

@@ -1,0 +1,58 @@
+// Solution files: the solved game on disk.
+//
+// A file is a fixed little-endian header, the configuration JSON as plain text
+// and a zstd-compressed payload with the average strategy of every decision
+// node, each action probability in whole percent (see solution_file.cpp for
+// the byte layout). Header, configuration and payload each carry a CRC-32, the
+// header records the exact sizes, so a truncated, corrupt or foreign file is
+// rejected as a whole before anything of it is used.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace natives {
+
+// Average strategy of one decision node: strategy[a * hands + h]. Each hand's
+// column sums to 1, or is all 0 (a hand that never reaches the node).
+struct SolutionBlock {
+    std::uint32_t actions = 0;
+    std::uint32_t hands = 0;
+    std::vector<float> strategy;
+};
+
+struct SolutionData {
+    std::string configJson;
+    double exploitability = 0;  // fraction of the starting pot
+    std::uint64_t iterations = 0;
+    std::vector<SolutionBlock> blocks;
+};
+
+// What the header and the configuration text say, without the strategies.
+struct SolutionSummary {
+    std::string configJson;
+    double exploitability = 0;
+    std::uint64_t iterations = 0;
+};
+
+inline constexpr std::uint32_t kSolutionFormatVersion = 1;
+// Largest error of one stored action probability after a round trip.
+inline constexpr float kSolutionQuantizationStep = 1.0f / 100.0f;
+
+// Writes to a temporary file in the destination's folder and renames it into
+// place; on failure no file is left behind and SolverError is thrown.
+void writeSolutionFile(const std::string& path, const SolutionData& data);
+
+// Throws SolverError naming the file and the problem (cannot be read, not a
+// solution file, unsupported version, truncated, corrupt).
+SolutionData readSolutionFile(const std::string& path);
+SolutionSummary readSolutionSummary(const std::string& path);
+
+// The same on bytes in memory; `name` is used in error messages.
+std::string encodeSolution(const SolutionData& data);
+SolutionData decodeSolution(std::string_view bytes, const std::string& name);
+SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name);
+
+}  // namespace natives

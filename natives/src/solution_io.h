@@ -1,0 +1,41 @@
+// Saving a solved game to a solution file and loading it back into a built game.
+#pragma once
+
+#include <string>
+
+#include "game.h"
+#include "solution_file.h"
+
+namespace natives {
+
+struct LoadedSolution {
+    SolveConfig config;  // as stored in the file; threads and destination from the caller
+    SolutionData data;
+    double exploitability = 0;
+    int iterations = 0;
+};
+
+// Reads and checks a solution file (SolverError when it is not a valid one).
+LoadedSolution loadSolution(const std::string& path, int threads);
+
+// Sets the average strategy of every decision node of a game built from loaded.config.
+// Throws SolverError when the file does not match the game (nothing is changed then).
+void applySolution(Game& game, const LoadedSolution& loaded);
+
+// Writes the average strategy of every decision node (temporary file + rename).
+void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations);
+
+// Decision node instances in file order: segments in order, every context of the
+// segment's street in order, the segment's decision nodes in order.
+template <class Fn>
+void forEachNodeInstance(const Game& game, Fn&& fn) {
+    for (const TreeSegment& segment : game.tree.segments) {
+        for (const BoardContext& context : game.contexts.contexts) {
+            if (context.street != segment.street) continue;
+            const int contextIndex = static_cast<int>(&context - game.contexts.contexts.data());
+            for (int node : segment.decisionNodes) fn(node, contextIndex);
+        }
+    }
+}
+
+}  // namespace natives

@@ -1,0 +1,366 @@
+#include "natives/solver.h"
+
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "best_response.h"
+#include "dcfr.h"
+#include "game.h"
+#include "node_result.h"
+#include "solution_io.h"
+#include "tree_position.h"
+
+namespace natives {
+
+namespace {
+
+bool solutionFileExists(const SolveConfig& config) {
+    std::error_code error;
+    return !config.destPath.empty() && std::filesystem::is_regular_file(config.destPath, error);
+}
+
+int checkedThreads(int threads) {
+    if (threads < 1) throw SolverError("thread count must be at least 1");
+    return threads;
+}
+
+}  // namespace
+
+struct Solver::Impl {
+    // With an existing solution file the stored configuration counts, so the given spot is not checked.
+    explicit Impl(SolveConfig c)
+        : config(std::move(c)),
+          spot(solutionFileExists(config) ? std::nullopt : std::optional<ParsedSpot>(parseSpot(config))),
+          arena(checkedThreads(config.threads)) {}
+
+    SolveConfig config;
+    std::optional<ParsedSpot> spot;
+    tbb::task_arena arena;
+    std::unique_ptr<Game> game;
+    TreePosition position;
+    bool loaded = false;
+    int iterations = 0;
+    double lastExploitability = -1;
+    double initialExploitability = -1;
+    std::atomic<bool> cancelRequested{false};
+    std::atomic<double> progressValue{0.0};
+
+    Game& requireGame() {
+        if (!game) throw SolverError("solver is not built");
+        return *game;
+    }
+    const Game& requireGame() const {
+        if (!game) throw SolverError("solver is not built");
+        return *game;
+    }
+
+    void raiseProgress(double value) {
+        value = std::clamp(value, 0.0, 1.0);
+        double current = progressValue.load();
+        while (value > current && !progressValue.compare_exchange_weak(current, value)) {
+        }
+    }
+
+    void noteExploitability(double value) {
+        lastExploitability = value;
+        if (initialExploitability < 0) initialExploitability = value;
+        double fraction =
+            config.maxIterations > 0 ? static_cast<double>(iterations) / config.maxIterations : 0.0;
+        const double target = config.targetExploitability;
+        if (value <= target) {
+            fraction = 1.0;
+        } else if (target > 0 && initialExploitability > target && value < initialExploitability) {
+            fraction = std::max(
+                fraction, std::log(initialExploitability / value) / std::log(initialExploitability / target));
+        }
+        raiseProgress(fraction);
+    }
+
+    RunResult solve(const ProgressFn& onCheck);
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
+    Game& g = requireGame();
+    const auto start = Clock::now();
+    DcfrTrainer trainer(g, cancelRequested);
+    RunResult result;
+
+    double iterationSeconds = 0;  // mean time of one iteration
+    double checkSeconds = 0;      // time of the last check
+    double checkTotal = 0;
+    int nextCheck = iterations + 1;
+    std::vector<std::pair<int, double>> history;  // (iteration, exploitability)
+
+    auto check = [&]() {
+        const auto t0 = Clock::now();
+        const ExploitabilityReport report = measureExploitability(g, &cancelRequested);
+        checkSeconds = secondsSince(t0);
+        checkTotal += checkSeconds;
+        if (cancelRequested.load()) return false;
+        noteExploitability(report.exploitability);
+        history.emplace_back(iterations, report.exploitability);
+        if (onCheck) onCheck(ProgressPoint{iterations, report.exploitability, secondsSince(start)});
+        return true;
+    };
+
+    // Checks take about 10 % of the time at most; near the predicted finish they come sooner.
+    auto scheduleNext = [&]() {
+        const double budgetInterval = iterationSeconds > 0 ? checkSeconds / (0.08 * iterationSeconds) : 1.0;
+        int interval = std::max(1, static_cast<int>(std::ceil(budgetInterval)));
+        if (history.size() >= 2) {
+            const auto [t1, e1] = history[history.size() - 2];
+            const auto [t2, e2] = history.back();
+            const double target = config.targetExploitability;
+            if (e1 > e2 && e2 > target && t2 > t1) {
+                const double slope = std::log(e1 / e2) / std::log(static_cast<double>(t2) / t1);
+                const double predicted = t2 * std::pow(e2 / target, 1.0 / slope);
+                const int remaining = std::max(1, static_cast<int>(std::ceil(predicted - t2)));
+                const double elapsed = secondsSince(start);
+                const bool affordable = checkTotal + checkSeconds <=
+                                        0.1 * (elapsed + remaining * iterationSeconds + checkSeconds);
+                if (remaining < interval && affordable) interval = remaining;
+            }
+        }
+        nextCheck = iterations + interval;
+    };
+
+    bool stopped = false;
+    if (config.maxIterations <= iterations) {
+        check();
+        result.reason = StopReason::IterationLimit;
+        stopped = true;
+    }
+    double trainingSeconds = 0;
+    int trainedIterations = 0;
+    while (!stopped) {
+        if (cancelRequested.load()) {
+            result.reason = StopReason::Cancelled;
+            break;
+        }
+        const auto t0 = Clock::now();
+        trainer.iterate(iterations + 1);
+        if (cancelRequested.load()) {
+            result.reason = StopReason::Cancelled;
+            break;
+        }
+        ++iterations;
+        trainingSeconds += secondsSince(t0);
+        ++trainedIterations;
+        iterationSeconds = trainingSeconds / trainedIterations;
+        const bool atLimit = iterations >= config.maxIterations;
+        if (iterations >= nextCheck || atLimit) {
+            if (!check()) {
+                result.reason = StopReason::Cancelled;
+                break;
+            }
+            if (lastExploitability <= config.targetExploitability) {
+                result.reason = StopReason::Target;
+                break;
+            }
+            if (atLimit) {
+                result.reason = StopReason::IterationLimit;
+                break;
+            }
+            scheduleNext();
+        }
+    }
+    result.iterations = iterations;
+    result.exploitability = lastExploitability < 0 ? 0 : lastExploitability;
+    result.seconds = secondsSince(start);
+    return result;
+}
+
+Solver::Solver(SolveConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+Solver::~Solver() = default;
+
+const SolveConfig& Solver::config() const {
+    return impl_->config;
+}
+
+void Solver::build() {
+    Impl& s = *impl_;
+    if (s.game) return;
+    auto game = std::make_unique<Game>();
+    if (solutionFileExists(s.config)) {
+        LoadedSolution solution = loadSolution(s.config.destPath, s.config.threads);
+        s.arena.execute([&] { buildGame(*game, solution.config, parseSpot(solution.config), true); });
+        applySolution(*game, solution);
+        s.config = game->config;
+        s.loaded = true;
+        s.iterations = solution.iterations;
+        s.lastExploitability = solution.exploitability;
+    } else {
+        if (!s.spot) s.spot = parseSpot(s.config);  // the file named at construction has gone
+        s.arena.execute([&] { buildGame(*game, s.config, *s.spot, true); });
+    }
+    s.game = std::move(game);
+    s.position.reset();
+}
+
+bool Solver::built() const {
+    return impl_->game != nullptr;
+}
+
+RunResult Solver::run(const ProgressFn& onCheck) {
+    Impl& s = *impl_;
+    if (!s.game) build();
+    RunResult result;
+    if (s.loaded) {
+        result.reason = StopReason::Loaded;
+        result.iterations = s.iterations;
+        result.exploitability = s.lastExploitability;
+        s.raiseProgress(1.0);
+        s.cancelRequested.store(false);
+        return result;
+    }
+    s.arena.execute([&] { result = s.solve(onCheck); });
+    const bool finished = result.reason == StopReason::Target || result.reason == StopReason::IterationLimit;
+    if (finished && !s.config.destPath.empty()) {
+        s.arena.execute(
+            [&] { saveSolution(*s.game, s.config.destPath, result.exploitability, s.iterations); });
+    }
+    s.raiseProgress(1.0);
+    s.cancelRequested.store(false);
+    return result;
+}
+
+void Solver::cancel() {
+    impl_->cancelRequested.store(true);
+}
+
+double Solver::progress() const {
+    return impl_->progressValue.load();
+}
+
+double Solver::exploitability() {
+    Impl& s = *impl_;
+    Game& g = s.requireGame();
+    double value = 0;
+    s.arena.execute([&] { value = measureExploitability(g).exploitability; });
+    return value;
+}
+
+std::vector<std::string> Solver::currentActions() const {
+    const Game& g = impl_->requireGame();
+    const TreeNode& node = g.tree.nodes[impl_->position.node];
+    switch (node.kind) {
+        case NodeKind::Decision: {
+            std::vector<std::string> out;
+            for (int i = 0; i < node.childCount; ++i) out.push_back(actionText(g.tree.action(node, i)));
+            return out;
+        }
+        case NodeKind::Chance:
+            return {"chance"};
+        default:
+            return {"terminal"};
+    }
+}
+
+std::string Solver::currentPlayer() const {
+    const Game& g = impl_->requireGame();
+    const TreeNode& node = g.tree.nodes[impl_->position.node];
+    switch (node.kind) {
+        case NodeKind::Decision:
+            return node.player == 0 ? "oop" : "ip";
+        case NodeKind::Chance:
+            return "chance";
+        default:
+            return "terminal";
+    }
+}
+
+std::vector<std::string> Solver::privateHands(int player) const {
+    if (player != 0 && player != 1)
+        throw SolverError("player must be 0 (oop) or 1 (ip): " + std::to_string(player));
+    const Game& g = impl_->requireGame();
+    std::vector<std::string> out;
+    for (int h : visibleHands(g, impl_->position, player))
+        out.push_back(handToString(g.hands.players[player].hands[h]));
+    return out;
+}
+
+bool Solver::playAction(int index) {
+    natives::playAction(impl_->requireGame(), impl_->position, index);
+    return true;
+}
+
+bool Solver::dealCard(std::string_view card) {
+    const Game& g = impl_->requireGame();
+    const Card c = parseCard(card);
+    for (Card dealt : impl_->position.dealt) {
+        if (dealt == c) throw SolverError("card is already dealt: " + cardToString(c));
+    }
+    if (maskOf(g.spot.board) & cardBit(c))
+        throw SolverError("card is already on the board: " + cardToString(c));
+    natives::dealCard(g, impl_->position, c);
+    return true;
+}
+
+void Solver::moveToRoot() {
+    impl_->position.reset();
+}
+
+void Solver::applyHistory(const std::vector<int>& steps) {
+    const Game& g = impl_->requireGame();
+    TreePosition position;
+    for (int step : steps) {
+        const TreeNode& node = g.tree.nodes[position.node];
+        if (node.kind == NodeKind::Chance) {
+            if (step < 0 || step >= kCardCount)
+                throw SolverError("invalid card index: " + std::to_string(step));
+            const Card c = static_cast<Card>(step);
+            if ((maskOf(g.spot.board) | maskOf(position.dealt)) & cardBit(c)) {
+                throw SolverError("card is already on the board: " + cardToString(c));
+            }
+            natives::dealCard(g, position, c);
+        } else {
+            natives::playAction(g, position, step);
+        }
+    }
+    impl_->position = std::move(position);
+}
+
+int Solver::cardIndex(std::string_view card) {
+    return parseCard(card);
+}
+
+std::array<int, 2> Solver::totalBetAmount() const {
+    const Game& g = impl_->requireGame();
+    return g.tree.nodes[impl_->position.node].committed;
+}
+
+NodeResult Solver::result() {
+    Impl& s = *impl_;
+    const Game& g = s.requireGame();
+    NodeResult out;
+    s.arena.execute([&] { out = computeNodeResult(g, s.position); });
+    return out;
+}
+
+MemoryStats Solver::memory() const {
+    MemoryStats stats;
+    if (!impl_->game) return stats;
+    const Game& g = *impl_->game;
+    stats.treeBytes = g.treeBytes();
+    stats.storageBytes = g.storage.bytes();
+    stats.decisionNodes = static_cast<std::size_t>(g.layout.nodeInstances);
+    return stats;
+}
+
+}  // namespace natives

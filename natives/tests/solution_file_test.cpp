@@ -1,0 +1,190 @@
+#include "solution_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "natives/errors.h"
+
+namespace natives {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::random_device device;
+        path_ = fs::temp_directory_path() / ("quintor-solution-test-" + std::to_string(device()));
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(path_), {})); }
+
+  private:
+    fs::path path_;
+};
+
+// Strategies shaped like solver output: most hands pure, some mixed, a few
+// that never reach the node.
+SolutionData sampleSolution() {
+    SolutionData data;
+    data.configJson = R"({"board":"QsJh2h","pot":10})";
+    data.exploitability = 0.00297;
+    data.iterations = 161;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (std::uint32_t actions : {1u, 2u, 3u, 5u, 7u}) {
+        for (std::uint32_t hands : {1u, 9u, 250u}) {
+            SolutionBlock block{actions, hands, std::vector<float>(std::size_t{actions} * hands, 0.0f)};
+            for (std::uint32_t h = 0; h < hands; ++h) {
+                const float kind = unit(rng);
+                if (kind < 0.05f) continue;  // empty column
+                if (kind < 0.6f) {
+                    block.strategy[(rng() % actions) * hands + h] = 1.0f;
+                    continue;
+                }
+                float sum = 0;
+                for (std::uint32_t a = 0; a < actions; ++a) sum += block.strategy[a * hands + h] = unit(rng);
+                for (std::uint32_t a = 0; a < actions; ++a) block.strategy[a * hands + h] /= sum;
+            }
+            data.blocks.push_back(std::move(block));
+        }
+    }
+    return data;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string errorOf(const std::string& path) {
+    try {
+        readSolutionFile(path);
+    } catch (const SolverError& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+TEST(SolutionFile, RoundTripsWithinTheQuantizationStep) {
+    TempFolder folder;
+    const std::string path = folder.file("spot.qsol");
+    const SolutionData original = sampleSolution();
+    writeSolutionFile(path, original);
+    const SolutionData loaded = readSolutionFile(path);
+
+    EXPECT_EQ(loaded.configJson, original.configJson);
+    EXPECT_EQ(loaded.exploitability, original.exploitability);
+    EXPECT_EQ(loaded.iterations, original.iterations);
+    ASSERT_EQ(loaded.blocks.size(), original.blocks.size());
+    for (std::size_t b = 0; b < original.blocks.size(); ++b) {
+        const SolutionBlock& in = original.blocks[b];
+        const SolutionBlock& out = loaded.blocks[b];
+        ASSERT_EQ(out.actions, in.actions);
+        ASSERT_EQ(out.hands, in.hands);
+        ASSERT_EQ(out.strategy.size(), in.strategy.size());
+        for (std::uint32_t h = 0; h < in.hands; ++h) {
+            float inSum = 0;
+            float outSum = 0;
+            for (std::uint32_t a = 0; a < in.actions; ++a) {
+                const float x = in.strategy[a * in.hands + h];
+                const float y = out.strategy[a * in.hands + h];
+                inSum += x;
+                outSum += y;
+                EXPECT_NEAR(y, x, kSolutionQuantizationStep + 1e-6f) << "block " << b << " hand " << h;
+                if (x == 0.0f || x == 1.0f) {
+                    EXPECT_EQ(y, x) << "pure strategies stay exact";
+                }
+            }
+            EXPECT_NEAR(outSum, inSum, 1e-5f) << "a column sums to 1 or stays empty";
+        }
+    }
+
+    const SolutionSummary summary = readSolutionSummary(path);
+    EXPECT_EQ(summary.configJson, original.configJson);
+    EXPECT_EQ(summary.iterations, original.iterations);
+}
+
+TEST(SolutionFile, RejectsTruncatedCorruptAndForeignFiles) {
+    TempFolder folder;
+    const std::string good = encodeSolution(sampleSolution());
+    const auto flipped = [&](std::size_t offset) {
+        std::string bytes = good;
+        bytes[offset] = static_cast<char>(bytes[offset] ^ 0x10);
+        return bytes;
+    };
+    std::string nextVersion = good;
+    nextVersion[8] = 2;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", "", "truncated solution file: "},
+        {"cut in the header", good.substr(0, 40), "truncated solution file: "},
+        {"cut after the header", good.substr(0, 72), "truncated solution file: "},
+        {"last byte missing", good.substr(0, good.size() - 1), "truncated solution file: "},
+        {"trailing bytes", good + "x", "corrupt solution file: "},
+        {"header bit", flipped(20), "corrupt solution file: "},
+        {"configuration bit", flipped(80), "corrupt solution file: "},
+        {"payload bit", flipped(good.size() - 10), "corrupt solution file: "},
+        {"json text", R"({"board":"QsJh2h","pot":10,"stack":95})", "not a solution file: "},
+        {"other binary", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\0'),
+         "not a solution file: "},
+        {"later version", nextVersion, "unsupported solution file version 2: "},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file("case.qsol");
+        writeBytes(path, c.bytes);
+        EXPECT_EQ(errorOf(path).rfind(c.message + path, 0), 0u) << c.name << ": " << errorOf(path);
+        EXPECT_THROW(readSolutionSummary(path), SolverError) << c.name;
+    }
+    EXPECT_EQ(errorOf(folder.file("missing.qsol")),
+              "cannot read solution file: " + folder.file("missing.qsol"));
+}
+
+TEST(SolutionFile, FailedWriteLeavesNothingBehind) {
+    TempFolder folder;
+    const SolutionData data = sampleSolution();
+
+    const std::string inMissingFolder = folder.file("no-such-folder/spot.qsol");
+    EXPECT_THROW(writeSolutionFile(inMissingFolder, data), SolverError);
+
+    const std::string onAFolder = folder.file("taken");
+    fs::create_directories(fs::path(onAFolder) / "inside");
+    EXPECT_THROW(writeSolutionFile(onAFolder, data), SolverError);
+    EXPECT_EQ(folder.entries(), 1) << "only the folder named like the destination";
+
+    SolutionData malformed = data;
+    malformed.blocks[3].strategy.pop_back();
+    EXPECT_THROW(writeSolutionFile(folder.file("malformed.qsol"), malformed), SolverError);
+    EXPECT_EQ(folder.entries(), 1);
+}
+
+TEST(SolutionFile, RewritingReplacesTheWholeFile) {
+    TempFolder folder;
+    const std::string path = folder.file("spot.qsol");
+    writeSolutionFile(path, sampleSolution());
+    SolutionData second;
+    second.configJson = "{}";
+    second.iterations = 3;
+    second.blocks.push_back({2, 1, {0.25f, 0.75f}});
+    writeSolutionFile(path, second);
+    const SolutionData loaded = readSolutionFile(path);
+    EXPECT_EQ(loaded.iterations, 3u);
+    ASSERT_EQ(loaded.blocks.size(), 1u);
+    EXPECT_NEAR(loaded.blocks[0].strategy[1], 0.75f, kSolutionQuantizationStep);
+    EXPECT_EQ(folder.entries(), 1);
+}
+
+}  // namespace
+}  // namespace natives

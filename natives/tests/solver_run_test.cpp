@@ -1,0 +1,223 @@
+// Running the solver: cancel, progress, compressed storage, solution files
+// and the errors for bad input.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "natives/solver.h"
+#include "test_spots.h"
+
+namespace natives {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("quintor-solver-test-" + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::size_t entries() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), {}));
+    }
+
+  private:
+    fs::path path_;
+};
+
+TEST(SolverRun, CancelStopsTheSolveAndWritesNoFile) {
+    TempFolder folder;
+    SolveConfig config;
+    config.board = "Td9d4c";
+    config.oopRange = "AA,KK,QQ,JJ,TT,99,AK,AQ,KQ,QJs,JTs,T9s,98s,87s";
+    config.ipRange = "88,77,66,55,44,33,22,A9s,A5s,K9s,QTs,JTs,T9s,98s,AJo,KJo";
+    config.tree.startingPot = 10;
+    config.tree.effectiveStack = 100;
+    for (auto& street : config.tree.sizes) {
+        for (auto& player : street) player = StreetSizes{"50%,100%", "100%"};
+    }
+    config.threads = 2;
+    config.targetExploitability = 0;  // never reached
+    config.maxIterations = 1000000;
+    config.destPath = folder.file("cancelled.qsol");
+    Solver solver(config);
+    solver.build();
+    RunResult result;
+    std::thread runner([&] { result = solver.run(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    solver.cancel();
+    runner.join();
+    EXPECT_EQ(result.reason, StopReason::Cancelled);
+    EXPECT_LT(result.iterations, config.maxIterations);
+    EXPECT_EQ(solver.progress(), 1.0);
+    EXPECT_FALSE(fs::exists(config.destPath));
+    EXPECT_EQ(folder.entries(), 0u);
+}
+
+TEST(SolverRun, ProgressRisesFromZeroToOne) {
+    Solver solver(test::smallTurnSpot());
+    solver.build();
+    EXPECT_EQ(solver.progress(), 0.0);
+    std::vector<double> seen;
+    std::vector<double> exploitabilities;
+    const RunResult result = solver.run([&](const ProgressPoint& point) {
+        seen.push_back(solver.progress());
+        exploitabilities.push_back(point.exploitability);
+    });
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_GT(seen.front(), 0.0);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+    EXPECT_EQ(solver.progress(), 1.0);
+    EXPECT_EQ(exploitabilities.back(), result.exploitability);
+    EXPECT_GT(exploitabilities.front(), exploitabilities.back());
+}
+
+TEST(SolverRun, CompressedStorageHalvesMemoryAndStillReachesTheTarget) {
+    SolveConfig config = test::smallTurnSpot();
+    config.targetExploitability = 0.005;
+    config.maxIterations = 1000;
+    Solver plain(config);
+    plain.build();
+    config.compressed = true;
+    Solver compressed(config);
+    compressed.build();
+    EXPECT_LT(compressed.memory().storageBytes, plain.memory().storageBytes * 6 / 10);
+    const RunResult result = compressed.run();
+    EXPECT_EQ(result.reason, StopReason::Target);
+    EXPECT_LE(compressed.exploitability(), 0.005);
+}
+
+TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
+    TempFolder folder;
+    SolveConfig config = test::smallTurnSpot();
+    config.destPath = folder.file("spot.qsol");
+    Solver solver(config);
+    solver.build();
+    const RunResult solved = solver.run();
+    ASSERT_EQ(solved.reason, StopReason::Target);
+    ASSERT_TRUE(fs::exists(config.destPath));
+    EXPECT_EQ(folder.entries(), 1u);
+
+    SolveConfig other;  // the stored configuration is authoritative; nothing else is needed
+    other.destPath = config.destPath;
+    Solver loaded(other);
+    loaded.build();
+    EXPECT_EQ(loaded.config().board, config.board);
+    const RunResult run = loaded.run();
+    EXPECT_EQ(run.reason, StopReason::Loaded);
+    EXPECT_DOUBLE_EQ(run.exploitability, solved.exploitability);
+
+    // Each player's EV at the root within 0.05 % of the pot; single hands and deeper nodes within 0.5 %
+    // (8-bit strategies in the file).
+    const double pot = config.tree.startingPot;
+    for (const std::vector<int>& line :
+         {std::vector<int>{}, std::vector<int>{1}, std::vector<int>{0, 0, 44}}) {
+        solver.applyHistory(line);
+        loaded.applyHistory(line);
+        ASSERT_EQ(loaded.currentActions(), solver.currentActions());
+        const NodeResult a = solver.result();
+        const NodeResult b = loaded.result();
+        for (int p = 0; p < 2; ++p) {
+            ASSERT_EQ(a.ev[p].size(), b.ev[p].size());
+            double evA = 0;
+            double evB = 0;
+            double total = 0;
+            for (std::size_t h = 0; h < a.ev[p].size(); ++h) {
+                if (a.weights[p][h] > 0.05) {
+                    EXPECT_NEAR(a.ev[p][h], b.ev[p][h], 0.005 * pot);
+                }
+                evA += a.normalizer[p][h] * a.ev[p][h];
+                evB += a.normalizer[p][h] * b.ev[p][h];
+                total += a.normalizer[p][h];
+            }
+            if (line.empty()) {
+                EXPECT_NEAR(evA / total, evB / total, 0.0005 * pot);
+            }
+        }
+        for (std::size_t i = 0; i < a.strategy.size(); ++i) EXPECT_NEAR(a.strategy[i], b.strategy[i], 0.01);
+    }
+}
+
+TEST(SolverRun, CorruptSolutionFileIsRejectedAndNothingIsLoaded) {
+    TempFolder folder;
+    SolveConfig config = test::smallTurnSpot();
+    config.destPath = folder.file("corrupt.qsol");
+    {
+        Solver solver(config);
+        solver.build();
+        solver.run();
+    }
+    std::string bytes;
+    {
+        std::ifstream in(config.destPath, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[bytes.size() / 2] ^= 0x5a;
+    {
+        std::ofstream out(config.destPath, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    Solver solver(config);
+    EXPECT_THROW(solver.build(), SolverError);
+    EXPECT_FALSE(solver.built());
+}
+
+TEST(SolverErrors, BadInputGivesAClearError) {
+    struct BadCase {
+        const char* name;
+        std::function<void(SolveConfig&)> change;
+        const char* messagePart;
+    };
+    const std::vector<BadCase> cases = {
+        {"unparsable range", [](SolveConfig& c) { c.oopRange = "AKx"; }, "AKx"},
+        {"unparsable board", [](SolveConfig& c) { c.board = "QhJhXx8h"; }, "Xx"},
+        {"board of two cards", [](SolveConfig& c) { c.board = "QhJh"; }, "board"},
+        {"duplicate board card", [](SolveConfig& c) { c.board = "QhJhQh"; }, "Qh"},
+        {"single hand holding a board card", [](SolveConfig& c) { c.ipRange = "QhKs"; }, "ip"},
+        {"unparsable sizes", [](SolveConfig& c) { c.tree.sizes[1][0].bet = "50%,big"; }, "big"},
+        {"pot below one", [](SolveConfig& c) { c.tree.startingPot = 0; }, "pot"},
+        {"stack below one", [](SolveConfig& c) { c.tree.effectiveStack = 0; }, "stack"},
+        {"zero threads", [](SolveConfig& c) { c.threads = 0; }, "thread"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolveConfig config = test::smallTurnSpot();
+        c.change(config);
+        try {
+            Solver solver(config);
+            ADD_FAILURE() << "no error";
+        } catch (const SolverError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SolverErrors, ImpossibleTreeMovesAreRefused) {
+    Solver solver(test::smallTurnSpot());
+    solver.build();
+    EXPECT_THROW(solver.playAction(7), SolverError);
+    EXPECT_THROW(solver.playAction(-1), SolverError);
+    EXPECT_THROW(solver.dealCard("3c"), SolverError);  // a decision node
+    solver.playAction(0);
+    solver.playAction(0);
+    EXPECT_THROW(solver.dealCard("Qh"), SolverError);  // on the board
+    EXPECT_THROW(solver.dealCard("Zz"), SolverError);
+    EXPECT_EQ(solver.currentPlayer(), "chance");  // nothing moved
+    EXPECT_TRUE(solver.dealCard("3c"));
+    EXPECT_EQ(solver.currentPlayer(), "oop");
+    EXPECT_THROW(solver.applyHistory({0, 0, 26}), SolverError);  // 8h is on the board
+    EXPECT_THROW(solver.applyHistory({9}), SolverError);
+    EXPECT_EQ(Solver::cardIndex("8h"), 26);
+}
+
+}  // namespace
+}  // namespace natives

@@ -1,0 +1,25 @@
+// Small spots shared by the engine tests: quick to solve, yet with every
+// kind of node (bets, raises, all-ins, folds, showdowns, dealt cards).
+#pragma once
+
+#include "natives/solver.h"
+
+namespace natives::test {
+
+// A turn spot whose board leaves clubs, diamonds and spades interchangeable.
+inline SolveConfig smallTurnSpot() {
+    SolveConfig config;
+    config.board = "QhJh2h8h";
+    config.oopRange = "AA,KK:0.5,AK,KQs,T9s:0.75,76s";
+    config.ipRange = "JJ,TT,AQ:0.5,KJs,98s,A5s:0.25";
+    config.tree.startingPot = 10;
+    config.tree.effectiveStack = 25;
+    for (auto& street : config.tree.sizes) {
+        for (auto& player : street) player = StreetSizes{"50%", ""};
+    }
+    config.targetExploitability = 0.01;
+    config.maxIterations = 200;
+    return config;
+}
+
+}  // namespace natives::test
