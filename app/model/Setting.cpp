@@ -1,0 +1,267 @@
+#include "model/Setting.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QThread>
+#include <QVariant>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "utils/io.h"
+#include "utils/log.h"
+
+namespace {
+
+void warnInvalidValue(const QString& key, const QVariant& value) {
+    logWarning("invalid stored setting value, using the default:" + key, value.toString());
+}
+
+std::optional<double> readDouble(const QSettings& store, const QString& key) {
+    const QVariant value = store.value(key);
+    if (!value.isValid()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok) {
+        warnInvalidValue(key, value);
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<int> readInt(const QSettings& store, const QString& key) {
+    const QVariant value = store.value(key);
+    if (!value.isValid()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok) {
+        warnInvalidValue(key, value);
+        return std::nullopt;
+    }
+    return number;
+}
+
+// INI files give booleans back as text; only the texts QSettings itself writes (and 0/1) count.
+std::optional<bool> readBool(const QSettings& store, const QString& key) {
+    const QVariant value = store.value(key);
+    if (!value.isValid()) {
+        return std::nullopt;
+    }
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool();
+    }
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1")) {
+        return true;
+    }
+    if (text == QLatin1String("false") || text == QLatin1String("0")) {
+        return false;
+    }
+    warnInvalidValue(key, value);
+    return std::nullopt;
+}
+
+// QSettings writes its file when the object goes away; each write therefore uses a store of its own.
+void writeValue(const QString& key, const QVariant& value) {
+    QSettings store;
+    store.setValue(key, value);
+}
+
+struct CachedFile {
+    QString path;
+    qint64 lastAccessMSecs;
+};
+
+// Oldest access first; a file that vanished since the listing sorts first and is skipped later.
+std::vector<CachedFile> sortByLastAccess(const QStringList& files) {
+    std::vector<CachedFile> sorted;
+    sorted.reserve(static_cast<std::size_t>(files.size()));
+    for (const QString& path : files) {
+        const QFileInfo info(path);
+        sorted.push_back(
+            {path, info.exists() ? info.lastRead().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min()});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CachedFile& left, const CachedFile& right) {
+        return left.lastAccessMSecs < right.lastAccessMSecs;
+    });
+    return sorted;
+}
+
+}  // namespace
+
+double defaultBetSizeFor(const QString& key) {
+    static const std::array<std::pair<const char*, double>, 12> kDefaults = {{
+        {kIpFlopBetSizeKey, 0.33},
+        {kOOPFlopBetSizeKey, 0.33},
+        {kIpFlopRaiseSizeKey, 0.5},
+        {kOOPFlopRaiseSizeKey, 0.5},
+        {kIpTurnBetSizeKey, 0.66},
+        {kOOPTurnBetSizeKey, 0.66},
+        {kIpTurnRaiseSizeKey, 1.0},
+        {kOOPTurnRaiseSizeKey, 1.0},
+        {kIpRiverBetSizeKey, 1.0},
+        {kOOPRiverBetSizeKey, 1.0},
+        {kIpRiverRaiseSizeKey, 2.0},
+        {kOOPRiverRaiseSizeKey, 2.0},
+    }};
+    for (const auto& [name, size] : kDefaults) {
+        if (key == QLatin1String(name)) {
+            return size;
+        }
+    }
+    throw std::invalid_argument("unknown bet size key:" + key.toStdString());
+}
+
+Setting& Setting::instance() {
+    static Setting setting;
+    return setting;
+}
+
+QCoro::Task<double> Setting::getRakeRate() {
+    const QSettings store;
+    co_return readDouble(store, kRakeRateKey).value_or(0.05);
+}
+
+QCoro::Task<double> Setting::getRakeCap() {
+    const QSettings store;
+    co_return readDouble(store, kRakeCapKey).value_or(20.0);
+}
+
+QCoro::Task<int> Setting::getStartPotSize() {
+    const QSettings store;
+    co_return readInt(store, kStartPotSizeKey).value_or(20);
+}
+
+QCoro::Task<int> Setting::getEffectStackSize() {
+    const QSettings store;
+    co_return readInt(store, kEffectStackSizeKey).value_or(100);
+}
+
+QCoro::Task<double> Setting::getTargetExploitability() {
+    const QSettings store;
+    co_return readDouble(store, kTargetExploitabilityKey).value_or(0.003);
+}
+
+QCoro::Task<int> Setting::getMaxSolveThreadNumber() {
+    const QSettings store;
+    co_return readInt(store, kMaxSolveThreadNumberKey).value_or(QThread::idealThreadCount());
+}
+
+QCoro::Task<int> Setting::getMaxCacheCountOfSolvedFlop() {
+    const QSettings store;
+    co_return readInt(store, kMaxCacheCountOfSolvedFlopKey).value_or(4);
+}
+
+QCoro::Task<bool> Setting::isRemoveFullRaiseCardOnCallingPosition() {
+    const QSettings store;
+    co_return readBool(store, kRemoveFullRaiseCardOnCallingPositionKey).value_or(true);
+}
+
+QCoro::Task<bool> Setting::isLightTheme() {
+    const QSettings store;
+    lightTheme_ = readBool(store, kLightThemeKey).value_or(false);
+    co_return lightTheme_;
+}
+
+QCoro::Task<std::optional<double>> Setting::getBetSize(QString key) {
+    const QSettings store;
+    co_return readDouble(store, key);
+}
+
+QCoro::Task<> Setting::setRakeRate(double value) {
+    writeValue(kRakeRateKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::setRakeCap(double value) {
+    writeValue(kRakeCapKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::setStartPotSize(int value) {
+    writeValue(kStartPotSizeKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::setEffectStackSize(int value) {
+    writeValue(kEffectStackSizeKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::setTargetExploitability(double value) {
+    writeValue(kTargetExploitabilityKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::setMaxSolveThreadNumber(int value) {
+    writeValue(kMaxSolveThreadNumberKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::setMaxCacheCountOfSolvedFlop(int value) {
+    writeValue(kMaxCacheCountOfSolvedFlopKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::setRemoveFullRaiseCardOnCallingPosition(bool value) {
+    writeValue(kRemoveFullRaiseCardOnCallingPositionKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::enableLight(bool value) {
+    writeValue(kLightThemeKey, value);
+    lightTheme_ = value;
+    co_return;
+}
+
+QCoro::Task<> Setting::setBetSize(QString key, double value) {
+    writeValue(key, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::callOnInit() {
+    co_await checkAndDeleteIfCacheOOM();
+}
+
+QCoro::Task<> Setting::checkAndDeleteIfCacheOOM() {
+    const QString cachePath = QDir::current().filePath(QStringLiteral("flopcache/"));
+    if (!QFileInfo::exists(cachePath)) {
+        logInfo("no cache dir,so return directly,cachepath:" + cachePath);
+        co_return;
+    }
+
+    // The guarded task is created in a statement of its own: g++ 12 destroys some temporaries of a
+    // co_await expression twice (a copied capture of the lambda here), so none may live in that expression.
+    std::function<QCoro::Task<>()> trim = [this, cachePath]() -> QCoro::Task<> {
+        QCoro::Task<QStringList> listing = getFilesInFolder(cachePath);
+        const QStringList files = co_await listing;
+        const int limit = co_await getMaxCacheCountOfSolvedFlop();
+        if (files.size() <= limit) {
+            logInfo(
+                QStringLiteral("cached file size:%1 <= max count allowed:%2").arg(files.size()).arg(limit));
+            co_return;
+        }
+        const std::vector<CachedFile> oldestFirst = sortByLastAccess(files);
+        const qsizetype deleteCount = files.size() - std::max(limit, 0);
+        for (qsizetype index = 0; index < deleteCount; ++index) {
+            const QString& path = oldestFirst[static_cast<std::size_t>(index)].path;
+            if (!QFileInfo::exists(path)) {
+                continue;
+            }
+            std::filesystem::remove(toFsPath(path));
+            logInfo("delete cached file:" + path);
+        }
+    };
+    QCoro::Task<GuardResult<void>> guarded = runOnAutoLogExceptionAsync<void>(
+        std::move(trim), {.name = QStringLiteral("checkAndDeleteIfCacheOOM")});
+    co_await guarded;
+}
