@@ -22,7 +22,7 @@ namespace natives {
 //   offset  size  field
 //        0     8  magic "QNTRSOL\x1a"
 //        8     4  format version (1)
-//       12     4  quantization levels L (100)
+//       12     4  quantization levels L (kSolutionLevels, 255)
 //       16     8  configuration JSON size C
 //       24     8  payload size before compression R
 //       32     8  payload size after compression P
@@ -44,24 +44,27 @@ namespace natives {
 //            a != i, in action order, the H quantized probabilities q[a][h],
 //            one byte each.
 //
-// A column that is not empty holds its probabilities in whole percent: 100 *
-// the probabilities rounded to whole numbers that add up to exactly 100 (the
-// largest remainders get the rounding up), so every probability is within
-// 1/100 of the original. The implied action's count is 100 minus the stored
-// ones; it is the action with the largest total probability at the node, so
-// the stored rows are the rarer actions, mostly zeros. Keeping one action's
-// probabilities for all hands together gives zstd long runs of equal bytes.
+// A column that is not empty holds L * its probabilities (L = kSolutionLevels,
+// 255) rounded to whole numbers that add up to exactly L (the largest
+// remainders get the rounding up), so every probability is within 1/L of the
+// original. The implied action's count is L minus the stored ones; it is the
+// action with the largest total probability at the node, so the stored rows
+// are the rarer actions, mostly zeros. Keeping one action's probabilities for
+// all hands together gives zstd long runs of equal bytes.
 //
-// Why whole percent: solver strategies at the usual targets are noisy in the
+// The choice of L: solver strategies at the usual targets are noisy in their
 // last digits, and that noise is what the compressed size is made of. On the
-// headline flop spot (0.3 % exploitability) 1/255 steps give files of 1/12.8
-// of the float32 strategies, 1/127 steps 1/15.0 and 1/100 steps 1/16.0; the
-// players' root EVs stay within a few thousandths of a percent of the pot.
+// headline flop spot at 0.3 % exploitability, L = 255 gives files of 1/12.8 of
+// the float32 strategies, L = 127 1/15.0 and L = 100 1/16.0; the players' root
+// EVs stay within 0.002 % of the pot in all three, but single hands' EVs at
+// deeper nodes move by up to about 1 % of the pot with L = 127 or 100 (small
+// probabilities of bad actions round to a full step), against about 0.2 % with
+// L = 255.
 namespace {
 
 constexpr std::array<char, 8> kMagic = {'Q', 'N', 'T', 'R', 'S', 'O', 'L', '\x1a'};
 constexpr std::size_t kHeaderSize = 72;
-constexpr int kLevels = 100;  // probabilities are stored in whole percent
+constexpr int kLevels = kSolutionLevels;
 constexpr int kCompressionLevel = 12;
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
@@ -133,7 +136,8 @@ std::uint32_t impliedAction(const SolutionBlock& block) {
     double bestTotal = -1;
     for (std::uint32_t a = 0; a < std::min<std::uint32_t>(block.actions, 256); ++a) {
         double total = 0;
-        for (std::uint32_t h = 0; h < block.hands; ++h) total += block.strategy[std::size_t{a} * block.hands + h];
+        for (std::uint32_t h = 0; h < block.hands; ++h)
+            total += block.strategy[std::size_t{a} * block.hands + h];
         if (total > bestTotal) {
             bestTotal = total;
             best = a;
@@ -366,7 +370,9 @@ SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
     const std::string raw = decompress(checkedPayload(bytes, h, name), h.rawSize, name);
     PayloadReader reader(raw, name);
     const std::uint64_t blockCount = reader.take(8);
-    reader.need(blockCount * 8);  // cannot overflow: raw size fits in memory
+    if (blockCount > reader.remaining() / 8) {  // checked by division: a crafted count must not overflow
+        throw SolverError("corrupt solution file: " + name + " (payload too short)");
+    }
     data.blocks.resize(blockCount);
     for (SolutionBlock& block : data.blocks) {
         block.actions = static_cast<std::uint32_t>(reader.take(4));

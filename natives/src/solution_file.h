@@ -2,7 +2,7 @@
 //
 // A file is a fixed little-endian header, the configuration JSON as plain text
 // and a zstd-compressed payload with the average strategy of every decision
-// node, each action probability in whole percent (see solution_file.cpp for
+// node, each action probability in steps of 1/255 (see solution_file.cpp for
 // the byte layout). Header, configuration and payload each carry a CRC-32, the
 // header records the exact sizes, so a truncated, corrupt or foreign file is
 // rejected as a whole before anything of it is used.
@@ -38,8 +38,10 @@ struct SolutionSummary {
 };
 
 inline constexpr std::uint32_t kSolutionFormatVersion = 1;
-// Largest error of one stored action probability after a round trip.
-inline constexpr float kSolutionQuantizationStep = 1.0f / 100.0f;
+// Action probabilities are stored as whole multiples of 1 / kSolutionLevels;
+// kSolutionQuantizationStep is the largest error of one after a round trip.
+inline constexpr int kSolutionLevels = 255;  // the trade-off is described in solution_file.cpp
+inline constexpr float kSolutionQuantizationStep = 1.0f / kSolutionLevels;
 
 // Writes to a temporary file in the destination's folder and renames it into
 // place; on failure no file is left behind and SolverError is thrown.

@@ -1,6 +1,7 @@
 #include "solution_file.h"
 
 #include <gtest/gtest.h>
+#include <zstd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,44 @@ SolutionData sampleSolution() {
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A file in the documented layout around a hand-made payload, with valid
+// checksums, so that the checks of the payload itself are reached.
+std::string fileAround(const std::string& payload) {
+    const auto crc32 = [](std::string_view bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (char b : bytes) {
+            c ^= static_cast<std::uint8_t>(b);
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto put = [](std::string& out, std::uint64_t v, int size) {
+        for (int i = 0; i < size; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    std::string frame(ZSTD_compressBound(payload.size()), '\0');
+    frame.resize(ZSTD_compress(frame.data(), frame.size(), payload.data(), payload.size(), 1));
+    const std::string config = "{}";
+    std::string out("QNTRSOL\x1a", 8);
+    put(out, kSolutionFormatVersion, 4);
+    put(out, kSolutionLevels, 4);
+    put(out, config.size(), 8);
+    put(out, payload.size(), 8);
+    put(out, frame.size(), 8);
+    put(out, 0, 8);
+    put(out, 0, 8);
+    put(out, crc32(config), 4);
+    put(out, crc32(frame), 4);
+    put(out, crc32(out), 4);
+    put(out, 0, 4);
+    return out + config + frame;
+}
+
+std::string bytesOf(std::initializer_list<unsigned> values) {
+    std::string out;
+    for (unsigned v : values) out.push_back(static_cast<char>(v));
+    return out;
 }
 
 std::string errorOf(const std::string& path) {
@@ -150,6 +189,41 @@ TEST(SolutionFile, RejectsTruncatedCorruptAndForeignFiles) {
     }
     EXPECT_EQ(errorOf(folder.file("missing.qsol")),
               "cannot read solution file: " + folder.file("missing.qsol"));
+}
+
+TEST(SolutionFile, RejectsPayloadsThatDoNotAddUp) {
+    TempFolder folder;
+    const std::string path = folder.file("crafted.qsol");
+    // One node with 2 actions and 1 hand: implied action 0, no empty hands, 25 units for action 1.
+    const std::string table = bytesOf({1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0});
+    const std::string good = table + bytesOf({0, 0, 25});
+    writeBytes(path, fileAround(good));
+    const SolutionData loaded = readSolutionFile(path);
+    ASSERT_EQ(loaded.blocks.size(), 1u);
+    EXPECT_FLOAT_EQ(loaded.blocks[0].strategy[0], (kSolutionLevels - 25.0f) / kSolutionLevels);
+    EXPECT_FLOAT_EQ(loaded.blocks[0].strategy[1], 25.0f / kSolutionLevels);
+    // One node with 3 actions and 1 hand whose two stored values add up to more than the whole.
+    const unsigned half = kSolutionLevels / 2 + 1;
+    const std::string overfull =
+        bytesOf({1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0}) + bytesOf({0, 0, half, half});
+
+    struct Case {
+        const char* name;
+        std::string payload;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"block count beyond the data", bytesOf({255, 255, 255, 255, 255, 255, 255, 255}),
+         "(payload too short)"},
+        {"strategies missing", table, "(payload too short)"},
+        {"implied action out of range", table + bytesOf({2, 0, 25}), "(implied action out of range)"},
+        {"probabilities above 1", overfull, "(probabilities exceed 1)"},
+        {"data after the strategies", good + "x", "(unexpected data after the strategies)"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, fileAround(c.payload));
+        EXPECT_EQ(errorOf(path), "corrupt solution file: " + path + " " + c.reason) << c.name;
+    }
 }
 
 TEST(SolutionFile, FailedWriteLeavesNothingBehind) {
