@@ -1,0 +1,183 @@
+#include "model/SolverProxy.h"
+
+#include <chrono>
+#include <utility>
+
+#include "model/enum_text.h"
+#include "solver/SolverError.h"
+#include "utils/log.h"
+
+std::shared_ptr<SolverProxy> SolverProxy::create(std::function<void()> changeCallback,
+                                                 std::shared_ptr<SolverBuilder> builder,
+                                                 QList<CardItem> flopCards) {
+    return std::make_shared<SolverProxy>(Passkey{}, std::move(changeCallback), std::move(builder),
+                                         std::move(flopCards));
+}
+
+SolverProxy::SolverProxy(Passkey, std::function<void()> changeCallback,
+                         std::shared_ptr<SolverBuilder> builder, QList<CardItem> flopCards)
+    : flopCards(std::move(flopCards)),
+      builder(std::move(builder)),
+      changeCallback(std::move(changeCallback)) {}
+
+QCoro::Task<double> SolverProxy::buildAndRun() {
+    const auto self = shared_from_this();
+    isRunning = true;
+    try {
+        std::shared_ptr<Solver> built = co_await builder->build();
+        solver = built;
+        if (isDisposed) {
+            built->dispose();
+            solver.reset();
+            isRunning = false;
+            co_return 0.0;
+        }
+        const double result = co_await built->runSolver();
+        if (isDisposed) {
+            built->dispose();
+            solver.reset();
+        }
+        isRunning = false;
+        co_return result;
+    } catch (...) {
+        isRunning = false;
+        throw;
+    }
+}
+
+void SolverProxy::_clearPostSolverStage() {
+    currentActions.reset();
+    potSize = 0;
+    stopSolverProgressTimer();
+}
+
+QCoro::Task<void> SolverProxy::initFlopSolverData() {
+    const auto self = shared_from_this();
+    _clearPostSolverStage();
+    if (!isSolved()) {
+        co_return;
+    }
+    const std::shared_ptr<Solver> current = solver;
+    currentActions = co_await current->getCurrentActions();
+    potSize = co_await current->getPotSize();
+    co_await current->getCurrentPlayer();
+    co_await _refreshCurrentInfo();
+}
+
+QCoro::Task<void> SolverProxy::_refreshSolverData() {
+    const std::shared_ptr<Solver> current = _requireSolver();
+    const QStringList actions = co_await current->getCurrentActions();
+    if (actions.contains(QStringLiteral("chance")) || actions.contains(QStringLiteral("terminal"))) {
+        logError("current action is [" + actions.join(", ") + "]");
+        co_return;
+    }
+    _clearPostSolverStage();
+    currentActions = actions;
+    potSize = co_await current->getPotSize();
+}
+
+QCoro::Task<void> SolverProxy::_refreshCurrentInfo() {
+    const std::shared_ptr<Solver> current = _requireSolver();
+    const std::optional<TablePosition> pos = co_await current->getCurrentPlayer();
+    logError("refresh info current pos:" + (pos ? toString(*pos) : QStringLiteral("null")));
+    if (!pos) {
+        co_return;
+    }
+    CurrentSolverInfo info;
+    info.currentPosDetails = co_await current->getCurrentActionFrequencyOfPos(*pos);
+    info.allPosDetails = co_await current->getCurrentActionFreqOfAllPos();
+    info.actions = co_await current->getCurrentActions();
+    info.potSize = co_await current->getPotSize();
+    infos.insertOrAssign(*pos, std::move(info));
+}
+
+QCoro::Task<bool> SolverProxy::playAction(int actionIndex) {
+    const auto self = shared_from_this();
+    const bool played = co_await _requireSolver()->playAction(actionIndex);
+    _clearPostSolverStage();
+    co_await _refreshSolverData();
+    co_await _refreshCurrentInfo();
+    co_return played;
+}
+
+QCoro::Task<bool> SolverProxy::dealCard(CardItem card) {
+    const auto self = shared_from_this();
+    const bool dealt = co_await _requireSolver()->dealCard(card.toString());
+    co_await _refreshSolverData();
+    co_await _refreshCurrentInfo();
+    co_return dealt;
+}
+
+std::optional<CurrentSolverInfo> SolverProxy::getSolverInfo(TablePosition pos) const {
+    const CurrentSolverInfo* info = infos.find(pos);
+    return info != nullptr ? std::optional<CurrentSolverInfo>(*info) : std::nullopt;
+}
+
+std::optional<double> SolverProxy::getCurrentSolverProgress() {
+    if (!progressTimer) {
+        progressTimer = std::make_unique<QTimer>();
+        progressTimer->setInterval(std::chrono::seconds(1));
+        QObject::connect(progressTimer.get(), &QTimer::timeout, [weak = weak_from_this()] {
+            if (const auto self = weak.lock()) {
+                self->_pollProgress();
+            }
+        });
+        progressTimer->start();
+    }
+    return lastProgress;
+}
+
+void SolverProxy::_pollProgress() {
+    // One tick: a coroutine of its own, so that slow replies of several ticks may overlap.
+    [](std::shared_ptr<SolverProxy> self) -> QCoro::Task<void> {
+        const int generation = self->pollGeneration_;
+        if (self->solver) {
+            const std::shared_ptr<Solver> current = self->solver;
+            try {
+                const double progress = co_await current->getSolverProgress();
+                if (generation != self->pollGeneration_) {
+                    co_return;
+                }
+                self->lastProgress = progress == 0 ? std::nullopt : std::optional<double>(progress);
+            } catch (const std::exception& e) {
+                logError("solver progress poll failed", e.what());
+                co_return;
+            }
+        }
+        if (self->changeCallback) {
+            self->changeCallback();
+        }
+    }(shared_from_this());
+}
+
+void SolverProxy::stopSolverProgressTimer() {
+    if (progressTimer) {
+        progressTimer->stop();
+        progressTimer.reset();
+    }
+    ++pollGeneration_;
+    lastProgress.reset();
+}
+
+bool SolverProxy::isSolved() const {
+    return !isRunning && solver && solver->solved() && !isDisposed;
+}
+
+void SolverProxy::dispose() {
+    stopSolverProgressTimer();
+    isDisposed = true;
+    if (isRunning) {
+        return;
+    }
+    if (solver) {
+        solver->dispose();
+        solver.reset();
+    }
+}
+
+std::shared_ptr<Solver> SolverProxy::_requireSolver() const {
+    if (!solver) {
+        throw SolverError("solver is not built");
+    }
+    return solver;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// One solve of an analysis tab: builds and runs the Solver from a prepared SolverBuilder, polls the
+// progress once a second while it runs, keeps the current node's actions, pot and per-seat tables ready
+// after every move, and tears the solver down when the tab lets it go, also in the middle of building or
+// solving.
+//
+// A SolverProxy lives in a std::shared_ptr (create() makes one): its operations keep it alive until
+// they complete, so the tab may drop a proxy whose solve is still under way.
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "model/insertion_ordered_map.h"
+#include "model/poker_card.h"
+#include "model/table_position.h"
+#include "solver/Solver.h"
+#include "solver/SolverBuilder.h"
+
+// One snapshot of a decision node, read for the seat to act.
+class CurrentSolverInfo {
+  public:
+    RangeDetails currentPosDetails;  // the acting seat's grid cells
+    SeatRangeDetails allPosDetails;  // both seats' grid cells, OOP first
+    QStringList actions;
+    int potSize = 0;
+};
+
+class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
+    struct Passkey {};
+
+  public:
+    static std::shared_ptr<SolverProxy> create(std::function<void()> changeCallback,
+                                               std::shared_ptr<SolverBuilder> builder,
+                                               QList<CardItem> flopCards);
+    SolverProxy(Passkey, std::function<void()> changeCallback, std::shared_ptr<SolverBuilder> builder,
+                QList<CardItem> flopCards);
+    SolverProxy(const SolverProxy&) = delete;
+    SolverProxy& operator=(const SolverProxy&) = delete;
+
+    QList<CardItem> flopCards;
+    std::shared_ptr<Solver> solver;
+    std::shared_ptr<SolverBuilder> builder;
+    std::optional<QStringList> currentActions;
+    int potSize = 0;
+    std::function<void()> changeCallback;
+    bool isRunning = false;
+    InsertionOrderedMap<TablePosition, CurrentSolverInfo> infos;
+    std::optional<double> lastProgress;
+    std::unique_ptr<QTimer> progressTimer;
+    bool isDisposed = false;
+
+    // Builds and solves; gives the library's number for the run, 0 when disposed during the build. A
+    // proxy disposed meanwhile disposes its solver as soon as the build or the run returns.
+    QCoro::Task<double> buildAndRun();
+    // After the solve: reads the root's actions, pot and the acting seat's tables.
+    QCoro::Task<void> initFlopSolverData();
+    QCoro::Task<bool> playAction(int actionIndex);
+    QCoro::Task<bool> dealCard(CardItem card);
+
+    // The tables last read for the seat when it was to act.
+    std::optional<CurrentSolverInfo> getSolverInfo(TablePosition pos) const;
+    // Starts the 1-second progress poll if it is not running; gives the last polled progress (none while
+    // the library reports 0).
+    std::optional<double> getCurrentSolverProgress();
+    void stopSolverProgressTimer();
+    // Not running, has a solver, the solver has solved, not disposed.
+    bool isSolved() const;
+    void dispose();
+
+  private:
+    void _clearPostSolverStage();
+    QCoro::Task<void> _refreshSolverData();
+    QCoro::Task<void> _refreshCurrentInfo();
+    void _pollProgress();
+    // Throws SolverError when there is no built solver to move.
+    std::shared_ptr<Solver> _requireSolver() const;
+
+    // Bumped whenever the poll stops, so that a reply of an older poll is not stored.
+    int pollGeneration_ = 0;
+};

@@ -1,0 +1,295 @@
+#include "solver/Solver.h"
+
+#include <utility>
+
+#include "model/enum_text.h"
+#include "solver/SolverError.h"
+#include "utils/log.h"
+
+namespace {
+
+QString seatText(const std::optional<TablePosition>& seat) {
+    return seat ? toString(*seat) : QStringLiteral("null");
+}
+
+QString listText(const QStringList& texts) {
+    return "[" + texts.join(", ") + "]";
+}
+
+}  // namespace
+
+Solver::Solver(ArcMutexSolverData solverData, TablePosition ipPos, TablePosition oopPos, Natives& natives,
+               ArcResultProgress progress, int startingPot)
+    : solverData_(std::move(solverData)),
+      ipPos_(ipPos),
+      oopPos_(oopPos),
+      natives_(&natives),
+      progress_(std::move(progress)),
+      startingPot_(startingPot) {}
+
+void Solver::_checkNotDisposed() const {
+    if (disposed_) {
+        throw SolverError("solver already disposed");
+    }
+}
+
+void Solver::_clearHands() {
+    oopHands_.clear();
+    ipHands_.clear();
+}
+
+QCoro::Task<double> Solver::runSolver() {
+    const auto self = weak_from_this().lock();
+    const double result = co_await natives_->runSolver(solverData_);
+    logInfo("finish run solver");
+    solved_ = true;
+    co_return result;
+}
+
+QCoro::Task<void> Solver::cancel() {
+    const auto self = weak_from_this().lock();
+    co_await natives_->cancelSolver(progress_);
+}
+
+QCoro::Task<double> Solver::getSolverProgress() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_return co_await natives_->getSolveProgress(progress_);
+}
+
+QCoro::Task<QStringList> Solver::getCurrentActions() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_return co_await natives_->getCurrentActions(solverData_);
+}
+
+QCoro::Task<std::optional<TablePosition>> Solver::getCurrentPlayer() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const QString player = co_await natives_->getCurrentPlayer(solverData_);
+    if (player == QLatin1String("oop")) {
+        co_return oopPos_;
+    }
+    if (player == QLatin1String("ip")) {
+        co_return ipPos_;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<int> Solver::getPotSize() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const I32Array2 amounts = co_await natives_->getTotalBetAmount(solverData_);
+    co_return startingPot_ + amounts[0] + amounts[1];
+}
+
+QCoro::Task<GameResultsResponse> Solver::getGameResult() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_return co_await natives_->getGameResult(solverData_);
+}
+
+QCoro::Task<QList<int>> Solver::getCardIndex(QStringList cards) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const QList<std::int32_t> indices = co_await natives_->getCardsIndex(solverData_, std::move(cards));
+    co_return QList<int>(indices.begin(), indices.end());
+}
+
+QCoro::Task<bool> Solver::playAction(int actionIndex) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const bool played = co_await natives_->playAction(solverData_, actionIndex);
+    _clearHands();
+    co_await natives_->getGameResult(solverData_);
+    co_return played;
+}
+
+QCoro::Task<bool> Solver::dealCard(QString card) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const bool dealt = co_await natives_->dealCard(solverData_, std::move(card));
+    _clearHands();
+    co_await natives_->getGameResult(solverData_);
+    co_return dealt;
+}
+
+QCoro::Task<void> Solver::moveToRoot() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_await natives_->moveRoot(solverData_);
+    _clearHands();
+}
+
+QCoro::Task<void> Solver::applyHistory(QList<int> history) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_await natives_->applyHistory(solverData_, QList<std::int32_t>(history.begin(), history.end()));
+    _clearHands();
+    co_await natives_->getGameResult(solverData_);
+}
+
+QCoro::Task<void> Solver::_initCardItemsIfNeed() {
+    if (!ipHands_.isEmpty()) {
+        co_return;
+    }
+    // Both lists are asked for at once.
+    QCoro::Task<QStringList> oopRequest = natives_->getPrivateCardStr(solverData_, 0);
+    QCoro::Task<QStringList> ipRequest = natives_->getPrivateCardStr(solverData_, 1);
+    const QStringList oopCards = co_await oopRequest;
+    const QStringList ipCards = co_await ipRequest;
+    logInfo("card[0].len:" + QString::number(oopCards.size()) +
+            ",cards[1].len:" + QString::number(ipCards.size()));
+    auto toPairs = [](const QStringList& texts) {
+        QList<CardPair> pairs;
+        pairs.reserve(texts.size());
+        for (const QString& text : texts) {
+            pairs.append(CardPair(CardItem::fromStr(text.mid(0, 2)), CardItem::fromStr(text.mid(2, 2))));
+        }
+        return pairs;
+    };
+    oopHands_ = toPairs(oopCards);
+    ipHands_ = toPairs(ipCards);
+}
+
+QCoro::Task<CardValues> Solver::getCardEvAndEQAndEQRAndWeightAndNormalize(TablePosition pos) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const bool isIp = pos == ipPos_;
+    const std::optional<TablePosition> currentPlayer = co_await getCurrentPlayer();
+    logInfo("current pos:" + seatText(currentPlayer));
+    logInfo("get ev eq for pos:" + toString(pos));
+    co_await _initCardItemsIfNeed();
+    const GameResultsResponse result = co_await natives_->getGameResult(solverData_);
+    const QStringList actions = co_await natives_->getCurrentActions(solverData_);
+    logInfo("current actions:" + listText(actions));
+    co_return _toCardValues(isIp ? ipHands_ : oopHands_, result, isIp, actions, currentPlayer == pos);
+}
+
+QCoro::Task<RangePairValues> Solver::getRangePairEvAndEqAndEqrAndStrategy(TablePosition pos) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const CardValues cardValues = co_await getCardEvAndEQAndEQRAndWeightAndNormalize(pos);
+    const GameResultsResponse result = co_await getGameResult();
+    const QStringList actions = co_await getCurrentActions();
+    const std::optional<TablePosition> currentPlayer = co_await getCurrentPlayer();
+    co_return _toRangePairValues(cardValues, actions, result.actionCount, currentPlayer == pos);
+}
+
+QCoro::Task<RangeDetails> Solver::getCurrentActionFrequencyOfPos(TablePosition pos) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const RangePairValues values = co_await getRangePairEvAndEqAndEqrAndStrategy(pos);
+    RangeDetails details;
+    for (const auto& [cardPair, value] : values) {
+        details.insertOrAssign(cardPair, RangeActionDetail::fromSolver(cardPair, value));
+    }
+    co_return details;
+}
+
+QCoro::Task<SeatRangeDetails> Solver::getCurrentActionFreqOfAllPos() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    SeatRangeDetails all;
+    all.insertOrAssign(oopPos_, co_await getCurrentActionFrequencyOfPos(oopPos_));
+    all.insertOrAssign(ipPos_, co_await getCurrentActionFrequencyOfPos(ipPos_));
+    co_return all;
+}
+
+QCoro::Task<void> Solver::dispose() {
+    const auto self = weak_from_this().lock();
+    logInfo("dispose solver");
+    disposed_ = true;
+    std::exception_ptr cancelFailure;
+    try {
+        co_await natives_->cancelSolver(progress_);
+    } catch (...) {
+        cancelFailure = std::current_exception();
+    }
+    progress_.dispose();
+    solverData_.dispose();
+    if (cancelFailure) {
+        std::rethrow_exception(cancelFailure);
+    }
+}
+
+CardValues Solver::_toCardValues(const QList<CardPair>& hands, const GameResultsResponse& result, bool isIp,
+                                 const QStringList& actions, bool isPlayerToAct) {
+    const auto& ev = isIp ? result.ipEv : result.oopEv;
+    const auto& equity = isIp ? result.ipEquity : result.oopEquity;
+    const auto& eqr = isIp ? result.ipEqr : result.oopEqr;
+    const auto& weights = isIp ? result.ipWeights : result.oopWeights;
+    const auto& normalizer = isIp ? result.ipNormalizer : result.oopNormalizer;
+    const double eqrBase = result.eqrBase[isIp ? 1 : 0];
+    const auto handCount = static_cast<std::size_t>(hands.size());
+    for (const auto* list : {&ev, &equity, &eqr, &weights, &normalizer}) {
+        if (list->size() != handCount) {
+            throw NativesError(
+                "game result does not match the private hands: " + std::to_string(list->size()) +
+                " values for " + std::to_string(handCount) + " hands");
+        }
+    }
+    const int actionCount = isPlayerToAct ? result.actionCount : 0;
+    if (isPlayerToAct &&
+        (actions.size() < actionCount || result.strategy.size() != handCount * actionCount)) {
+        throw NativesError("game result strategy does not match the current actions");
+    }
+
+    CardValues values;
+    for (std::size_t i = 0; i < handCount; ++i) {
+        CardSolverValue value;
+        value.ev = ev[i];
+        value.eq = equity[i];
+        value.eqr = eqr[i];
+        value.weight = weights[i];
+        value.normalizer = normalizer[i];
+        value.eqrBase = eqrBase;
+        for (int j = 0; j < actionCount; ++j) {
+            value.action2strategy[actions[j]] = result.strategy[static_cast<std::size_t>(j) * handCount + i];
+        }
+        values.insertOrAssign(hands[static_cast<qsizetype>(i)], std::move(value));
+    }
+    return values;
+}
+
+RangePairValues Solver::_toRangePairValues(const CardValues& cardValues, const QStringList& actions,
+                                           int actionCount, bool isPlayerToAct) {
+    RangePairValues classes;
+    for (const auto& [hand, value] : cardValues) {
+        const CardItem& a = hand.first;
+        const CardItem& b = hand.second;
+        const bool suited = a.value() == b.value() || a.suit() == b.suit();
+        const RangeCardPair cardPair(a.value(), b.value(), suited);
+        if (!classes.contains(cardPair)) {
+            classes.insertOrAssign(cardPair, RangeCardSolverValue(value.eqrBase));
+        }
+        RangeCardSolverValue& sum = *classes.find(cardPair);
+        sum.suits.append({hand, value});
+        sum.ev += value.ev * value.normalizer;
+        sum.eq += value.eq * value.normalizer;
+        sum.normalizer += value.normalizer;
+        sum.weight += value.weight;
+        if (isPlayerToAct) {
+            for (int j = 0; j < actionCount && j < actions.size(); ++j) {
+                const double* frequency = value.action2strategy.find(actions[j]);
+                if (frequency == nullptr) {
+                    throw SolverError(
+                        ("hand " + hand.toString() + " has no strategy for action " + actions[j])
+                            .toStdString());
+                }
+                sum.action2strategy[actions[j]] += *frequency * value.normalizer;
+            }
+        }
+    }
+    QList<RangeCardPair> empty;
+    for (const auto& [cardPair, sum] : classes) {
+        if (sum.weight == 0) {
+            empty.append(cardPair);
+        }
+    }
+    for (const RangeCardPair& cardPair : empty) {
+        logInfo("remove weight ==0 :" + cardPair.toString());
+        classes.remove(cardPair);
+    }
+    return classes;
+}

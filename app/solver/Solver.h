@@ -1,0 +1,115 @@
+#pragma once
+
+// The program's view of one built native solver: runs and cancels the solve, walks the solved game tree
+// and turns the library's per-hand numbers into per-hand and per-class values for the screens. Also the
+// text forms in which ranges, boards, sizes and actions travel to and from the library.
+//
+// A Solver lives in a std::shared_ptr (SolverBuilder::build makes it so): each operation keeps the
+// object alive until it completes, so an owner may let go of a solver whose dispose is still running.
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "bridge_definitions.h"
+#include "model/RangeCardFrequency.h"
+#include "model/insertion_ordered_map.h"
+#include "model/poker_card.h"
+#include "model/table_position.h"
+#include "model/tables.h"
+#include "solver/SolverValues.h"
+
+using CardValues = InsertionOrderedMap<CardPair, CardSolverValue>;
+using RangePairValues = InsertionOrderedMap<RangeCardPair, RangeCardSolverValue>;
+using RangeDetails = InsertionOrderedMap<RangeCardPair, RangeActionDetail>;
+using SeatRangeDetails = InsertionOrderedMap<TablePosition, RangeDetails>;
+
+class Solver : public std::enable_shared_from_this<Solver> {
+  public:
+    Solver(ArcMutexSolverData solverData, TablePosition ipPos, TablePosition oopPos, Natives& natives,
+           ArcResultProgress progress, int startingPot);
+
+    TablePosition ipPos() const { return ipPos_; }
+    TablePosition oopPos() const { return oopPos_; }
+    int startingPot() const { return startingPot_; }
+    bool disposed() const { return disposed_; }
+    bool solved() const { return solved_; }
+    const ArcMutexSolverData& solverData() const { return solverData_; }
+    const ArcResultProgress& progress() const { return progress_; }
+
+    // Solves; logs "finish run solver", marks the solver solved and gives the library's number (the
+    // exploitability reached). Also reaches the library after dispose, with the stale handle.
+    QCoro::Task<double> runSolver();
+    // Asks a running solve to stop.
+    QCoro::Task<void> cancel();
+
+    // The operations below fail with "solver already disposed" once dispose() has started.
+    QCoro::Task<double> getSolverProgress();
+    QCoro::Task<QStringList> getCurrentActions();
+    // The seat to act; none at chance and terminal nodes.
+    QCoro::Task<std::optional<TablePosition>> getCurrentPlayer();
+    // The starting pot plus what both players have put in since the flop.
+    QCoro::Task<int> getPotSize();
+    QCoro::Task<GameResultsResponse> getGameResult();
+    QCoro::Task<QList<int>> getCardIndex(QStringList cards);
+    QCoro::Task<bool> playAction(int actionIndex);
+    QCoro::Task<bool> dealCard(QString card);
+    QCoro::Task<void> moveToRoot();
+    // Replays a path from the root: action indices at decision nodes, card indices at chance nodes.
+    QCoro::Task<void> applyHistory(QList<int> history);
+
+    // The seat's values per single hand, in the library's hand order; the strategy only for the seat to act.
+    QCoro::Task<CardValues> getCardEvAndEQAndEQRAndWeightAndNormalize(TablePosition pos);
+    // The seat's sums per hand class; classes of weight 0 are left out.
+    QCoro::Task<RangePairValues> getRangePairEvAndEqAndEqrAndStrategy(TablePosition pos);
+    // The seat's grid cells.
+    QCoro::Task<RangeDetails> getCurrentActionFrequencyOfPos(TablePosition pos);
+    // Both seats' grid cells, OOP first.
+    QCoro::Task<SeatRangeDetails> getCurrentActionFreqOfAllPos();
+
+    // Cancels the solve and releases both native handles (the progress handle first); later calls fail
+    // with "solver already disposed". The handles are released even when the cancel fails.
+    QCoro::Task<void> dispose();
+
+    // Text forms sent to the library.
+    // "AA,AKs:0.50": each class with weight (100 - fold) / 100; weight 0 or less left out, 0.99 or more
+    // written as the class alone.
+    static QString toRangeStr(const QList<RangeCardFrequency>& range);
+    // "AsKd7h".
+    static QString toCardStr(const QList<CardItem>& cards);
+    // "33%,75%": each size as a whole percentage.
+    static QString toBetSizeStr(const QList<double>& sizes);
+    // The kind of an action text ("Check:0", "Bet:7"); throws SolverError("invalid action str:" + text).
+    static BetAction string2BetAction(const QString& action);
+    // Raise, call, fold and all-in percentages of a strategy; fold 100 for an empty one.
+    static CardBaseFrequency action2freq(const ActionStrategy& strategy);
+
+    // The per-hand values of one player from a game result: `hands` in the library's order; the strategy
+    // is filled only when `isPlayerToAct`, from `actions`. Throws NativesError when the result's lists do
+    // not match the hands.
+    static CardValues _toCardValues(const QList<CardPair>& hands, const GameResultsResponse& result,
+                                    bool isIp, const QStringList& actions, bool isPlayerToAct);
+    // Sums per-hand values into their hand classes (normalizer-weighted ev, eq and strategy) and leaves
+    // out classes whose summed weight is 0. Throws SolverError when a hand lacks a current action.
+    static RangePairValues _toRangePairValues(const CardValues& cardValues, const QStringList& actions,
+                                              int actionCount, bool isPlayerToAct);
+
+  private:
+    void _checkNotDisposed() const;
+    QCoro::Task<void> _initCardItemsIfNeed();
+    void _clearHands();
+
+    ArcMutexSolverData solverData_;
+    TablePosition ipPos_;
+    TablePosition oopPos_;
+    Natives* natives_;
+    ArcResultProgress progress_;
+    QList<CardPair> oopHands_;
+    QList<CardPair> ipHands_;
+    int startingPot_;
+    bool disposed_ = false;
+    bool solved_ = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+// Collects what one postflop solve needs, merges in the persisted settings and drives the library
+// through the fixed configuration sequence that ends with a built Solver. A builder is used for one build.
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "bridge_definitions.h"
+#include "model/RangeCardFrequency.h"
+#include "model/insertion_ordered_map.h"
+#include "model/poker_card.h"
+#include "model/table_position.h"
+
+class Solver;
+
+// A value that remembers whether the caller has ever assigned it.
+template <typename T>
+class CallerSetValue {
+  public:
+    explicit CallerSetValue(T initial) : value_(std::move(initial)) {}
+    CallerSetValue& operator=(T value) {
+        value_ = std::move(value);
+        setByCaller_ = true;
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    const T& value() const { return value_; }
+    bool setByCaller() const { return setByCaller_; }
+    // Changes the value without marking it as the caller's.
+    void setDefault(T value) { value_ = std::move(value); }
+
+  private:
+    T value_;
+    bool setByCaller_ = false;
+};
+
+// Bet sizes and raise sizes of one player on one street, as fractions of the pot.
+using BetRaiseSizes = std::pair<QList<double>, QList<double>>;
+
+class SolverBuilder {
+  public:
+    explicit SolverBuilder(Natives& natives);
+
+    Natives* natives;
+    InsertionOrderedMap<TablePosition, QList<RangeCardFrequency>> ranges;
+    QList<CardItem> flopCards;
+    InsertionOrderedMap<TablePosition, BetRaiseSizes> flopBetRaiseSizes;
+    InsertionOrderedMap<TablePosition, BetRaiseSizes> turnBetRaiseSizes;
+    InsertionOrderedMap<TablePosition, BetRaiseSizes> riverBetRaiseSizes;
+    BetRaiseSizes defaultFlopBetRaiseSize{{0.33}, {0.5}};
+    BetRaiseSizes defaultTurnBetRaiseSize{{0.66}, {1.0}};
+    BetRaiseSizes defaultRiverBetRaiseSize{{1.0}, {2.0}};
+    int startingPot = 20;
+    int effectStack = 100;
+    std::optional<QString> destPath;
+    // A rake the caller sets (here or through setRake) stays through build; otherwise build takes the
+    // settings' rake.
+    CallerSetValue<double> rakeRate{0.05};
+    CallerSetValue<double> rakeCap{20.0};
+    double targetExploitability = 0.003;
+    int maxThreadCount;
+
+    SolverBuilder& setRange(TablePosition pos, QList<RangeCardFrequency> range);
+    SolverBuilder& setRake(double rate, double cap);
+    SolverBuilder& setPosFlopBetRaiseSize(TablePosition pos, QList<double> betSizes,
+                                          QList<double> raiseSizes);
+    SolverBuilder& setPosTurnBetRaiseSize(TablePosition pos, QList<double> betSizes,
+                                          QList<double> raiseSizes);
+    SolverBuilder& setPosRiverBetRaiseSize(TablePosition pos, QList<double> betSizes,
+                                           QList<double> raiseSizes);
+
+    // Sorts the two seats (the first to act after the flop is out of position), merges the settings,
+    // sends the configuration and builds. The solver is positioned at the root, not yet solved. Any
+    // failed call ends the build with that call's exception; handles already made are released. The
+    // builder must stay alive until the build completes.
+    QCoro::Task<std::shared_ptr<Solver>> build();
+
+  private:
+    // Reads threads, pot, rake (unless the caller set it), target and the stored bet sizes.
+    QCoro::Task<void> _initFromSetting(TablePosition ipPos, TablePosition oopPos);
+};
