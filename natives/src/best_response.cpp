@@ -1,10 +1,9 @@
 #include "best_response.h"
 
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 
 #include "chance_values.h"
+#include "parallel.h"
 #include "scratch_arena.h"
 
 namespace natives {
@@ -67,7 +66,7 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
         evaluateValues(game, n.firstChild + a, context, player, reach, values, mode, cancel);
     };
     if (n.street < kRiver && actions > 1) {
-        tbb::parallel_for(0, actions, child);
+        parallelFor(0, actions, child);
     } else {
         for (int a = 0; a < actions; ++a) child(a);
     }
@@ -142,7 +141,7 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
         evaluateBoth(game, n.firstChild + a, context, player, reach, values, cancel);
     };
     if (n.street < kRiver && actions > 1) {
-        tbb::parallel_for(0, actions, child);
+        parallelFor(0, actions, child);
     } else {
         for (int a = 0; a < actions; ++a) child(a);
     }

@@ -5,12 +5,11 @@
 // not depend on the thread schedule.
 #pragma once
 
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <atomic>
 
 #include "game.h"
+#include "parallel.h"
 #include "scratch_arena.h"
 
 namespace natives {
@@ -29,7 +28,7 @@ void chanceValues(const Game& game, int context, int player, const float* oppRea
     const int outcomes = static_cast<int>(c.outcomes.size());
     ScratchScope scope;
     float* values = scope.floats(static_cast<std::size_t>(outcomes) * n);
-    tbb::parallel_for(0, outcomes, [&](int k) {
+    parallelFor(0, outcomes, [&](int k) {
         float* v = values + static_cast<std::size_t>(k) * n;
         const Card card = c.outcomes[k].card;
         if (cancel && cancel->load(std::memory_order_relaxed)) {

@@ -1,11 +1,10 @@
 #include "dcfr.h"
 
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "chance_values.h"
+#include "parallel.h"
 #include "scratch_arena.h"
 
 namespace natives {
@@ -15,7 +14,7 @@ namespace {
 template <class Fn>
 void forEachChild(bool parallel, int count, Fn&& fn) {
     if (parallel && count > 1) {
-        tbb::parallel_for(0, count, fn);
+        parallelFor(0, count, fn);
     } else {
         for (int a = 0; a < count; ++a) fn(a);
     }

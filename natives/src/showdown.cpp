@@ -1,17 +1,16 @@
 #include "showdown.h"
 
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <numeric>
 
 #include "natives/hand_eval.h"
+#include "parallel.h"
 
 namespace natives {
 
 std::vector<RiverBoardHands> rankRiverBoards(const BoardContexts& contexts, const PrivateHands& hands) {
     std::vector<RiverBoardHands> boards(contexts.riverBoards.size());
-    tbb::parallel_for(std::size_t{0}, boards.size(), [&](std::size_t b) {
+    parallelFor(std::size_t{0}, boards.size(), [&](std::size_t b) {
         const CardMask board = contexts.riverBoards[b];
         std::array<std::vector<std::uint32_t>, 2> strengths;
         RiverBoardHands& out = boards[b];

@@ -1,7 +1,5 @@
 #include "natives/solver.h"
 
-#include <tbb/task_arena.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "dcfr.h"
 #include "game.h"
 #include "node_result.h"
+#include "parallel.h"
 #include "solution_io.h"
 #include "tree_position.h"
 
@@ -41,7 +40,7 @@ struct Solver::Impl {
 
     SolveConfig config;
     std::optional<ParsedSpot> spot;
-    tbb::task_arena arena;
+    ThreadLimit arena;
     std::unique_ptr<Game> game;
     TreePosition position;
     bool loaded = false;
