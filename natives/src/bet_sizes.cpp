@@ -5,16 +5,10 @@
 #include <string>
 
 #include "natives/errors.h"
+#include "text_items.h"
 
 namespace natives {
 namespace {
-
-std::string_view trim(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 BetSize parseItem(std::string_view item, std::string_view wholeText) {
     const auto fail = [&]() -> SolverError {
@@ -22,7 +16,7 @@ BetSize parseItem(std::string_view item, std::string_view wholeText) {
     };
     if (item == "a" || item == "A") return BetSize{true, 0};
     if (item.size() < 2 || item.back() != '%') throw fail();
-    const std::string_view number = trim(item.substr(0, item.size() - 1));
+    const std::string_view number = trimBlanks(item.substr(0, item.size() - 1));
     double percent = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), percent);
     if (number.empty() || error != std::errc() || end != number.data() + number.size()) throw fail();
@@ -34,14 +28,8 @@ BetSize parseItem(std::string_view item, std::string_view wholeText) {
 
 std::vector<BetSize> parseBetSizes(std::string_view text) {
     std::vector<BetSize> sizes;
-    if (trim(text).empty()) return sizes;
-    std::string_view rest = text;
-    while (true) {
-        const auto comma = rest.find(',');
-        sizes.push_back(parseItem(trim(rest.substr(0, comma)), text));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
+    if (trimBlanks(text).empty()) return sizes;
+    forEachCommaItem(text, [&](std::string_view item) { sizes.push_back(parseItem(item, text)); });
     return sizes;
 }
 

@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "natives/errors.h"
+#include "text_items.h"
 
 namespace natives {
 namespace {
-
-std::string_view trim(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 int rankFromLetter(char c) {
     constexpr std::string_view kLetters = "23456789TJQKA";
@@ -83,22 +77,16 @@ std::optional<float> weightOf(std::string_view text) {
 
 RangeWeights parseRange(std::string_view text) {
     RangeWeights range{};
-    std::string_view rest = text;
-    while (true) {
-        const auto comma = rest.find(',');
-        const std::string_view item = trim(rest.substr(0, comma));
-        if (!item.empty()) {
-            const auto colon = item.find(':');
-            const std::string_view token = trim(item.substr(0, colon));
-            const auto hands = handsOf(token);
-            const auto weight = colon == std::string_view::npos ? std::optional<float>(1.0f)
-                                                                : weightOf(trim(item.substr(colon + 1)));
-            if (!hands || !weight) throw SolverError("invalid range text: " + std::string(item));
-            for (int h : *hands) range[h] = *weight;
-        }
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
+    forEachCommaItem(text, [&](std::string_view item) {
+        if (item.empty()) return;
+        const auto colon = item.find(':');
+        const std::string_view token = trimBlanks(item.substr(0, colon));
+        const auto hands = handsOf(token);
+        const auto weight = colon == std::string_view::npos ? std::optional<float>(1.0f)
+                                                            : weightOf(trimBlanks(item.substr(colon + 1)));
+        if (!hands || !weight) throw SolverError("invalid range text: " + std::string(item));
+        for (int h : *hands) range[h] = *weight;
+    });
     if (!anyWeight(range)) throw SolverError("invalid range text: no hands in \"" + std::string(text) + "\"");
     return range;
 }

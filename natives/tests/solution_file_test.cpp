@@ -9,29 +9,12 @@
 #include <string>
 
 #include "natives/errors.h"
+#include "temp_folder.h"
 
 namespace natives {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::random_device device;
-        path_ = fs::temp_directory_path() / ("quintor-solution-test-" + std::to_string(device()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(path_), {})); }
-
-  private:
-    fs::path path_;
-};
 
 // Strategies shaped like solver output: most hands pure, some mixed, a few
 // that never reach the node.

@@ -10,29 +10,13 @@
 #include <thread>
 
 #include "natives/solver.h"
+#include "temp_folder.h"
 #include "test_spots.h"
 
 namespace natives {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("quintor-solver-test-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::size_t entries() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), {}));
-    }
-
-  private:
-    fs::path path_;
-};
 
 TEST(SolverRun, CancelStopsTheSolveAndWritesNoFile) {
     TempFolder folder;
@@ -60,7 +44,7 @@ TEST(SolverRun, CancelStopsTheSolveAndWritesNoFile) {
     EXPECT_LT(result.iterations, config.maxIterations);
     EXPECT_EQ(solver.progress(), 1.0);
     EXPECT_FALSE(fs::exists(config.destPath));
-    EXPECT_EQ(folder.entries(), 0u);
+    EXPECT_EQ(folder.entries(), 0);
 }
 
 TEST(SolverRun, ProgressRisesFromZeroToOne) {
@@ -105,7 +89,7 @@ TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
     const RunResult solved = solver.run();
     ASSERT_EQ(solved.reason, StopReason::Target);
     ASSERT_TRUE(fs::exists(config.destPath));
-    EXPECT_EQ(folder.entries(), 1u);
+    EXPECT_EQ(folder.entries(), 1);
 
     SolveConfig other;  // the stored configuration is authoritative; nothing else is needed
     other.destPath = config.destPath;
