@@ -1,0 +1,271 @@
+#include "model/PresolveQueue.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "StateNotifys.h"
+#include "model/HeroPreflopStrategy.h"
+#include "model/RangeFiles.h"
+#include "model/enum_text.h"
+#include "solver/Solver.h"
+#include "solver/SolverBuilder.h"
+#include "utils/log.h"
+#include "utils/tr.h"
+
+namespace {
+
+constexpr const char* kMissingBBRangeText =
+    QT_TRANSLATE_NOOP("Quintor", "Failed to find range for bb on facing rfi from {}");
+constexpr const char* kMissingIpRangeText =
+    QT_TRANSLATE_NOOP("Quintor", "Failed to find range for {} on RFI ");
+
+// A flop text that is not three cards, or a solve that ended without its solution file.
+class PresolveError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A range that exists and holds at least one class.
+std::optional<QList<RangeCardFrequency>> nonEmpty(std::optional<QList<RangeCardFrequency>> range) {
+    if (!range || range->isEmpty()) {
+        return std::nullopt;
+    }
+    return range;
+}
+
+// Writes a range file through a temporary file in its folder. Readable by everyone like the solution
+// files, since caches are shared between users and machines.
+void writeRangeFile(const QString& path, const QList<RangeCardFrequency>& ipRange,
+                    const QList<RangeCardFrequency>& bbRange) {
+    writeTextFileAtomically(path, PresolvedFlop::formatPresolvedRangeText(ipRange, bbRange));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
+}
+
+}  // namespace
+
+std::shared_ptr<PresolveQueue> PresolveQueue::create(Natives& natives) {
+    return std::make_shared<PresolveQueue>(Passkey{}, natives);
+}
+
+PresolveQueue::PresolveQueue(Passkey, Natives& natives) : natives_(&natives) {}
+
+QCoro::Task<std::shared_ptr<BuildSnapshot>> PresolveQueue::createSnapshot(PresolvedFlop situation,
+                                                                          QStringList flops) {
+    auto snapshot = std::make_shared<BuildSnapshot>();
+    snapshot->maxPlayer = situation.maxPlayer;
+    snapshot->matchType = situation.matchType;
+    snapshot->maxBB = situation.maxBB;
+    snapshot->ipPos = situation.ipPos;
+    snapshot->is3bet = situation.is3bet;
+    snapshot->cacheDir = co_await situation.getCacheDir();
+    snapshot->flops = std::move(flops);
+    co_return snapshot;
+}
+
+void PresolveQueue::_addSnapshot(std::shared_ptr<BuildSnapshot> snapshot) {
+    for (const auto& queued : buildList) {
+        if (*queued == *snapshot) {
+            return;
+        }
+    }
+    buildList.append(std::move(snapshot));
+    _runNextIfNeed();
+    _notifyChange();
+}
+
+void PresolveQueue::_runNextIfNeed() {
+    for (qsizetype i = 0; i < buildList.size(); ++i) {
+        if (buildList[i]->isBuilding == true) {
+            logInfo(QString::number(i + 1) + " is building");
+            return;
+        }
+    }
+    for (const auto& snapshot : buildList) {
+        if (!snapshot->isSuccess.has_value()) {
+            // Not waited for: the build runs on its own and starts the next one when it ends.
+            _runSolver(snapshot);
+            return;
+        }
+    }
+}
+
+QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snapshot) {
+    const auto self = shared_from_this();
+    const HeroPreflopStrategy strategy(false, snapshot->matchType, snapshot->maxBB, snapshot->maxPlayer,
+                                       TablePosition::BB);
+
+    const std::optional<QList<RangeCardFrequency>> bbRange =
+        nonEmpty(strategy.getRanges(PreflopStage::FaceRFI, TablePosition::BB, snapshot->ipPos));
+    if (!bbRange) {
+        snapshot->isSuccess = false;
+        snapshot->errorMessage = trFormat(kMissingBBRangeText, {name(snapshot->ipPos)});
+        _notifyChange();
+        co_return false;
+    }
+
+    PresolvedFlop::clearCachePresovledFlops();
+
+    const std::optional<QList<RangeCardFrequency>> ipRange = nonEmpty(
+        snapshot->is3bet == 1 ? strategy.getRanges(PreflopStage::Face3Bet, snapshot->ipPos, TablePosition::BB)
+                              : strategy.getRanges(PreflopStage::RFI, snapshot->ipPos, std::nullopt));
+    if (!ipRange) {
+        snapshot->isSuccess = false;
+        snapshot->errorMessage = trFormat(kMissingIpRangeText, {name(snapshot->ipPos)});
+        _notifyChange();
+        co_return false;
+    }
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    snapshot->isBuilding = true;
+    logInfo("Cache dir:" + snapshot->cacheDir);
+    if (!QFileInfo::exists(snapshot->cacheDir)) {
+        QDir().mkpath(snapshot->cacheDir);
+    }
+
+    if (currentSolverOwner_ == snapshot) {
+        currentSolver.reset();
+        currentSolverOwner_.reset();
+    }
+    snapshot->isCancelled = false;
+    snapshot->progress = 0.0;
+    _notifyChange();
+
+    const QDir cacheDir(snapshot->cacheDir);
+    const QStringList flops = snapshot->flops;
+    for (qsizetype i = 0; i < flops.size(); ++i) {
+        const QString& flop = flops[i];
+        const QString solutionPath =
+            cacheDir.filePath(flop + QLatin1String(PresolvedFlop::kSolutionFileSuffix));
+        const QString rangePath = solutionPath + QLatin1String(PresolvedFlop::kRangeFileSuffix);
+        FlopBuildReport report{flop, static_cast<int>(i), FlopBuildOutcome::Cached, 0.0, QString()};
+        try {
+            if (!QFileInfo(solutionPath).isFile()) {
+                QElapsedTimer solveTime;
+                solveTime.start();
+                report.outcome = co_await _solveFlop(snapshot, flop, solutionPath, *bbRange, *ipRange);
+                report.seconds = static_cast<double>(solveTime.elapsed()) / 1000.0;
+            }
+            if (!QFileInfo::exists(rangePath)) {
+                writeRangeFile(rangePath, *ipRange, *bbRange);
+            }
+        } catch (...) {
+            const QString error = QString::fromStdString(exceptionText(std::current_exception()));
+            logError("failed to build presolved flop:" + flop, error);
+            report.outcome = FlopBuildOutcome::Failed;
+            report.error = error;
+            snapshot->failedFlops.append(flop);
+            if (snapshot->errorMessage.isEmpty()) {
+                snapshot->errorMessage = error;
+            }
+        }
+
+        snapshot->progress = static_cast<double>(i + 1) / static_cast<double>(flops.size());
+        if (currentSolverOwner_ == snapshot) {
+            currentSolver.reset();
+            currentSolverOwner_.reset();
+        }
+        if (onFlopFinished) {
+            onFlopFinished(*snapshot, report);
+        }
+        _notifyChange();
+        if (snapshot->isCancelled) {
+            logInfo("user cancel");
+            break;
+        }
+    }
+
+    snapshot->progress = 1.0;
+    snapshot->isSuccess = !snapshot->isCancelled && snapshot->failedFlops.isEmpty();
+    if (currentSolverOwner_ == snapshot) {
+        currentSolver.reset();
+        currentSolverOwner_.reset();
+    }
+    snapshot->isBuilding = false;
+    if (!snapshot->isCancelled) {
+        snapshot->totalSeconds = std::floor(static_cast<double>(elapsed.elapsed()) / 1000.0);
+    }
+    _runNextIfNeed();
+    _notifyChange();
+    co_return *snapshot->isSuccess;
+}
+
+QCoro::Task<FlopBuildOutcome> PresolveQueue::_solveFlop(std::shared_ptr<BuildSnapshot> snapshot, QString flop,
+                                                        QString solutionPath,
+                                                        QList<RangeCardFrequency> bbRange,
+                                                        QList<RangeCardFrequency> ipRange) {
+    const QList<CardItem> cards = CardItem::parseCardItems(flop);
+    if (cards.size() != 3) {
+        throw PresolveError(("invalid flop:" + flop).toStdString());
+    }
+    auto builder = std::make_shared<SolverBuilder>(*natives_);
+    builder->setRange(TablePosition::BB, std::move(bbRange));
+    builder->setRange(snapshot->ipPos, std::move(ipRange));
+    builder->flopCards = cards;
+    builder->effectStack = snapshot->maxBB;
+    if (snapshot->matchType == MatchType::MTT) {
+        builder->setRake(0.0, 0.0);
+    }
+    builder->destPath = solutionPath;
+    const std::shared_ptr<Solver> solver = co_await builder->build();
+
+    // Cancelled while the game was being built: nothing to solve any more.
+    if (snapshot->isCancelled) {
+        co_await solver->dispose();
+        co_return FlopBuildOutcome::Cancelled;
+    }
+
+    currentSolver = solver;
+    currentSolverOwner_ = snapshot;
+    std::exception_ptr failure;
+    try {
+        co_await solver->runSolver();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (currentSolver == solver) {
+        currentSolver.reset();
+        currentSolverOwner_.reset();
+    }
+    co_await solver->dispose();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (QFileInfo(solutionPath).isFile()) {
+        co_return FlopBuildOutcome::Solved;
+    }
+    if (snapshot->isCancelled) {
+        co_return FlopBuildOutcome::Cancelled;
+    }
+    throw PresolveError(("solve ended without a solution file:" + solutionPath).toStdString());
+}
+
+QCoro::Task<> PresolveQueue::_cancelCurrentSolve(std::shared_ptr<BuildSnapshot> snapshot) {
+    const auto self = shared_from_this();
+    snapshot->isCancelled = true;
+    snapshot->isBuilding = false;
+    if (currentSolverOwner_ == snapshot && currentSolver) {
+        const std::shared_ptr<Solver> solver = currentSolver;
+        co_await solver->cancel();
+    }
+}
+
+QCoro::Task<> PresolveQueue::removeSnapshot(std::shared_ptr<BuildSnapshot> snapshot) {
+    const auto self = shared_from_this();
+    co_await _cancelCurrentSolve(snapshot);
+    buildList.removeIf([&](const auto& queued) { return queued == snapshot; });
+    _runNextIfNeed();
+    _notifyChange();
+}
+
+void PresolveQueue::_notifyChange() {
+    commonChangeNotifier().read()->onChange();
+}

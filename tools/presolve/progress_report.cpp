@@ -1,0 +1,79 @@
+#include "progress_report.h"
+
+#include <cmath>
+
+#include "utils/times.h"
+
+namespace presolve {
+
+ProgressReport::ProgressReport(std::ostream& out, int flopCount, int toSolve)
+    : out_(out), flopCount_(flopCount), toSolve_(toSolve) {
+    elapsed_.start();
+}
+
+QString ProgressReport::durationText(double seconds) {
+    const QString text = formatSecondStr(std::floor(seconds));
+    return text.isEmpty() ? QStringLiteral("0s") : text;
+}
+
+QString ProgressReport::estimateText() const {
+    const int remaining = toSolve_ - solved_ - failed_ - cancelled_;
+    if (remaining <= 0) {
+        return QStringLiteral("0s");
+    }
+    if (solved_ == 0) {
+        return QStringLiteral("unknown");
+    }
+    return QStringLiteral("~") + durationText(solveSeconds_ / solved_ * remaining);
+}
+
+void ProgressReport::printStart(const QString& situation, const QString& cacheDir) const {
+    out_ << "quintor-presolve: " << situation.toStdString() << ", " << flopCount_ << " flops, " << toSolve_
+         << " to solve, " << (flopCount_ - toSolve_) << " already cached\n"
+         << "cache folder: " << cacheDir.toStdString() << std::endl;
+    if (toSolve_ == 0) {
+        out_ << "nothing left to do" << std::endl;
+    }
+}
+
+void ProgressReport::onFlopFinished(const FlopBuildReport& report) {
+    ++done_;
+    QString what;
+    switch (report.outcome) {
+        case FlopBuildOutcome::Solved:
+            ++solved_;
+            solveSeconds_ += report.seconds;
+            what = QStringLiteral("solved in ") + durationText(report.seconds);
+            break;
+        case FlopBuildOutcome::Cached:
+            ++cached_;
+            what = QStringLiteral("already cached");
+            break;
+        case FlopBuildOutcome::Cancelled:
+            ++cancelled_;
+            what = QStringLiteral("cancelled");
+            break;
+        case FlopBuildOutcome::Failed:
+            ++failed_;
+            what = QStringLiteral("FAILED: ") + report.error;
+            break;
+    }
+    out_ << "[" << done_ << "/" << flopCount_ << "] " << report.flop.toStdString() << " "
+         << what.toStdString() << " | elapsed "
+         << durationText(static_cast<double>(elapsed_.elapsed()) / 1000.0).toStdString() << " | left "
+         << estimateText().toStdString() << std::endl;
+}
+
+void ProgressReport::printSummary(const BuildSnapshot& snapshot) const {
+    out_ << "finished: " << done_ << " flops, " << solved_ << " solved, " << cached_ << " already cached, "
+         << failed_ << " failed in "
+         << durationText(static_cast<double>(elapsed_.elapsed()) / 1000.0).toStdString() << std::endl;
+    if (snapshot.isSuccess != true && !snapshot.errorMessage.isEmpty()) {
+        out_ << "error: " << snapshot.errorMessage.toStdString() << std::endl;
+    }
+    if (!snapshot.failedFlops.isEmpty()) {
+        out_ << "failed flops: " << snapshot.failedFlops.join(u',').toStdString() << std::endl;
+    }
+}
+
+}  // namespace presolve

@@ -1,0 +1,45 @@
+#pragma once
+
+// The lines quintor-presolve prints while it builds: one per flop with the time spent so far and an
+// estimate of the time left (from the mean time of the flops solved so far), and a closing summary.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <ostream>
+
+#include "model/BuildSnapshot.h"
+#include "model/PresolveQueue.h"
+
+namespace presolve {
+
+class ProgressReport {
+  public:
+    // flopCount: the flops of this run; toSolve: those whose solution file is missing at the start.
+    ProgressReport(std::ostream& out, int flopCount, int toSolve);
+
+    void printStart(const QString& situation, const QString& cacheDir) const;
+    void onFlopFinished(const FlopBuildReport& report);
+    void printSummary(const BuildSnapshot& snapshot) const;
+
+    int solved() const { return solved_; }
+    int cached() const { return cached_; }
+    int failed() const { return failed_; }
+
+  private:
+    // Whole seconds as "1 h2m5s", "0s" for nothing.
+    static QString durationText(double seconds);
+    QString estimateText() const;
+
+    std::ostream& out_;
+    int flopCount_;
+    int toSolve_;
+    int done_ = 0;
+    int solved_ = 0;
+    int cached_ = 0;
+    int failed_ = 0;
+    int cancelled_ = 0;
+    double solveSeconds_ = 0.0;
+    QElapsedTimer elapsed_;
+};
+
+}  // namespace presolve

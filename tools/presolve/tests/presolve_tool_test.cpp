@@ -1,0 +1,188 @@
+// quintor-presolve as a user runs it: real solves of three tiny flops into cache folders in a temporary
+// directory.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "model/RangeCardFrequency.h"
+#include "model/RangeFiles.h"
+
+namespace {
+
+const QString kFlops = QStringLiteral("AsKhQd,7c6c5d,8h8d2s");
+const QString kSituationFolder = QStringLiteral("subsets/max6_10bb_cash_ip_utg");
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class PresolveToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(work_.isValid());
+        const QDir ranges(work_.filePath("documents/Brivane/preflopranges/Cash_10BB_6Max"));
+        ASSERT_TRUE(ranges.mkpath("."));
+        writeTextFileAtomically(ranges.filePath("BB_FaceRFI_from_UTG.yaml"),
+                                formatRangeFileText(RangeCardFrequency::createCardPairsFromStr("AA,KK,AKs")));
+        writeTextFileAtomically(ranges.filePath("UTG_RFI.yaml"),
+                                formatRangeFileText(RangeCardFrequency::createCardPairsFromStr("QQ,JJ,AQs")));
+    }
+
+    ToolRun run(const QStringList& arguments) const {
+        QProcess process;
+        process.setWorkingDirectory(work_.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+#ifdef QUINTOR_TEST_NATIVES_LIBRARY
+        environment.insert("QUINTOR_NATIVES_LIBRARY", QUINTOR_TEST_NATIVES_LIBRARY);
+#endif
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUINTOR_PRESOLVE_TOOL), arguments);
+        ToolRun result;
+        if (!process.waitForFinished(300000)) {
+            process.kill();
+            process.waitForFinished();
+            result.err = "quintor-presolve did not finish";
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    // A build of the three flops into the cache root, with tiny solves: a short stack, narrow ranges and
+    // (from the options) a target reached at the first check.
+    QStringList buildArguments(const QString& cacheRoot, const QString& maxBB = "10") const {
+        return buildArgumentsWithoutTarget(cacheRoot, maxBB) << "--target"
+                                                             << "10"
+                                                             << "--threads"
+                                                             << "1";
+    }
+    QStringList buildArgumentsWithoutTarget(const QString& cacheRoot, const QString& maxBB = "10") const {
+        return {"--documents-dir",
+                work_.filePath("documents"),
+                "--cache-root",
+                work_.filePath(cacheRoot),
+                "--bb",
+                maxBB,
+                "--flops",
+                kFlops};
+    }
+
+    // File name -> content of every file of the situation folder below a cache root.
+    QMap<QString, QByteArray> situationFiles(const QString& cacheRoot) const {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(QDir(work_.filePath(cacheRoot)).filePath(kSituationFolder),
+                        QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            files.insert(it.fileName(), file.readAll());
+        }
+        return files;
+    }
+
+    QMap<QString, QDateTime> modificationTimes(const QString& cacheRoot) const {
+        QMap<QString, QDateTime> times;
+        QDirIterator it(QDir(work_.filePath(cacheRoot)).filePath(kSituationFolder),
+                        QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            times.insert(it.next(), it.fileInfo().lastModified());
+        }
+        return times;
+    }
+
+    QTemporaryDir work_;
+};
+
+TEST_F(PresolveToolTest, TwoShardsFillTheSameFolderAsOneRunAndARerunHasNothingLeftToDo) {
+    const ToolRun firstShard = run(buildArguments("sharded") << "--shard"
+                                                             << "0/2");
+    ASSERT_EQ(firstShard.exitCode, 0) << firstShard.out.toStdString() << firstShard.err.toStdString();
+    EXPECT_TRUE(firstShard.out.contains("2 solved")) << firstShard.out.toStdString();  // AsKhQd and 8h8d2s
+    const ToolRun secondShard = run(buildArguments("sharded") << "--shard"
+                                                              << "1/2");
+    ASSERT_EQ(secondShard.exitCode, 0) << secondShard.out.toStdString() << secondShard.err.toStdString();
+    EXPECT_TRUE(secondShard.out.contains("1 solved")) << secondShard.out.toStdString();  // 7c6c5d
+
+    // The single run takes the same target and thread count from a settings file.
+    const QString settingsFile = work_.filePath("settings.ini");
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        settings.setValue("setting_TargetExploitability", 10.0);
+        settings.setValue("setting_MaxSolveThreadNumber", 1);
+    }
+    const ToolRun whole = run(buildArgumentsWithoutTarget("whole") << "--settings" << settingsFile);
+    ASSERT_EQ(whole.exitCode, 0) << whole.out.toStdString() << whole.err.toStdString();
+    EXPECT_TRUE(whole.out.contains("3 solved")) << whole.out.toStdString();
+
+    const QMap<QString, QByteArray> sharded = situationFiles("sharded");
+    EXPECT_EQ(sharded.keys(), QStringList({"7c6c5d.bin", "7c6c5d.bin.range", "8h8d2s.bin", "8h8d2s.bin.range",
+                                           "AsKhQd.bin", "AsKhQd.bin.range"}));
+    EXPECT_TRUE(sharded == situationFiles("whole")) << "the shards' files differ from the single run's";
+
+    const QMap<QString, QDateTime> before = modificationTimes("sharded");
+    const ToolRun rerun = run(buildArguments("sharded"));
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.out.toStdString() << rerun.err.toStdString();
+    EXPECT_TRUE(rerun.out.contains("nothing left to do")) << rerun.out.toStdString();
+    EXPECT_TRUE(rerun.out.contains("0 solved, 3 already cached")) << rerun.out.toStdString();
+    EXPECT_EQ(modificationTimes("sharded"), before);
+}
+
+TEST_F(PresolveToolTest, AFailedFlopOrBuildExitsWithOne) {
+    // A folder where the solution file of 7c6c5d should go: its solve cannot be saved, the others can.
+    ASSERT_TRUE(QDir(work_.filePath("failing")).mkpath(kSituationFolder + "/7c6c5d.bin"));
+    const ToolRun failedFlop = run(buildArguments("failing"));
+    EXPECT_EQ(failedFlop.exitCode, 1);
+    EXPECT_TRUE(failedFlop.out.contains("finished: 3 flops, 2 solved, 0 already cached, 1 failed"))
+        << failedFlop.out.toStdString();
+    EXPECT_TRUE(failedFlop.out.contains("failed flops: 7c6c5d")) << failedFlop.out.toStdString();
+
+    // No range library holds a 37 BB table.
+    const ToolRun noRanges = run(buildArguments("cache", "37"));
+    EXPECT_EQ(noRanges.exitCode, 1);
+    EXPECT_TRUE(noRanges.out.contains("error: Failed to find range for bb on facing rfi from UTG"))
+        << noRanges.out.toStdString();
+}
+
+TEST_F(PresolveToolTest, BadOptionsAreRefusedBeforeAnythingIsBuilt) {
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"--shard", "2/2"}, "--shard: \"2/2\" is not K/N with 0 <= K < N"},
+        {{"--shard", "1"}, "--shard: \"1\" is not K/N with 0 <= K < N"},
+        {{"--flops", "AsAs2c"}, "--flops: invalid flop \"AsAs2c\""},
+        {{"--flops", "AsKd2c,askd2c"}, "--flops: flop AsKd2c is listed twice"},
+        {{"--players", "7"}, "--players: 7 (6 or 9)"},
+        {{"--ip", "co"}, "--ip: co (utg or bu)"},
+        {{"--flop-set", "some"}, "--flop-set: some (subset or full)"},
+        {{"--settings", "missing.ini"}, "--settings: no such file: missing.ini"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun result = run(QStringList{"--cache-root", work_.filePath("cache")} + c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(work_.filePath("cache")));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
