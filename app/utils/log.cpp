@@ -196,10 +196,10 @@ fs::path FileLogOut::_getAvailabeBackFileNamesAndDeleteLogsIfOutOfMaxFile() {
 }
 
 fs::path FileLogOut::_backFilePath(std::int64_t index) const {
-    fs::path path = filePath_;
-    path += "_";
-    path += std::to_string(index);
-    return path;
+    std::string name = filePath_.string();
+    name.push_back('_');
+    name.append(std::to_string(index));
+    return fs::path(std::move(name));
 }
 
 std::string FileLogOut::_getOutputForFile(const spdlog::details::log_msg& msg) const {

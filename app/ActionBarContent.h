@@ -1,0 +1,59 @@
+#pragma once
+
+// What the action-line bar under an analysis tab's table shows, as plain data: the bar's logic
+// (BaseActionNodeCollectionLogic) describes it, the screen draws it and forwards the clicks.
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "ActionNode.h"
+#include "model/poker_card.h"
+
+// One node's block together with the node that receives its clicks.
+struct ActionBarNodeBlock {
+    std::shared_ptr<ActionNode> node;
+    ActionNodeBlockView view;
+};
+
+// The block of a street's board cards: "Flop Cards( ... )" with three places, or the turn or river
+// block with one. An empty place is none.
+struct BoardCardsBlockView {
+    QString label;
+    QList<std::optional<CardItem>> cards;
+};
+
+// The similar presolved flop block: the state part (the check box that switches to the cached flop's
+// solution, or the text saying there is none) and the selection part (which cached situation to look for).
+struct SimilarFlopBlockView {
+    // The cached flop's name (its cards, as "AhKd2c"), none when no similar flop was found.
+    std::optional<QString> presolvedName;
+    // "Use presoved flop:<name>", translated; empty without a name.
+    QString useLabel;
+    bool useChecked = false;
+    // The similar flop is in use but its solution is not ready yet.
+    bool showSpinner = false;
+    // "No similar presoved flop,please create first", translated; empty when there is a name.
+    QString noResultText;
+
+    // The selection boxes: "Single Raise Pot" / "3Bet Pot" and "BB vs UTG" / "BB vs Button" always show
+    // opposite states.
+    bool singleRaisePot = true;
+    bool bbVsUtg = true;
+};
+
+struct ActionBarContent {
+    // Before the flop the bar shows only the preflop line; from the flop on only the postflop part.
+    bool showsPreflopLine = true;
+    QList<ActionBarNodeBlock> preflopBlocks;
+
+    // The postflop part, in drawing order. Blocks of streets not reached are absent.
+    std::optional<BoardCardsBlockView> flopBlock;
+    std::optional<SimilarFlopBlockView> similarFlopBlock;
+    QList<ActionBarNodeBlock> flopBlocks;
+    std::optional<BoardCardsBlockView> turnBlock;
+    QList<ActionBarNodeBlock> turnBlocks;
+    std::optional<BoardCardsBlockView> riverBlock;
+    QList<ActionBarNodeBlock> riverBlocks;
+};

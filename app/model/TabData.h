@@ -1,0 +1,309 @@
+#pragma once
+
+// Everything one analysis tab knows: the table setup, the tab's preflop strategy object, where the preflop
+// action line stands, the seats that reached the flop, the board and the street, the two solver runners
+// (the exact flop and a similar presolved flop), the postflop node whose strategy is shown with its
+// tables, and the bits of screen state the views share.
+//
+// The operations keep the dependent state consistent (a new setup drops the preflop line's state, the
+// board and both solves) and fire the tab's change notification (the postflop notifier keyed by the tab's
+// id) so that the screens redraw. A tab lives in a std::shared_ptr (fromNum makes one): its waiting
+// operations keep it alive until they complete.
+//
+// Runner rule: a flow that waits for a runner re-checks, when it resumes, that the runner is still the
+// installed one and not disposed before it writes the tab; a replaced runner is disposed as soon as its
+// work returns and never writes the tab.
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "NotifierScope.h"
+#include "StateNotifys.h"
+#include "model/HeroPreflopStrategy.h"
+#include "model/RangeCardFrequency.h"
+#include "model/RangeFiles.h"
+#include "model/ScreenContext.h"
+#include "model/SolverProxy.h"
+#include "model/poker_card.h"
+#include "model/preflop_ranges.h"
+#include "model/table_position.h"
+#include "model/tables.h"
+#include "solver/Solver.h"
+#include "solver/SolverValues.h"
+
+class PrelopActionNode;
+class PostFlopActionNode;
+
+using PreflopNodeList = QList<std::shared_ptr<PrelopActionNode>>;
+using PostflopNodeList = QList<std::shared_ptr<PostFlopActionNode>>;
+
+// The answer of the similar presolved flop query: the cached solution file, the big blind's cached range
+// and the in-position seat's cached range. An empty path means no similar flop.
+struct SimilarFlopboard {
+    QString path;
+    std::optional<QList<RangeCardFrequency>> bbRanges;
+    std::optional<QList<RangeCardFrequency>> ipRanges;
+};
+
+// Sorting of one seat's detail table: the column and how often it was clicked.
+struct DetailSortState {
+    int columnIndex = 0;
+    int clickCount = 0;
+
+    bool operator==(const DetailSortState&) const = default;
+};
+
+class TabData : public std::enable_shared_from_this<TabData> {
+    struct Passkey {};
+
+  public:
+    // ---- construction ---------------------------------------------------------------------------------
+
+    // A new tab with the initial values: Cash, 6 seats, 100 BB, hero BB, street Preflop, and a strategy
+    // object for (Cash, 100, 6, UTG, no tag) until the first setup change. Its change notifications go to
+    // the member of `notifyContext` keyed by the tab's id.
+    static std::shared_ptr<TabData> fromNum(
+        NotifierFamily<PostFlopNotify>& notifyContext = postflopNotifier());
+
+    TabData(Passkey, NotifierFamily<PostFlopNotify>& notifyContext);
+    TabData(const TabData&) = delete;
+    TabData& operator=(const TabData&) = delete;
+
+    // The postflop acting order: seat → order number, lower acts first (SB 1 ... BU 9).
+    static const std::map<TablePosition, int>& postFlopActionOrder();
+
+    // ---- action texts and seats -----------------------------------------------------------------------
+
+    static bool isFold(const QString& action);
+    static bool isCheck(const QString& action);
+    static bool isCall(const QString& action);
+    static bool isAllin(const QString& action);
+    // Whether the list holds "chance" or "terminal".
+    static bool isChanceOrTerminal(const QStringList& actions);
+
+    // The label of an action button: "Check", or the translated "Call", "Bet 35%", "Raise 150%",
+    // "Allin", "Fold" (bet and raise amounts as a whole percentage of the pot). With a pot of 0 or less a
+    // bet or raise shows its amount in big blinds instead ("Bet 7"). Throws
+    // std::invalid_argument("invalid action:" + text) for any other text or an amount that is not a
+    // whole number.
+    static QString beatufyActionStr(const QString& action, int pot);
+
+    // Sorts the seats in place by postFlopActionOrder.
+    static void sortPoitionForPostFlop(QList<TablePosition>& seats);
+
+    // ---- fields ---------------------------------------------------------------------------------------
+
+    // The tab's identity: the creation time in microseconds since the epoch, as decimal text.
+    const QString id;
+    // The number shown in the tab's name.
+    int tabNo = 1;
+    // The street the tab is on; the controller moves it back to Flop or Turn when an earlier postflop
+    // decision changes.
+    TableStage stage = TableStage::Preflop;
+    // Which cached situation the similar-flop query looks for: single-raised pot (true) or 3-bet pot,
+    // and the pairing BB against UTG (true) or against the button.
+    bool singleRaisePot = true;
+    bool bbVsUtg = true;
+    // The nodes that finished the flop / the turn, set by the controller.
+    std::optional<PostflopNodeList> flopFinishNodes;
+    std::optional<PostflopNodeList> turnFinishNodes;
+    // Screen state shared by the strategy views.
+    std::map<TablePosition, QList<CardPairActionDetail>> detailRows;
+    std::map<TablePosition, DetailSortState> detailSortStates;
+    std::optional<RangeCardPair> hoveredCardPair;
+    std::optional<RangeCardPair> selectedCardPair;
+    // The range chosen in the range builder's list.
+    std::optional<RangeListEntry> rangeToCopy;
+    // Random-colour mode of the preflop grid.
+    bool showRandom = false;
+    // Set when the page goes away (see dispose()); stops the change notifications of solver progress.
+    bool disposed = false;
+
+    TablePosition heroPos() const { return heroPos_; }
+    int maxPlayerCount() const { return maxPlayerCount_; }
+    int maxBB() const { return maxBB_; }
+    MatchType matchType() const { return matchType_; }
+    const std::optional<QString>& tag() const { return tag_; }
+    bool duringBuildRange() const { return duringBuildRange_; }
+    const std::shared_ptr<HeroPreflopStrategy>& heroStrategy() const { return heroStrategy_; }
+    int randomNumber() const { return randomNumber_; }
+
+    const std::optional<PreflopStage>& preflopStage() const { return preflopStage_; }
+    const std::optional<TablePosition>& villainPos() const { return villainPos_; }
+    const std::shared_ptr<PrelopActionNode>& currentPreflopNode() const { return currentPreflopNode_; }
+    const std::optional<PreflopNodeList>& preflopActiveNodes() const { return preflopActiveNodes_; }
+
+    // The flop; the list object stays the same for the tab's life, only its contents change.
+    const QList<CardItem>& flopCards() const { return flopCards_; }
+    const std::optional<CardItem>& turnCard() const { return turnCard_; }
+    const std::optional<CardItem>& riverCard() const { return riverCard_; }
+
+    bool usePresolvedFlop() const { return usePresolvedFlop_; }
+    const std::shared_ptr<SolverProxy>& directSolverProxy() const { return directSolverProxy_; }
+    const std::shared_ptr<SolverProxy>& presolvedSolverProxy() const { return presolvedSolverProxy_; }
+    // presolvedSolverProxy while usePresolvedFlop is set, else directSolverProxy.
+    std::shared_ptr<SolverProxy> activeSolverProxy() const;
+
+    const std::shared_ptr<PostFlopActionNode>& activePostflopNode() const { return activePostflopNode_; }
+    const std::optional<RangeDetails>& activeNodeDetails() const { return activeNodeDetails_; }
+    const std::optional<SeatRangeDetails>& activeNodeAllPosDetails() const {
+        return activeNodeAllPosDetails_;
+    }
+    const std::optional<QStringList>& currentActions() const { return currentActions_; }
+    int potSize() const { return potSize_; }
+
+    // "Cash 6Max 100BB No.1".
+    QString getName() const;
+
+    // ---- setup ----------------------------------------------------------------------------------------
+
+    // Each runs _initPreflopOnStatusChange when it changes something.
+    void setMaxBB(int maxBB);
+    void setMatchType(MatchType matchType);
+    void setMaxPlayerCount(int count);
+    // Always rebuilds, and moves the tab back to the Preflop street.
+    void setHero(TablePosition hero);
+    // Trimmed; a text shorter than 2 characters after trimming counts as no tag.
+    void setTag(std::optional<QString> tag);
+    // Also forgets rangeToCopy.
+    void setDuringBuildRange(bool duringBuildRange);
+
+    // ---- preflop --------------------------------------------------------------------------------------
+
+    // Moves the strategy object to the stage and villain, then onPrevFlopChange().
+    void setPreflopStage(PreflopStage stage, std::optional<TablePosition> villain);
+    // Stores the hero's current node, stage and villain, notifies, and moves the strategy object when a
+    // stage is given.
+    void setPreflopStageAndVallianPos(std::shared_ptr<PrelopActionNode> node,
+                                      std::optional<PreflopStage> stage,
+                                      std::optional<TablePosition> villain);
+    // Forgets node, stage and villain; the strategy object goes back to RFI.
+    void resetPreflopStage();
+    // Disposes both runners and notifies.
+    void onPrevFlopChange();
+    // Stores the seats that finished the preflop line and notifies, unless the list equals the stored one.
+    void setPreflopActiveNodes(std::optional<PreflopNodeList> nodes);
+    double getRaiseSize(TablePosition pos, PreflopStage stage, std::optional<TablePosition> vallianPos) const;
+    // The hero's range at its previous decision on the line (the parent of currentPreflopNode), or none.
+    std::optional<QList<RangeCardFrequency>> findCurrentHeroPreflopPrevRange() const;
+
+    // ---- board and streets ----------------------------------------------------------------------------
+
+    // Chooses the flop and solves it. Given the tab's own flopCards object: true at once, nothing changes.
+    // Otherwise the street becomes Flop, later streets and the presolved runner are dropped, and (for a
+    // non-empty flop) the exact solve is built and run; completes with true once it has run (or was
+    // replaced), with false when no solve could be started (not heads-up, a range missing; the message
+    // goes to the screen context). Build and solve failures reach the caller.
+    QCoro::Task<bool> setFlopCards(const QList<CardItem>& cards, std::shared_ptr<ScreenContext> context);
+    // Deals the turn / river in the active runner; completes with the runner's answer. The card already
+    // dealt is not dealt again while the tab is on that street (true at once); once the tab was moved back
+    // to an earlier street it is dealt anew. Throws SolverError("solver is not built") without a runner.
+    QCoro::Task<bool> setTurnCards(CardItem card);
+    QCoro::Task<bool> setRiverCards(CardItem card);
+    void resetRiver();
+    void resetTurn();
+    void resetFlop();
+    // The flop in use as readable card texts joined by ",".
+    QString getFlopReadableStr() const;
+
+    // ---- postflop -------------------------------------------------------------------------------------
+
+    // Plays the action at the index in the active runner; completes with the runner's answer. Throws
+    // SolverError("solver is not built") when the tab has no active runner.
+    QCoro::Task<bool> playAction(int actionIndex);
+    // Makes the node the one whose strategy is shown; a chance or terminal action list changes nothing.
+    void setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> node,
+                                     std::optional<RangeDetails> details,
+                                     std::optional<SeatRangeDetails> allPosDetails,
+                                     std::optional<QStringList> actions, std::optional<int> pot);
+    // The active runner's solver, or none.
+    std::shared_ptr<Solver> getSolver() const;
+    bool isSolved() const;
+    bool isDirectSolved() const;
+    std::optional<double> getDirectSolverProgress() const;
+    // The hero's seat in the solution in use (the cached situation's seat while a similar flop is used).
+    TablePosition getCurrentHeroPos() const;
+    bool isCurrentHeroOOPOnFlop() const;
+
+    // ---- presolved flops ------------------------------------------------------------------------------
+
+    // The most similar cached flop for the tab's setup and flop; an empty path when there is none.
+    QCoro::Task<SimilarFlopboard> querySimilarFlopboard();
+    // With `use` true, shows the cached flop's solution (built from the solution file); with false, goes
+    // back to the tab's own solve.
+    QCoro::Task<bool> setUsePresolvedFlop(bool use, QList<CardItem> cards, QString path,
+                                          std::optional<QList<RangeCardFrequency>> bbRanges,
+                                          std::optional<QList<RangeCardFrequency>> otherRanges);
+
+    // ---- notifications --------------------------------------------------------------------------------
+
+    // Fires the tab's change notification.
+    void onPostUIChange();
+    // The same unless the tab is disposed; the change callback the tab gives its runners.
+    void notifyUINeedChange();
+    // Fires the tab's change notification; the arguments are not kept.
+    void setCompareRanges(TablePosition pos, std::optional<PreflopStage> stage,
+                          std::optional<TablePosition> villain);
+
+    // The page goes away: marks the tab disposed and disposes both runners.
+    void dispose();
+
+    // ---- internal steps, public for the controller and tests -----------------------------------------
+
+    // Draws a new randomNumber from 1 to 99.
+    void resetPreflopRandom();
+    void _initPreflopOnStatusChange();
+    // Empties the detail rows and sort states, forgets the current actions, pot 0.
+    void _clearPostSolverStage();
+
+  private:
+    QCoro::Task<bool> _createSolver(QList<CardItem> flop, std::weak_ptr<ScreenContext> context);
+    QCoro::Task<bool> _createPresolvedSolver(QList<CardItem> cards, QString path,
+                                             std::optional<QList<RangeCardFrequency>> bbRanges,
+                                             std::optional<QList<RangeCardFrequency>> otherRanges);
+    QCoro::Task<bool> _dealCard(CardItem card, TableStage street, const char* logPrefix);
+    void _disposeDirectSolver();
+    void _disposePresolvedSolver();
+    void _takeActionsFrom(const SolverProxy& runner);
+    std::function<void()> _changeCallback();
+
+    NotifierFamily<PostFlopNotify>& notifyContext_;
+
+    TablePosition heroPos_ = TablePosition::BB;
+    int maxPlayerCount_ = 6;
+    int maxBB_ = 100;
+    MatchType matchType_ = MatchType::Cash;
+    std::optional<QString> tag_;
+    bool duringBuildRange_ = false;
+    std::shared_ptr<HeroPreflopStrategy> heroStrategy_;
+    int randomNumber_ = 0;
+
+    std::optional<PreflopStage> preflopStage_;
+    std::optional<TablePosition> villainPos_;
+    std::shared_ptr<PrelopActionNode> currentPreflopNode_;
+    std::optional<PreflopNodeList> preflopActiveNodes_;
+
+    QList<CardItem> flopCards_;
+    std::optional<CardItem> turnCard_;
+    std::optional<CardItem> riverCard_;
+
+    bool usePresolvedFlop_ = false;
+    std::shared_ptr<SolverProxy> directSolverProxy_;
+    std::shared_ptr<SolverProxy> presolvedSolverProxy_;
+    // Bumped whenever the exact solve is dropped, so that a start that was dropped while it read the
+    // settings steps aside instead of installing its runner.
+    int directSolveGeneration_ = 0;
+
+    std::shared_ptr<PostFlopActionNode> activePostflopNode_;
+    std::optional<RangeDetails> activeNodeDetails_;
+    std::optional<SeatRangeDetails> activeNodeAllPosDetails_;
+    std::optional<QStringList> currentActions_;
+    int potSize_ = 0;
+};

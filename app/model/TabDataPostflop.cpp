@@ -1,0 +1,283 @@
+// TabData: the board, the exact flop's solve, dealing, playing and the postflop node on display.
+#include <algorithm>
+
+#include "PostflopActionNode.h"
+#include "PreflopActionNode.h"
+#include "bridge_generated.h"
+#include "model/Setting.h"
+#include "model/TabData.h"
+#include "model/enum_text.h"
+#include "native.h"
+#include "solver/SolverError.h"
+#include "utils/log.h"
+#include "utils/tr.h"
+
+namespace {
+
+QCoro::Task<bool> readyResult(bool value) {
+    co_return value;
+}
+
+}  // namespace
+
+// ---- board and streets ------------------------------------------------------------------------------------
+
+QCoro::Task<bool> TabData::setFlopCards(const QList<CardItem>& cards,
+                                        std::shared_ptr<ScreenContext> context) {
+    if (&cards == &flopCards_) {
+        return readyResult(true);
+    }
+    stage = TableStage::Flop;
+    resetTurn();
+    _clearPostSolverStage();
+    flopCards_ = cards;
+    _disposePresolvedSolver();
+    usePresolvedFlop_ = false;
+    onPostUIChange();
+    if (flopCards_.isEmpty()) {
+        return readyResult(true);
+    }
+    return _createSolver(flopCards_, std::move(context));
+}
+
+QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<ScreenContext> context) {
+    const std::shared_ptr<TabData> self = shared_from_this();
+    _disposeDirectSolver();
+    if (!preflopActiveNodes_ || preflopActiveNodes_->size() != 2) {
+        if (const std::shared_ptr<ScreenContext> screen = context.lock()) {
+            screen->showMessage(trText(QT_TRANSLATE_NOOP("Quintor", "Solver only support head-up match")));
+        }
+        co_return false;
+    }
+    const PreflopNodeList nodes = *preflopActiveNodes_;
+    const int generation = directSolveGeneration_;
+    auto builder = std::make_shared<SolverBuilder>(apis());
+    QCoro::Task<bool> readSetting = Setting::instance().isRemoveFullRaiseCardOnCallingPosition();
+    const bool removeNeverCallingClasses = co_await readSetting;
+    if (generation != directSolveGeneration_) {
+        logInfo("the solve was dropped before it started:" + Solver::toCardStr(flop));
+        co_return true;
+    }
+
+    for (const std::shared_ptr<PrelopActionNode>& node : nodes) {
+        const PreflopStage nodeStage = node->getCurrentStage();
+        const TablePosition seat = node->pos;
+        std::optional<QList<RangeCardFrequency>> ranges =
+            heroStrategy_->getRanges(nodeStage, seat, node->getCurrentVallian());
+        if (!ranges) {
+            const std::shared_ptr<ScreenContext> screen = context.lock();
+            if (screen && screen->isShown()) {
+                screen->showMessage(
+                    trFormat(QT_TRANSLATE_NOOP("Quintor", "Failed to get range for {} on stage:{}"),
+                             {name(seat), name(nodeStage)}));
+            }
+            co_return false;
+        }
+        if (node->action() == PreflopActionType::Call) {
+            if (removeNeverCallingClasses) {
+                logInfo("remove raise cards on calling position:" + name(seat));
+                ranges->removeIf([](const RangeCardFrequency& record) { return record.call == 0; });
+            } else {
+                logInfo("no need to remove raise cards on calling position:" + name(seat));
+            }
+        }
+        builder->setRange(seat, std::move(*ranges));
+    }
+    if (matchType_ == MatchType::MTT) {
+        builder->setRake(0, 0);
+    }
+    builder->flopCards = flop;
+    builder->effectStack = maxBB_;
+
+    _disposeDirectSolver();
+    const std::shared_ptr<SolverProxy> runner = SolverProxy::create(_changeCallback(), builder, flopCards_);
+    directSolverProxy_ = runner;
+    QCoro::Task<double> run = runner->buildAndRun();
+    co_await run;
+    if (runner->isDisposed) {
+        co_return true;
+    }
+    QCoro::Task<void> readRoot = runner->initFlopSolverData();
+    co_await readRoot;
+    if (!usePresolvedFlop_ && runner == directSolverProxy_ && !runner->isDisposed) {
+        _clearPostSolverStage();
+        _takeActionsFrom(*runner);
+        logInfo("create solver:" + currentActions_.value_or(QStringList()).join(",") +
+                ",potsize:" + QString::number(potSize_));
+    } else {
+        if (runner != directSolverProxy_) {
+            runner->dispose();
+        }
+        logInfo("use presolved flops after finish runing solving");
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> TabData::setTurnCards(CardItem card) {
+    return _dealCard(card, TableStage::Turn, "setTurnCards currentactions:");
+}
+
+QCoro::Task<bool> TabData::setRiverCards(CardItem card) {
+    return _dealCard(card, TableStage::River, "setRiverCards currentactions:");
+}
+
+QCoro::Task<bool> TabData::_dealCard(CardItem card, TableStage street, const char* logPrefix) {
+    const std::shared_ptr<TabData> self = shared_from_this();
+    std::optional<CardItem>& slot = street == TableStage::Turn ? turnCard_ : riverCard_;
+    // The same card again while the tab is on its street is already dealt; after the controller moved the
+    // solver back to an earlier street it is dealt anew.
+    if (slot == card && stage == street) {
+        co_return true;
+    }
+    stage = street;
+    _clearPostSolverStage();
+    slot = card;
+    const std::shared_ptr<SolverProxy> runner = activeSolverProxy();
+    if (!runner) {
+        throw SolverError("solver is not built");
+    }
+    QCoro::Task<bool> deal = runner->dealCard(card);
+    const bool dealt = co_await deal;
+    if (runner != activeSolverProxy() || runner->isDisposed) {
+        logInfo("a replaced solver dealt:" + card.toString());
+        co_return dealt;
+    }
+    _takeActionsFrom(*runner);
+    logInfo(logPrefix + currentActions_.value_or(QStringList()).join(","));
+    co_return dealt;
+}
+
+void TabData::resetRiver() {
+    riverCard_.reset();
+    turnFinishNodes.reset();
+}
+
+void TabData::resetTurn() {
+    resetRiver();
+    turnCard_.reset();
+    flopFinishNodes.reset();
+}
+
+void TabData::resetFlop() {
+    resetTurn();
+    flopCards_.clear();
+    preflopActiveNodes_.reset();
+    usePresolvedFlop_ = false;
+}
+
+QString TabData::getFlopReadableStr() const {
+    const QList<CardItem>& cards =
+        usePresolvedFlop_ && presolvedSolverProxy_ ? presolvedSolverProxy_->flopCards : flopCards_;
+    QStringList texts;
+    for (const CardItem& card : cards) {
+        texts.append(card.getReadableStr());
+    }
+    return texts.join(",");
+}
+
+// ---- postflop ---------------------------------------------------------------------------------------------
+
+QCoro::Task<bool> TabData::playAction(int actionIndex) {
+    const std::shared_ptr<TabData> self = shared_from_this();
+    _clearPostSolverStage();
+    const std::shared_ptr<SolverProxy> runner = activeSolverProxy();
+    if (!runner) {
+        throw SolverError("solver is not built");
+    }
+    QCoro::Task<bool> play = runner->playAction(actionIndex);
+    const bool played = co_await play;
+    if (runner == activeSolverProxy() && !runner->isDisposed) {
+        _takeActionsFrom(*runner);
+    }
+    co_return played;
+}
+
+void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> node,
+                                          std::optional<RangeDetails> details,
+                                          std::optional<SeatRangeDetails> allPosDetails,
+                                          std::optional<QStringList> actions, std::optional<int> pot) {
+    if (actions && actions->size() == 1 && isChanceOrTerminal(*actions)) {
+        logInfo("is chance or ternimal node");
+        return;
+    }
+    activePostflopNode_ = std::move(node);
+    activeNodeDetails_ = std::move(details);
+    activeNodeAllPosDetails_ = std::move(allPosDetails);
+    currentActions_ = std::move(actions);
+    potSize_ = pot.value_or(0);
+    detailRows.clear();
+    detailSortStates.clear();
+    onPostUIChange();
+}
+
+void TabData::_clearPostSolverStage() {
+    detailRows.clear();
+    detailSortStates.clear();
+    currentActions_.reset();
+    potSize_ = 0;
+}
+
+std::shared_ptr<SolverProxy> TabData::activeSolverProxy() const {
+    return usePresolvedFlop_ ? presolvedSolverProxy_ : directSolverProxy_;
+}
+
+std::shared_ptr<Solver> TabData::getSolver() const {
+    const std::shared_ptr<SolverProxy> runner = activeSolverProxy();
+    return runner ? runner->solver : nullptr;
+}
+
+bool TabData::isSolved() const {
+    const std::shared_ptr<SolverProxy> runner = activeSolverProxy();
+    return runner && runner->isSolved();
+}
+
+bool TabData::isDirectSolved() const {
+    return directSolverProxy_ && directSolverProxy_->isSolved();
+}
+
+std::optional<double> TabData::getDirectSolverProgress() const {
+    return directSolverProxy_ ? directSolverProxy_->getCurrentSolverProgress() : std::nullopt;
+}
+
+bool TabData::isCurrentHeroOOPOnFlop() const {
+    if (heroPos_ == TablePosition::SB) {
+        return true;
+    }
+    if (!preflopActiveNodes_ || preflopActiveNodes_->size() != 2) {
+        return true;
+    }
+    const PreflopNodeList& nodes = *preflopActiveNodes_;
+    const TablePosition other = nodes[0]->pos == heroPos_ ? nodes[1]->pos : nodes[0]->pos;
+    const auto& order = postFlopActionOrder();
+    return order.at(heroPos_) < order.at(other);
+}
+
+TablePosition TabData::getCurrentHeroPos() const {
+    if (!usePresolvedFlop_) {
+        return heroPos_;
+    }
+    if (isCurrentHeroOOPOnFlop()) {
+        return TablePosition::BB;
+    }
+    return bbVsUtg ? TablePosition::UTG : TablePosition::BU;
+}
+
+void TabData::_takeActionsFrom(const SolverProxy& runner) {
+    currentActions_ = runner.currentActions;
+    potSize_ = runner.potSize;
+}
+
+void TabData::_disposeDirectSolver() {
+    ++directSolveGeneration_;
+    if (directSolverProxy_) {
+        directSolverProxy_->dispose();
+        directSolverProxy_.reset();
+    }
+}
+
+void TabData::_disposePresolvedSolver() {
+    if (presolvedSolverProxy_) {
+        presolvedSolverProxy_->dispose();
+        presolvedSolverProxy_.reset();
+    }
+}

@@ -1,0 +1,250 @@
+// The tab state with the real libnatives: solving the flop of a heads-up hand, what is sent to the solver
+// (the calling seat's range filter, the tournament rake), the missing-range message, dealing and playing,
+// the runner replacement rule and the similar presolved flop.
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTimer>
+
+#include "model/PresolvedFlop.h"
+#include "model/enum_text.h"
+#include "tab_test_support.h"
+
+namespace {
+
+QString classesOf(const QList<RangeCardFrequency>* records) {
+    QStringList texts;
+    for (const RangeCardFrequency& record : records ? *records : QList<RangeCardFrequency>()) {
+        texts.append(record.cardPair.toString());
+    }
+    return texts.join(u',');
+}
+
+const QList<CardItem> kFlop = CardItem::parseCardItems("Ts7c2d");
+
+TEST_F(TabSolveTest, AHeadsUpFlopIsSolvedAndItsRootBecomesTheTabsDecision) {
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    auto screen = std::make_shared<RecordingScreen>();
+    LogCapture log;
+
+    ASSERT_TRUE(waitForTask(tab->setFlopCards(kFlop, screen)));
+    EXPECT_TRUE(screen->messages.isEmpty());
+    const std::shared_ptr<SolverProxy> runner = tab->directSolverProxy();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_TRUE(tab->isSolved());
+    EXPECT_TRUE(tab->isDirectSolved());
+    EXPECT_EQ(tab->getSolver(), runner->solver);
+    EXPECT_EQ(runner->builder->flopCards, kFlop);
+    EXPECT_EQ(runner->builder->effectStack, 10);
+    EXPECT_EQ(runner->flopCards, kFlop);
+    EXPECT_EQ(tab->stage, TableStage::Flop);
+    ASSERT_TRUE(tab->currentActions().has_value());
+    EXPECT_EQ(*tab->currentActions(), waitForTask(runner->solver->getCurrentActions()));
+    EXPECT_EQ(tab->potSize(), 20);
+    EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "create solver:"),
+              std::vector<std::string>{
+                  ("create solver:" + tab->currentActions()->join(",") + ",potsize:20").toStdString()});
+
+    // Check, check: the turn is next; dealing it moves the tab to the turn's first decision.
+    EXPECT_TRUE(waitForTask(tab->playAction(0)));
+    ASSERT_TRUE(tab->currentActions().has_value());
+    EXPECT_TRUE(waitForTask(tab->playAction(0)));
+    EXPECT_FALSE(tab->currentActions().has_value());
+    EXPECT_EQ(tab->potSize(), 0);
+    EXPECT_TRUE(waitForTask(tab->setTurnCards(CardItem::fromStr("5h"))));
+    EXPECT_EQ(tab->stage, TableStage::Turn);
+    EXPECT_EQ(tab->turnCard(), CardItem::fromStr("5h"));
+    ASSERT_TRUE(tab->currentActions().has_value());
+    EXPECT_TRUE(tab->currentActions()->first().startsWith("Check"));
+    EXPECT_EQ(tab->potSize(), 20);
+    EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "setTurnCards currentactions:").size(), 1u);
+    // The same card on the same street is not dealt again.
+    EXPECT_TRUE(waitForTask(tab->setTurnCards(CardItem::fromStr("5h"))));
+    EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "setTurnCards currentactions:").size(), 1u);
+}
+
+struct FilterCase {
+    bool removeNeverCalling;
+    const char* bbClasses;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << (c.removeNeverCalling ? "filter on" : "filter off");
+}
+
+class CallRangeFilterTest : public TabSolveTest, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(CallRangeFilterTest, TheCallersRangeLosesTheClassesItNeverCalls) {
+    waitForTask(Setting::instance().setRemoveFullRaiseCardOnCallingPosition(GetParam().removeNeverCalling));
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    ASSERT_TRUE(waitForTask(tab->setFlopCards(kFlop, nullptr)));
+
+    const auto& sent = tab->directSolverProxy()->builder->ranges;
+    EXPECT_EQ(classesOf(sent.find(TablePosition::BB)), GetParam().bbClasses);
+    EXPECT_EQ(classesOf(sent.find(TablePosition::BU)), "AA,KK");  // the raiser's range as it is
+    // The library keeps the full range.
+    const auto stored =
+        tab->heroStrategy()->getRanges(PreflopStage::FaceRFI, TablePosition::BB, TablePosition::BU);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(classesOf(&*stored), "QQ,JJ,TT,99");
+}
+
+INSTANTIATE_TEST_SUITE_P(Filter, CallRangeFilterTest,
+                         testing::Values(FilterCase{true, "QQ,JJ"}, FilterCase{false, "QQ,JJ,TT,99"}));
+
+TEST_F(TabSolveTest, ATournamentTabSolvesWithoutRake) {
+    writeHeadsUpRanges("MTT_10BB_6Max");
+    auto tab = headsUpTab(10, MatchType::MTT);
+    ASSERT_TRUE(waitForTask(tab->setFlopCards(kFlop, nullptr)));
+    const auto& builder = *tab->directSolverProxy()->builder;
+    EXPECT_TRUE(builder.rakeRate.setByCaller());
+    EXPECT_EQ(builder.rakeRate.value(), 0);
+    EXPECT_EQ(builder.rakeCap.value(), 0);
+
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto cashTab = headsUpTab(10, MatchType::Cash);
+    ASSERT_TRUE(waitForTask(cashTab->setFlopCards(kFlop, nullptr)));
+    EXPECT_FALSE(cashTab->directSolverProxy()->builder->rakeRate.setByCaller());  // the settings' rake
+}
+
+TEST_F(TabSolveTest, AMissingRangeIsReportedWithTheSeatAndStageWhileTheScreenIsShown) {
+    writeRange("Cash_10BB_6Max/BU_RFI.yaml", RangeCardFrequency::createCardPairsFromStr("AA,KK"));
+    auto tab = headsUpTab();
+    auto screen = std::make_shared<RecordingScreen>();
+
+    EXPECT_FALSE(waitForTask(tab->setFlopCards(kFlop, screen)));
+    EXPECT_EQ(screen->messages, QStringList{"Failed to get range for BB on stage:FaceRFI"});
+    EXPECT_EQ(tab->directSolverProxy(), nullptr);
+
+    screen->shown = false;
+    EXPECT_FALSE(waitForTask(tab->setFlopCards(CardItem::parseCardItems("Ts7c3d"), screen)));
+    EXPECT_EQ(screen->messages.size(), 1);
+}
+
+TEST_F(TabSolveTest, ASecondFlopReplacesTheFirstSolveWhichNeverWritesTheTab) {
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    LogCapture log;
+
+    QCoro::Task<bool> first = tab->setFlopCards(kFlop, nullptr);
+    spinUntil([&] { return tab->directSolverProxy() != nullptr; });
+    const std::shared_ptr<SolverProxy> firstRunner = tab->directSolverProxy();
+    ASSERT_NE(firstRunner, nullptr);
+    ASSERT_TRUE(firstRunner->isRunning);  // still building or solving
+
+    const QList<CardItem> secondFlop = CardItem::parseCardItems("9h8h3s");
+    QCoro::Task<bool> second = tab->setFlopCards(secondFlop, nullptr);
+    EXPECT_TRUE(firstRunner->isDisposed);
+    const std::shared_ptr<SolverProxy> secondRunner = tab->directSolverProxy();
+    ASSERT_NE(secondRunner, firstRunner);
+
+    EXPECT_TRUE(waitForTask(std::move(first)));
+    // The first solve has returned: its runner let its solver go and the tab shows no decision of it.
+    EXPECT_EQ(firstRunner->solver, nullptr);
+    EXPECT_FALSE(firstRunner->isSolved());
+    EXPECT_FALSE(firstRunner->currentActions.has_value());
+    EXPECT_TRUE(waitForTask(std::move(second)));
+
+    EXPECT_EQ(tab->directSolverProxy(), secondRunner);
+    EXPECT_EQ(tab->flopCards(), secondFlop);
+    EXPECT_EQ(secondRunner->builder->flopCards, secondFlop);
+    ASSERT_TRUE(secondRunner->currentActions.has_value());
+    EXPECT_EQ(tab->currentActions(), secondRunner->currentActions);
+    // Only the second solve wrote the tab.
+    EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "create solver:").size(), 1u);
+}
+
+TEST_F(TabSolveTest, APreflopChangeDuringTheSolveDropsIt) {
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    QCoro::Task<bool> solve = tab->setFlopCards(kFlop, nullptr);
+    spinUntil([&] { return tab->directSolverProxy() != nullptr; });
+    const std::shared_ptr<SolverProxy> runner = tab->directSolverProxy();
+    ASSERT_NE(runner, nullptr);
+
+    tab->onPrevFlopChange();
+    EXPECT_EQ(tab->directSolverProxy(), nullptr);
+    EXPECT_TRUE(waitForTask(std::move(solve)));
+    EXPECT_TRUE(runner->isDisposed);
+    EXPECT_EQ(runner->solver, nullptr);
+    EXPECT_FALSE(tab->currentActions().has_value());
+    EXPECT_FALSE(tab->isSolved());
+}
+
+TEST_F(TabSolveTest, TheHerosPreviousRangeIsTheRangeOfItsEarlierDecision) {
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    loadLibrary();
+    auto tab = TabData::fromNum();
+    tab->setMaxBB(10);
+    tab->setHero(TablePosition::BU);
+    auto line = playPreflop(tab, {"BU:R", "BB:R"});
+    const auto answer = std::static_pointer_cast<PrelopActionNode>(line->tail());
+    ASSERT_EQ(answer->pos, TablePosition::BU);
+    tab->setPreflopStageAndVallianPos(answer, answer->getCurrentStage(), answer->getCurrentVallian());
+    EXPECT_EQ(tab->preflopStage(), PreflopStage::Face3Bet);
+    EXPECT_EQ(tab->villainPos(), TablePosition::BB);
+    EXPECT_EQ(tab->heroStrategy()->stage(), PreflopStage::Face3Bet);
+    const auto previous = tab->findCurrentHeroPreflopPrevRange();
+    ASSERT_TRUE(previous.has_value());
+    EXPECT_EQ(classesOf(&*previous), "AA,KK");
+
+    tab->setPreflopStageAndVallianPos(answer->parent(), PreflopStage::RFI, std::nullopt);
+    EXPECT_FALSE(tab->findCurrentHeroPreflopPrevRange().has_value());
+}
+
+TEST_F(TabSolveTest, TheSimilarCachedFlopIsFoundUsedAndLeftAgain) {
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    ASSERT_TRUE(waitForTask(tab->setFlopCards(kFlop, nullptr)));
+    const QStringList directActions = *tab->currentActions();
+    EXPECT_TRUE(waitForTask(tab->querySimilarFlopboard()).path.isEmpty());  // nothing cached yet
+
+    // Fill the cache as the presolve batch does: a solution file and its range file in a situation folder.
+    // One class each keeps the 100-BB solve of the cached flop short.
+    const QList<RangeCardFrequency> bbRange = RangeCardFrequency::createCardPairsFromStr("QQ");
+    const QList<RangeCardFrequency> buRange = RangeCardFrequency::createCardPairsFromStr("AA");
+    const QString folder = waitForTask(PresolvedFlop::getPresolvedFlopCacheDir(
+        PresolvedFlop(false, 6, MatchType::Cash, 10, TablePosition::BU, 0), false));
+    const QString path = QDir(folder).filePath("Ts8c2d.bin");
+    {
+        auto builder = std::make_shared<SolverBuilder>(builtApis());
+        builder->setRange(TablePosition::BB, bbRange).setRange(TablePosition::BU, buRange);
+        builder->flopCards = CardItem::parseCardItems("Ts8c2d");
+        builder->destPath = path;
+        const auto solver = waitForTask(builder->build());
+        waitForTask(solver->runSolver());
+        waitForTask(solver->dispose());
+        QFile rangeFile(path + ".range");
+        ASSERT_TRUE(rangeFile.open(QIODevice::WriteOnly));
+        rangeFile.write(PresolvedFlop::formatPresolvedRangeText(buRange, bbRange).toUtf8());
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    PresolvedFlop::clearCachePresovledFlops();
+
+    tab->bbVsUtg = false;
+    const SimilarFlopboard similar = waitForTask(tab->querySimilarFlopboard());
+    ASSERT_EQ(similar.path, path);
+    ASSERT_TRUE(similar.bbRanges.has_value());
+    EXPECT_EQ(classesOf(&*similar.bbRanges), "QQ");
+    EXPECT_EQ(classesOf(&*similar.ipRanges), "AA");
+
+    EXPECT_TRUE(waitForTask(tab->setUsePresolvedFlop(true, CardItem::parseCardItems("Ts8c2d"), similar.path,
+                                                     similar.bbRanges, similar.ipRanges)));
+    EXPECT_TRUE(tab->usePresolvedFlop());
+    EXPECT_TRUE(tab->isSolved());
+    EXPECT_EQ(tab->getSolver(), tab->presolvedSolverProxy()->solver);
+    EXPECT_EQ(tab->getCurrentHeroPos(), TablePosition::BB);
+    EXPECT_TRUE(tab->getFlopReadableStr().startsWith(CardItem::fromStr("Ts").getReadableStr() + "," +
+                                                     CardItem::fromStr("8c").getReadableStr()));
+    ASSERT_TRUE(tab->currentActions().has_value());
+    EXPECT_EQ(tab->currentActions(), tab->presolvedSolverProxy()->currentActions);
+
+    EXPECT_TRUE(waitForTask(tab->setUsePresolvedFlop(false, {}, QString(), std::nullopt, std::nullopt)));
+    EXPECT_FALSE(tab->usePresolvedFlop());
+    EXPECT_EQ(tab->presolvedSolverProxy(), nullptr);
+    EXPECT_EQ(tab->currentActions(), directActions);
+    EXPECT_EQ(tab->getSolver(), tab->directSolverProxy()->solver);
+}
+
+}  // namespace
