@@ -46,6 +46,26 @@ StrategyStorage::StrategyStorage(const StorageLayout& layout, bool compressed) :
     }
 }
 
+namespace {
+
+// Dithered rounding: a pseudo-random offset in [0, 1) is added before rounding down, so the rounding error
+// averages to zero and an update smaller than one step survives on average instead of being rounded away
+// every time. The offset is a hash of the node instance, its update stamp and the element, so a solve does
+// not depend on the thread schedule.
+std::uint32_t ditherSeed(std::int64_t instance, std::int32_t stamp) {
+    return static_cast<std::uint32_t>(instance) * 0x632BE59Bu ^ static_cast<std::uint32_t>(stamp) * 0x9E3779B9u;
+}
+
+float ditherAt(std::uint32_t seed, std::uint32_t element) {
+    std::uint32_t h = (element ^ seed) * 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+}
+
+}  // namespace
+
 std::size_t StrategyStorage::bytes() const {
     return regret_.bytes() + cumulative_.bytes() + regret16_.bytes() + cumulative16_.bytes() +
            regretScale_.bytes() + cumulativeScale_.bytes() + regretStamp_.bytes() + cumulativeStamp_.bytes();
@@ -64,7 +84,11 @@ void StrategyStorage::storeRegrets(const NodeSlot& slot, std::size_t count, cons
     const float inverse = maxAbs > 0 ? 32767.0f / maxAbs : 0.0f;
     regretScale_[slot.instance] = scale;
     std::int16_t* q = regret16_.data() + slot.offset;
-    for (std::size_t i = 0; i < count; ++i) q[i] = static_cast<std::int16_t>(std::lrint(in[i] * inverse));
+    const std::uint32_t seed = ditherSeed(slot.instance, regretStamp_[slot.instance]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float dither = ditherAt(seed, static_cast<std::uint32_t>(i));
+        q[i] = static_cast<std::int16_t>(std::max(std::floor(in[i] * inverse + dither), -32767.0f));
+    }
 }
 
 void StrategyStorage::loadCumulative(const NodeSlot& slot, std::size_t count, float* out) const {
@@ -80,8 +104,10 @@ void StrategyStorage::storeCumulative(const NodeSlot& slot, std::size_t count, c
     const float inverse = maxValue > 0 ? 65535.0f / maxValue : 0.0f;
     cumulativeScale_[slot.instance] = scale;
     std::uint16_t* q = cumulative16_.data() + slot.offset;
+    const std::uint32_t seed = ditherSeed(slot.instance, cumulativeStamp_[slot.instance]);
     for (std::size_t i = 0; i < count; ++i) {
-        q[i] = static_cast<std::uint16_t>(std::lrint(std::max(in[i], 0.0f) * inverse));
+        const float dither = ditherAt(seed, static_cast<std::uint32_t>(i));
+        q[i] = static_cast<std::uint16_t>(std::floor(std::max(in[i], 0.0f) * inverse + dither));
     }
 }
 
