@@ -128,16 +128,22 @@ class PayloadReader {
     std::size_t pos_ = 0;
 };
 
+// One decision node's average strategy: strategy[a * hands + h].
+struct StrategyView {
+    std::uint32_t actions;
+    std::uint32_t hands;
+    const float* strategy;
+};
+
 // The action with the largest total probability (among the first 256, so
 // that its index fits in a byte): its probabilities are not stored but
 // implied (1 minus the others).
-std::uint32_t impliedAction(const SolutionBlock& block) {
+std::uint32_t impliedAction(const StrategyView& block) {
     std::uint32_t best = 0;
     double bestTotal = -1;
     for (std::uint32_t a = 0; a < std::min<std::uint32_t>(block.actions, 256); ++a) {
         double total = 0;
-        for (std::uint32_t h = 0; h < block.hands; ++h)
-            total += block.strategy[std::size_t{a} * block.hands + h];
+        for (std::uint32_t h = 0; h < block.hands; ++h) total += block.strategy[std::size_t{a} * block.hands + h];
         if (total > bestTotal) {
             bestTotal = total;
             best = a;
@@ -149,7 +155,7 @@ std::uint32_t impliedAction(const SolutionBlock& block) {
 // Quantizes hand `hand` of `block` into `rows` (the stored actions' rows, in
 // action order without the implied one). Returns false for a column that is
 // all 0. `scaled` and `counts` are scratch space of block.actions entries.
-bool quantizeColumn(const SolutionBlock& block, std::uint32_t implied, std::uint32_t hand, std::string& rows,
+bool quantizeColumn(const StrategyView& block, std::uint32_t implied, std::uint32_t hand, char* rows,
                     std::vector<double>& scaled, std::vector<int>& counts) {
     const std::uint32_t actions = block.actions;
     double sum = 0;
@@ -188,13 +194,26 @@ bool quantizeColumn(const SolutionBlock& block, std::uint32_t implied, std::uint
     return true;
 }
 
-std::string compress(const std::string& raw) {
-    std::string out(ZSTD_compressBound(raw.size()), '\0');
-    const std::size_t size = ZSTD_compress(out.data(), out.size(), raw.data(), raw.size(), kCompressionLevel);
-    if (ZSTD_isError(size)) {
-        throw SolverError(std::string("cannot compress solution: ") + ZSTD_getErrorName(size));
+// Compresses head followed by body into one zstd frame.
+std::string compress(std::string_view head, std::string_view body) {
+    const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    const auto check = [](std::size_t result) {
+        if (ZSTD_isError(result)) {
+            throw SolverError(std::string("cannot compress solution: ") + ZSTD_getErrorName(result));
+        }
+        return result;
+    };
+    if (!context) throw SolverError("cannot compress solution: out of memory");
+    check(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kCompressionLevel));
+    check(ZSTD_CCtx_setPledgedSrcSize(context.get(), head.size() + body.size()));
+    std::string out(ZSTD_compressBound(head.size() + body.size()), '\0');
+    ZSTD_outBuffer output{out.data(), out.size(), 0};
+    ZSTD_inBuffer first{head.data(), head.size(), 0};
+    while (first.pos < first.size) check(ZSTD_compressStream2(context.get(), &output, &first, ZSTD_e_continue));
+    ZSTD_inBuffer second{body.data(), body.size(), 0};
+    while (check(ZSTD_compressStream2(context.get(), &output, &second, ZSTD_e_end)) != 0) {
     }
-    out.resize(size);
+    out.resize(output.pos);
     return out;
 }
 
@@ -304,9 +323,51 @@ std::string temporaryNameFor(const std::filesystem::path& path) {
 
 }  // namespace
 
+void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy) {
+    putU32(dims_, actions);
+    putU32(dims_, hands);
+    ++blocks_;
+    const StrategyView block{actions, hands, strategy};
+    scaled_.resize(actions);
+    counts_.resize(actions);
+    const std::uint32_t implied = impliedAction(block);
+    body_.push_back(static_cast<char>(implied));
+    const std::size_t bitmapAt = body_.size();
+    body_.append((hands + 7) / 8, '\0');
+    const std::size_t rowsAt = body_.size();
+    body_.append(std::size_t{actions > 0 ? actions - 1 : 0} * hands, '\0');
+    for (std::uint32_t h = 0; h < hands; ++h) {
+        if (!quantizeColumn(block, implied, h, body_.data() + rowsAt, scaled_, counts_)) {
+            body_[bitmapAt + h / 8] = static_cast<char>(body_[bitmapAt + h / 8] | 1 << (h % 8));
+        }
+    }
+}
+
+std::string SolutionEncoder::finish(const std::string& configJson, double exploitability,
+                                    std::uint64_t iterations) const {
+    std::string head;
+    putU64(head, blocks_);
+    head += dims_;
+    const std::string payload = compress(head, body_);
+    std::string out(kMagic.begin(), kMagic.end());
+    putU32(out, kSolutionFormatVersion);
+    putU32(out, kLevels);
+    putU64(out, configJson.size());
+    putU64(out, head.size() + body_.size());
+    putU64(out, payload.size());
+    putU64(out, std::bit_cast<std::uint64_t>(exploitability));
+    putU64(out, iterations);
+    putU32(out, crc32(configJson));
+    putU32(out, crc32(payload));
+    putU32(out, crc32(out));
+    putU32(out, 0);
+    out += configJson;
+    out += payload;
+    return out;
+}
+
 std::string encodeSolution(const SolutionData& data) {
-    std::string raw;
-    putU64(raw, data.blocks.size());
+    SolutionEncoder encoder;
     for (std::size_t b = 0; b < data.blocks.size(); ++b) {
         const SolutionBlock& block = data.blocks[b];
         if (block.strategy.size() != std::size_t{block.actions} * block.hands) {
@@ -314,43 +375,9 @@ std::string encodeSolution(const SolutionData& data) {
                               std::to_string(block.strategy.size()) + " values, expected " +
                               std::to_string(std::size_t{block.actions} * block.hands));
         }
-        putU32(raw, block.actions);
-        putU32(raw, block.hands);
+        encoder.addBlock(block.actions, block.hands, block.strategy.data());
     }
-    std::vector<double> scaled;
-    std::vector<int> counts;
-    for (const SolutionBlock& block : data.blocks) {
-        scaled.resize(block.actions);
-        counts.resize(block.actions);
-        const std::uint32_t implied = impliedAction(block);
-        std::string bitmap((block.hands + 7) / 8, '\0');
-        std::string rows(std::size_t{block.actions > 0 ? block.actions - 1 : 0} * block.hands, '\0');
-        for (std::uint32_t h = 0; h < block.hands; ++h) {
-            if (!quantizeColumn(block, implied, h, rows, scaled, counts)) {
-                bitmap[h / 8] = static_cast<char>(bitmap[h / 8] | 1 << (h % 8));
-            }
-        }
-        raw.push_back(static_cast<char>(implied));
-        raw += bitmap;
-        raw += rows;
-    }
-
-    const std::string payload = compress(raw);
-    std::string out(kMagic.begin(), kMagic.end());
-    putU32(out, kSolutionFormatVersion);
-    putU32(out, kLevels);
-    putU64(out, data.configJson.size());
-    putU64(out, raw.size());
-    putU64(out, payload.size());
-    putU64(out, std::bit_cast<std::uint64_t>(data.exploitability));
-    putU64(out, data.iterations);
-    putU32(out, crc32(data.configJson));
-    putU32(out, crc32(payload));
-    putU32(out, crc32(out));
-    putU32(out, 0);
-    out += data.configJson;
-    out += payload;
-    return out;
+    return encoder.finish(data.configJson, data.exploitability, data.iterations);
 }
 
 SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name) {
@@ -411,7 +438,10 @@ SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
 }
 
 void writeSolutionFile(const std::string& path, const SolutionData& data) {
-    const std::string bytes = encodeSolution(data);
+    writeSolutionBytes(path, encodeSolution(data));
+}
+
+void writeSolutionBytes(const std::string& path, const std::string& bytes) {
     const std::filesystem::path target(path);
     const std::string temporary = temporaryNameFor(target);
     bool written = false;

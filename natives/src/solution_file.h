@@ -43,9 +43,26 @@ inline constexpr std::uint32_t kSolutionFormatVersion = 1;
 inline constexpr int kSolutionLevels = 255;  // the trade-off is described in solution_file.cpp
 inline constexpr float kSolutionQuantizationStep = 1.0f / kSolutionLevels;
 
+// Builds a file's bytes one block at a time, so that saving a solve never holds
+// the float strategies of all nodes at once (only their 1-byte quantized form).
+class SolutionEncoder {
+  public:
+    // strategy[a * hands + h], as in SolutionBlock.
+    void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
+    std::string finish(const std::string& configJson, double exploitability, std::uint64_t iterations) const;
+
+  private:
+    std::uint64_t blocks_ = 0;
+    std::string dims_;
+    std::string body_;
+    std::vector<double> scaled_;
+    std::vector<int> counts_;
+};
+
 // Writes to a temporary file in the destination's folder and renames it into
 // place; on failure no file is left behind and SolverError is thrown.
 void writeSolutionFile(const std::string& path, const SolutionData& data);
+void writeSolutionBytes(const std::string& path, const std::string& bytes);
 
 // Throws SolverError naming the file and the problem (cannot be read, not a
 // solution file, unsupported version, truncated, corrupt).

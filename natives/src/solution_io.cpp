@@ -49,23 +49,20 @@ void applySolution(Game& game, const LoadedSolution& loaded) {
 }
 
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations) {
-    SolutionData data;
     SolveConfig stored = game.config;
     stored.destPath.clear();
-    data.configJson = configToJson(stored, -1);
-    data.exploitability = exploitability;
-    data.iterations = static_cast<std::uint64_t>(iterations);
-    data.blocks.reserve(static_cast<std::size_t>(game.layout.nodeInstances));
+    SolutionEncoder encoder;
+    std::vector<float> strategy;
     forEachNodeInstance(game, [&](int node, int context) {
         const TreeNode& n = game.tree.nodes[node];
-        SolutionBlock block;
-        block.actions = static_cast<std::uint32_t>(n.childCount);
-        block.hands = static_cast<std::uint32_t>(game.handCount(n.player));
-        block.strategy.resize(static_cast<std::size_t>(n.childCount) * game.handCount(n.player));
-        averageStrategy(game, node, context, block.strategy.data());
-        data.blocks.push_back(std::move(block));
+        const int hands = game.handCount(n.player);
+        strategy.resize(static_cast<std::size_t>(n.childCount) * hands);
+        averageStrategy(game, node, context, strategy.data());
+        encoder.addBlock(static_cast<std::uint32_t>(n.childCount), static_cast<std::uint32_t>(hands),
+                         strategy.data());
     });
-    writeSolutionFile(path, data);
+    writeSolutionBytes(path, encoder.finish(configToJson(stored, -1), exploitability,
+                                            static_cast<std::uint64_t>(iterations)));
 }
 
 }  // namespace natives
