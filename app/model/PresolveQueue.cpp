@@ -151,7 +151,9 @@ QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snaps
             if (!QFileInfo(solutionPath).isFile()) {
                 QElapsedTimer solveTime;
                 solveTime.start();
-                report.outcome = co_await _solveFlop(snapshot, flop, solutionPath, *bbRange, *ipRange);
+                QCoro::Task<FlopBuildOutcome> solve =
+                    _solveFlop(snapshot, flop, solutionPath, *bbRange, *ipRange);
+                report.outcome = co_await solve;
                 report.seconds = static_cast<double>(solveTime.elapsed()) / 1000.0;
             }
             if (!QFileInfo::exists(rangePath)) {
