@@ -19,16 +19,6 @@
 #include "scripted_card_picker.h"
 #include "tab_test_support.h"
 
-// Lets the event loop run for a while (for checks that something does not happen).
-inline void runEventLoopFor(std::chrono::milliseconds duration) {
-    waitForTask([](std::chrono::milliseconds d) -> QCoro::Task<void> {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(d);
-        co_await timer;
-    }(duration));
-}
-
 class ActionBarTest : public TabSolveTest {
   protected:
     static constexpr int kStack = 30;

@@ -13,17 +13,14 @@
 #include "model/RangePaths.h"
 #include "model_test_support.h"
 #include "presolve_test_support.h"
+#include "temp_range_library.h"
 
 namespace {
 
 class PresolveQueueTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(documents_.isValid());
-        ASSERT_TRUE(assets_.isValid());
-        RangePaths::setDocumentsDir(documents_.path());
-        RangePaths::setAssetRoot(assets_.path());
-        HeroPreflopStrategy::resetLibrary();
+        ASSERT_TRUE(library_.isValid());
         // A short-stacked table, so that the game trees are small.
         for (const QString seat : {"UTG", "BU"}) {
             writeUserRange("Cash_10BB_6Max", "BB_FaceRFI_from_" + seat + ".yaml", kTinyBBRange);
@@ -38,18 +35,11 @@ class PresolveQueueTest : public ::testing::Test {
         };
     }
 
-    void TearDown() override {
-        HeroPreflopStrategy::resetLibrary();
-        RangePaths::setDocumentsDir(std::nullopt);
-        RangePaths::setAssetRoot(std::nullopt);
-        PresolvedFlop::clearCachePresovledFlops();
-    }
+    void TearDown() override { PresolvedFlop::clearCachePresovledFlops(); }
 
     static void writeUserRange(const QString& folder, const QString& file, const QString& rangeText) {
-        const QDir dir(QDir(RangePaths::userRangeRootDir()).filePath(folder));
-        ASSERT_TRUE(dir.mkpath("."));
-        writeTextFileAtomically(dir.filePath(file),
-                                formatRangeFileText(RangeCardFrequency::createCardPairsFromStr(rangeText)));
+        TempRangeLibrary::writeUserRange(folder + "/" + file,
+                                         RangeCardFrequency::createCardPairsFromStr(rangeText));
     }
 
     static std::shared_ptr<BuildSnapshot> snapshot(TablePosition ipPos, const QStringList& flops,
@@ -80,8 +70,7 @@ class PresolveQueueTest : public ::testing::Test {
     }
 
     TempSettings settings_;
-    QTemporaryDir documents_;
-    QTemporaryDir assets_;
+    TempRangeLibrary library_;
     std::shared_ptr<PresolveQueue> queue_;
     QList<std::pair<QString, FlopBuildReport>> reports_;
 };

@@ -16,6 +16,7 @@
 #include "model/HeroPreflopStrategy.h"
 #include "model/RangePaths.h"
 #include "model_test_support.h"
+#include "temp_range_library.h"
 #include "test_support.h"
 
 inline void PrintTo(const HeroPosAndStageAndVillainPos& key, std::ostream* out) {
@@ -30,19 +31,7 @@ inline void PrintTo(const RangeListEntry& entry, std::ostream* out) {
 
 class RangeLibraryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(documents_.isValid());
-        ASSERT_TRUE(assets_.isValid());
-        RangePaths::setDocumentsDir(documents_.path());
-        RangePaths::setAssetRoot(assets_.path());
-        HeroPreflopStrategy::resetLibrary();
-    }
-
-    void TearDown() override {
-        HeroPreflopStrategy::resetLibrary();
-        RangePaths::setDocumentsDir(std::nullopt);
-        RangePaths::setAssetRoot(std::nullopt);
-    }
+    void SetUp() override { ASSERT_TRUE(library_.isValid()); }
 
     // <documents>/Brivane/preflopranges/<relativePath>.
     QString userPath(const QString& relativePath) const {
@@ -59,7 +48,7 @@ class RangeLibraryTest : public ::testing::Test {
     // Writes a shipped default below "assets/ranges/" and gives its asset path.
     QString writeAssetFile(const QString& relativePath, const QString& text) const {
         const QString assetPath = RangePaths::kAssetRangePrefix + relativePath;
-        writeFile(QDir(assets_.path()).filePath(assetPath), text);
+        writeFile(QDir(library_.assetRoot()).filePath(assetPath), text);
         return assetPath;
     }
 
@@ -111,6 +100,5 @@ class RangeLibraryTest : public ::testing::Test {
     }
 
     TempWorkingDir workingDir_;  // the log file of failed loads goes here
-    QTemporaryDir documents_;
-    QTemporaryDir assets_;
+    TempRangeLibrary library_;
 };

@@ -14,16 +14,6 @@
 
 namespace {
 
-// Lets the event loop run for a while.
-void runEventLoopFor(std::chrono::milliseconds duration) {
-    waitForTask([](std::chrono::milliseconds d) -> QCoro::Task<void> {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(d);
-        co_await timer;
-    }(duration));
-}
-
 class SolverProxyTest : public testing::Test {
   protected:
     std::shared_ptr<SolverProxy> proxyFor(const Spot& spot) {

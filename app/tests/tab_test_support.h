@@ -23,6 +23,7 @@
 #include "model/TabData.h"
 #include "model_test_support.h"
 #include "solver_test_support.h"
+#include "temp_range_library.h"
 
 class RecordingScreen : public ScreenContext {
   public:
@@ -83,28 +84,14 @@ class TabSolveTest : public testing::Test {
   protected:
     void SetUp() override {
         builtApis();
-        ASSERT_TRUE(documents_.isValid());
-        ASSERT_TRUE(assets_.isValid());
-        RangePaths::setDocumentsDir(documents_.path());
-        RangePaths::setAssetRoot(assets_.path());
-        HeroPreflopStrategy::resetLibrary();
+        ASSERT_TRUE(library_.isValid());
         waitForTask(Setting::instance().setMaxSolveThreadNumber(1));
         waitForTask(Setting::instance().setTargetExploitability(0.02));
     }
 
-    void TearDown() override {
-        HeroPreflopStrategy::resetLibrary();
-        RangePaths::setDocumentsDir(std::nullopt);
-        RangePaths::setAssetRoot(std::nullopt);
-    }
-
     // Writes a user range file ("Cash_10BB_6Max/BU_RFI.yaml").
-    void writeRange(const QString& relativePath, const QList<RangeCardFrequency>& records) const {
-        const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relativePath);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(formatRangeFileText(records).toUtf8());
+    static void writeRange(const QString& relativePath, const QList<RangeCardFrequency>& records) {
+        TempRangeLibrary::writeUserRange(relativePath, records);
     }
 
     // BU opens AA, KK; BB calls or raises QQ to TT: the ranges of a BU raise, BB call hand.
@@ -135,7 +122,6 @@ class TabSolveTest : public testing::Test {
     }
 
     TempSettings settings_;
-    QTemporaryDir documents_;
-    QTemporaryDir assets_;
+    TempRangeLibrary library_;
     std::shared_ptr<ActionNodeCollection> preflopLine_;
 };

@@ -7,10 +7,13 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -83,6 +86,16 @@ inline void waitForTask(QCoro::Task<> task) {
     if (outcome.error) {
         std::rethrow_exception(outcome.error);
     }
+}
+
+// Lets the event loop run for a while (for checks that something does not happen, or happens later).
+inline void runEventLoopFor(std::chrono::milliseconds duration) {
+    waitForTask([](std::chrono::milliseconds d) -> QCoro::Task<void> {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(d);
+        co_await timer;
+    }(duration));
 }
 
 // Records every entry the process-wide logger accepts, info and debug included, for its lifetime. It

@@ -10,17 +10,6 @@ CardMask dealtMask(const TreePosition& position) {
     return maskOf(position.dealt);
 }
 
-const char* playerText(const TreeNode& node) {
-    switch (node.kind) {
-        case NodeKind::Decision:
-            return node.player == 0 ? "oop" : "ip";
-        case NodeKind::Chance:
-            return "chance";
-        default:
-            return "terminal";
-    }
-}
-
 // Values computed in the stored numbering, returned in the real one.
 std::vector<float> toReal(const std::vector<float>& stored, const std::vector<int>& order) {
     std::vector<float> real(order.size());
@@ -35,6 +24,17 @@ std::vector<float> toStored(const std::vector<float>& real, const std::vector<in
 }
 
 }  // namespace
+
+const char* playerText(const TreeNode& node) {
+    switch (node.kind) {
+        case NodeKind::Decision:
+            return node.player == 0 ? "oop" : "ip";
+        case NodeKind::Chance:
+            return "chance";
+        default:
+            return "terminal";
+    }
+}
 
 std::vector<int> visibleHands(const Game& game, const TreePosition& position, int player) {
     const CardMask dealt = dealtMask(position);

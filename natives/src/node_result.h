@@ -17,6 +17,9 @@ std::vector<int> visibleHands(const Game& game, const TreePosition& position, in
 // Each player's range weight times their own probability of playing to the position (real hand order).
 std::array<std::vector<float>, 2> reachAtPosition(const Game& game, const TreePosition& position);
 
+// Who acts at a node: "oop", "ip", "chance" or "terminal".
+const char* playerText(const TreeNode& node);
+
 NodeResult computeNodeResult(const Game& game, const TreePosition& position);
 
 }  // namespace natives

@@ -273,15 +273,7 @@ std::vector<std::string> Solver::currentActions() const {
 
 std::string Solver::currentPlayer() const {
     const Game& g = impl_->requireGame();
-    const TreeNode& node = g.tree.nodes[impl_->position.node];
-    switch (node.kind) {
-        case NodeKind::Decision:
-            return node.player == 0 ? "oop" : "ip";
-        case NodeKind::Chance:
-            return "chance";
-        default:
-            return "terminal";
-    }
+    return playerText(g.tree.nodes[impl_->position.node]);
 }
 
 std::vector<std::string> Solver::privateHands(int player) const {

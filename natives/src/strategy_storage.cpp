@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace natives {
 
@@ -53,7 +55,8 @@ namespace {
 // every time. The offset is a hash of the node instance, its update stamp and the element, so a solve does
 // not depend on the thread schedule.
 std::uint32_t ditherSeed(std::int64_t instance, std::int32_t stamp) {
-    return static_cast<std::uint32_t>(instance) * 0x632BE59Bu ^ static_cast<std::uint32_t>(stamp) * 0x9E3779B9u;
+    return static_cast<std::uint32_t>(instance) * 0x632BE59Bu ^
+           static_cast<std::uint32_t>(stamp) * 0x9E3779B9u;
 }
 
 float ditherAt(std::uint32_t seed, std::uint32_t element) {
@@ -64,6 +67,28 @@ float ditherAt(std::uint32_t seed, std::uint32_t element) {
     return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
 }
 
+template <class Q>
+void decode(const Q* q, float scale, std::size_t count, float* out) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(q[i]) * scale;
+}
+
+// Scales the values so that the largest magnitude is Q's largest value and rounds them with the dither;
+// an unsigned Q keeps negative values at 0. Gives the scale that decode multiplies by.
+template <class Q>
+float encode(const float* in, std::size_t count, std::uint32_t seed, Q* q) {
+    constexpr float kTop = static_cast<float>(std::numeric_limits<Q>::max());
+    constexpr float kBottom = std::is_signed_v<Q> ? -kTop : 0.0f;
+    float largest = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        largest = std::max(largest, std::is_signed_v<Q> ? std::fabs(in[i]) : in[i]);
+    const float inverse = largest > 0 ? kTop / largest : 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float dither = ditherAt(seed, static_cast<std::uint32_t>(i));
+        q[i] = static_cast<Q>(std::clamp(std::floor(in[i] * inverse + dither), kBottom, kTop));
+    }
+    return largest > 0 ? largest / kTop : 0.0f;
+}
+
 }  // namespace
 
 std::size_t StrategyStorage::bytes() const {
@@ -72,43 +97,22 @@ std::size_t StrategyStorage::bytes() const {
 }
 
 void StrategyStorage::loadRegrets(const NodeSlot& slot, std::size_t count, float* out) const {
-    const std::int16_t* q = regret16_.data() + slot.offset;
-    const float scale = regretScale_[slot.instance];
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(q[i]) * scale;
+    decode(regret16_.data() + slot.offset, regretScale_[slot.instance], count, out);
 }
 
 void StrategyStorage::storeRegrets(const NodeSlot& slot, std::size_t count, const float* in) {
-    float maxAbs = 0;
-    for (std::size_t i = 0; i < count; ++i) maxAbs = std::max(maxAbs, std::fabs(in[i]));
-    const float scale = maxAbs > 0 ? maxAbs / 32767.0f : 0.0f;
-    const float inverse = maxAbs > 0 ? 32767.0f / maxAbs : 0.0f;
-    regretScale_[slot.instance] = scale;
-    std::int16_t* q = regret16_.data() + slot.offset;
-    const std::uint32_t seed = ditherSeed(slot.instance, regretStamp_[slot.instance]);
-    for (std::size_t i = 0; i < count; ++i) {
-        const float dither = ditherAt(seed, static_cast<std::uint32_t>(i));
-        q[i] = static_cast<std::int16_t>(std::max(std::floor(in[i] * inverse + dither), -32767.0f));
-    }
+    regretScale_[slot.instance] = encode(in, count, ditherSeed(slot.instance, regretStamp_[slot.instance]),
+                                         regret16_.data() + slot.offset);
 }
 
 void StrategyStorage::loadCumulative(const NodeSlot& slot, std::size_t count, float* out) const {
-    const std::uint16_t* q = cumulative16_.data() + slot.offset;
-    const float scale = cumulativeScale_[slot.instance];
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(q[i]) * scale;
+    decode(cumulative16_.data() + slot.offset, cumulativeScale_[slot.instance], count, out);
 }
 
 void StrategyStorage::storeCumulative(const NodeSlot& slot, std::size_t count, const float* in) {
-    float maxValue = 0;
-    for (std::size_t i = 0; i < count; ++i) maxValue = std::max(maxValue, in[i]);
-    const float scale = maxValue > 0 ? maxValue / 65535.0f : 0.0f;
-    const float inverse = maxValue > 0 ? 65535.0f / maxValue : 0.0f;
-    cumulativeScale_[slot.instance] = scale;
-    std::uint16_t* q = cumulative16_.data() + slot.offset;
-    const std::uint32_t seed = ditherSeed(slot.instance, cumulativeStamp_[slot.instance]);
-    for (std::size_t i = 0; i < count; ++i) {
-        const float dither = ditherAt(seed, static_cast<std::uint32_t>(i));
-        q[i] = static_cast<std::uint16_t>(std::floor(std::max(in[i], 0.0f) * inverse + dither));
-    }
+    cumulativeScale_[slot.instance] =
+        encode(in, count, ditherSeed(slot.instance, cumulativeStamp_[slot.instance]),
+               cumulative16_.data() + slot.offset);
 }
 
 }  // namespace natives
