@@ -36,6 +36,16 @@ class DcfrTrainer {
     void traverse(int node, int context, int player, const float* oppReach, float* out);
     void ownDecision(int node, int context, int player, const float* oppReach, float* out);
     void opponentDecision(int node, int context, int player, const float* oppReach, float* out);
+    // The whole river subtree below `root` on one river board, a level at a time: the opponent's reach
+    // down the tree, then every showdown of the subtree in one batch, then the values back up.
+    void riverValues(int root, int context, int player, const float* oppReach, float* out);
+
+    // At a node of `player`: regret matching, the node's values from its children's (one vector per
+    // action, one after another) and the regret update.
+    void ownUpdate(int node, int context, int player, const float* childValues, float* out);
+    // At a node of `opp`: its current strategy times its reach, one reach vector per action (the
+    // children's reach), which is also what the iteration adds to its average strategy.
+    void opponentReach(int node, int context, int opp, const float* oppReach, float* childReach);
 
     Game& game_;
     const std::atomic<bool>& cancel_;
@@ -43,6 +53,7 @@ class DcfrTrainer {
     int iteration_ = 0;
     std::vector<double> logPositive_{0.0};  // [t]: sum over k <= t of log(discount of iteration k)
     std::vector<double> logNegative_{0.0};
+    std::vector<int> segmentEnd_;  // per river segment: one past its last node (its nodes are contiguous)
 };
 
 }  // namespace natives

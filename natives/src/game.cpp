@@ -46,6 +46,13 @@ void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bo
     game.riverBoards = rankRiverBoards(game.contexts, game.hands);
     game.layout = makeStorageLayout(game.tree, game.contexts, game.hands);
     game.storage = StrategyStorage(game.layout, config.compressed);
+    std::vector<bool> allinStreets(kRiver, false);
+    for (const TreeNode& node : game.tree.nodes) {
+        if (node.kind == NodeKind::Showdown && node.street < kRiver) allinStreets[node.street] = true;
+    }
+    // The tables may add at most a quarter to the storage (and 64 MB to small spots).
+    const std::size_t budget = std::max<std::size_t>(std::size_t{64} << 20, game.storage.bytes() / 4);
+    game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards, allinStreets, budget);
 }
 
 NodeSlot Game::slot(int node, int context) const {
@@ -66,9 +73,12 @@ std::size_t Game::treeBytes() const {
                  c.outcomes.size() * sizeof(CanonicalOutcome) + c.images.size() * sizeof(IsomorphicOutcome);
     }
     for (const RiverBoardHands& b : riverBoards) {
-        for (int p = 0; p < 2; ++p)
-            bytes += b.sorted[p].size() * (sizeof(ShowdownEntry) + 2 * sizeof(std::uint16_t));
+        for (int p = 0; p < 2; ++p) {
+            bytes += b.sorted[p].size() * (sizeof(ShowdownEntry) + 3 * sizeof(std::uint16_t)) +
+                     b.blocked[p].size() * sizeof(std::uint16_t);
+        }
     }
+    for (const RunoutEquity& table : runoutEquity) bytes += table.halfWins.size() * sizeof(std::uint16_t);
     return bytes;
 }
 
@@ -98,6 +108,10 @@ namespace {
 void runoutValues(const Game& game, int context, int player, const float* oppReach,
                   const ShowdownPayoff& payoff, float* out) {
     const BoardContext& c = game.contexts.contexts[context];
+    if (!game.runoutEquity.empty() && !game.runoutEquity[context].empty()) {
+        runoutShowdownValues(game.runoutEquity[context], game.hands, c.board, player, oppReach, payoff, out);
+        return;
+    }
     const int n = game.handCount(player);
     std::fill(out, out + n, 0.0f);
     const int missing = 5 - static_cast<int>(c.cards.size());

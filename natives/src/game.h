@@ -11,6 +11,7 @@
 #include "hands.h"
 #include "natives/range.h"
 #include "natives/solver.h"
+#include "runout_equity.h"
 #include "showdown.h"
 #include "strategy_storage.h"
 
@@ -33,6 +34,7 @@ struct Game {
     PrivateHands hands;
     BoardContexts contexts;
     std::vector<RiverBoardHands> riverBoards;
+    std::vector<RunoutEquity> runoutEquity;  // per context before the river, for all-in showdowns
     StorageLayout layout;
     StrategyStorage storage;
 

@@ -31,6 +31,8 @@ struct RiverBoardHands {
     std::array<std::vector<std::uint16_t>, 2> weakerEnd;  // opponent entries [0, weakerEnd) are weaker
     std::array<std::vector<std::uint16_t>, 2>
         strongerBegin;  // opponent entries [strongerBegin, end) are stronger
+    std::array<std::vector<std::int16_t>, 2> sameEntry;  // opponent entry holding the very same hand, or -1
+    std::array<std::vector<std::uint16_t>, 2> blocked;   // hands (positions in the hand list) touching the board
 };
 
 // Evaluates every hand on every river board of the spot (in parallel).
@@ -50,5 +52,25 @@ void foldValues(const PrivateHands& hands, int player, const float* oppReach, do
 // Hands that touch the board get nothing added.
 void addShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
                        const float* oppReach, const ShowdownPayoff& payoff, double scale, float* out);
+
+// One showdown terminal of a batch: the opponent's reach there, the payoffs
+// and the value vector the values are written to.
+struct ShowdownJob {
+    const float* oppReach;
+    ShowdownPayoff payoff;
+    float* out;
+};
+
+// The values of many showdown terminals on the same river board (what
+// addShowdownValues with scale 1 adds to a zero vector), written to each
+// job's `out`. The sweeps run over all terminals side by side, so the
+// running sums of different terminals fill the lanes of one vector.
+void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
+                       const ShowdownJob* jobs, int count);
+
+// out[k][h] = reach in oppReach[k] of the opponent hands that share no card
+// with hand h (foldValues with payoff 1), for `count` reach vectors at once.
+void compatibleReach(const PrivateHands& hands, int player, const float* const* oppReach, float* const* out,
+                     int count);
 
 }  // namespace natives

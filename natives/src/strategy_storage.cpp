@@ -115,4 +115,20 @@ void StrategyStorage::storeCumulative(const NodeSlot& slot, std::size_t count, c
                cumulative16_.data() + slot.offset);
 }
 
+void StrategyStorage::prefetch(std::int64_t offset, std::int64_t count) const {
+    constexpr std::int64_t kLine = 64;
+    const auto fetch = [&](const auto* base, std::int64_t elementBytes) {
+        const char* first = reinterpret_cast<const char*>(base + offset);
+        const std::int64_t bytes = count * elementBytes;
+        for (std::int64_t b = 0; b < bytes; b += kLine) __builtin_prefetch(first + b);
+    };
+    if (compressed_) {
+        fetch(regret16_.data(), 2);
+        fetch(cumulative16_.data(), 2);
+    } else {
+        fetch(regret_.data(), 4);
+        fetch(cumulative_.data(), 4);
+    }
+}
+
 }  // namespace natives

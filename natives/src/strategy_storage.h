@@ -58,6 +58,9 @@ class StrategyStorage {
     const float* cumulative(const NodeSlot& slot) const { return cumulative_.data() + slot.offset; }
     const float* regrets(const NodeSlot& slot) const { return regret_.data() + slot.offset; }
 
+    // Asks the processor to start loading `count` elements of both arrays from `offset` into the caches.
+    void prefetch(std::int64_t offset, std::int64_t count) const;
+
     // Iteration that last updated a node instance's regrets / cumulative strategy (0: never).
     std::int32_t& regretStamp(const NodeSlot& slot) { return regretStamp_[slot.instance]; }
     std::int32_t& cumulativeStamp(const NodeSlot& slot) { return cumulativeStamp_[slot.instance]; }

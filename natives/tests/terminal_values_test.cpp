@@ -1,0 +1,156 @@
+// The batched terminal values against a brute-force count over explicit hand
+// pairs and runouts with the evaluator: showdowns of many terminals on one
+// river board at once, the compatible reach behind folds, and all-in
+// showdowns before the river through the runout tables.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "game.h"
+#include "natives/hand_eval.h"
+
+namespace natives {
+namespace {
+
+Game smallFlopGame() {
+    SolveConfig config;
+    config.board = "Kh8d3c";
+    config.oopRange = "AA,KQs,87s,55,A5s:0.5,T9o,JTs:0.75";
+    config.ipRange = "QQ,JTs,K9s:0.5,33,76s,AKo,55";
+    config.tree.startingPot = 10;
+    config.tree.effectiveStack = 20;
+    Game game;
+    buildGame(game, config, parseSpot(config), true);
+    return game;
+}
+
+const Game& game() {
+    static const Game g = smallFlopGame();
+    return g;
+}
+
+// Random reach of the opponent's hands; 0 for hands that touch the board.
+std::vector<float> randomReach(int opponent, CardMask board, std::mt19937& rng) {
+    std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+    const PlayerHands& hands = game().hands.players[opponent];
+    std::vector<float> reach(hands.size());
+    for (int o = 0; o < hands.size(); ++o) reach[o] = (handMask(hands.hands[o]) & board) ? 0.0f : uniform(rng);
+    return reach;
+}
+
+// Sum over opponent hands sharing no card with `h` or the runout of reach * payoff, averaged over the
+// runouts of `board` that miss both hands.
+std::vector<double> bruteForce(int player, CardMask board, const std::vector<float>& reach,
+                               const ShowdownPayoff& payoff, bool showdown) {
+    const PlayerHands& own = game().hands.players[player];
+    const PlayerHands& opp = game().hands.players[1 - player];
+    std::vector<double> out(own.size(), 0.0);
+    for (int h = 0; h < own.size(); ++h) {
+        const CardMask mine = handMask(own.hands[h]);
+        if (mine & board) continue;
+        for (int o = 0; o < opp.size(); ++o) {
+            const CardMask theirs = handMask(opp.hands[o]);
+            if ((theirs & mine) || reach[o] == 0.0f) continue;
+            if (!showdown) {
+                out[h] += reach[o];
+                continue;
+            }
+            double sum = 0;
+            int runouts = 0;
+            const CardMask used = board | mine | theirs;
+            const auto add = [&](CardMask full) {
+                const std::uint32_t a = evaluate(full | mine);
+                const std::uint32_t b = evaluate(full | theirs);
+                sum += a > b ? payoff.win : a < b ? payoff.lose : payoff.tie;
+                ++runouts;
+            };
+            const int missing = 5 - __builtin_popcountll(board);
+            for (int c = 0; c < kCardCount; ++c) {
+                const CardMask cc = cardBit(static_cast<Card>(c));
+                if (used & cc) continue;
+                if (missing == 0) break;
+                if (missing == 1) {
+                    add(board | cc);
+                    continue;
+                }
+                for (int d = c + 1; d < kCardCount; ++d) {
+                    const CardMask dd = cardBit(static_cast<Card>(d));
+                    if (!(used & dd)) add(board | cc | dd);
+                }
+            }
+            if (missing == 0) add(board);
+            out[h] += reach[o] * sum / runouts;
+        }
+    }
+    return out;
+}
+
+void expectNear(const std::vector<double>& expected, const float* actual, const char* what) {
+    for (std::size_t h = 0; h < expected.size(); ++h) {
+        ASSERT_NEAR(actual[h], expected[h], 1e-4 * (1.0 + std::abs(expected[h]))) << what << " hand " << h;
+    }
+}
+
+TEST(TerminalValues, BatchedRiverShowdownsAndFoldsMatchABruteForceCount) {
+    const Game& g = game();
+    std::mt19937 rng(11);
+    // Batch sizes around the vector widths: a narrow batch, a full wide one, wide plus narrow, and more.
+    for (const int count : {1, 3, 4, 5, 8, 11, 17}) {
+        const int boardNumber = (count * 97) % static_cast<int>(g.riverBoards.size());
+        const CardMask board = g.contexts.riverBoards[boardNumber];
+        for (int player = 0; player < 2; ++player) {
+            std::vector<std::vector<float>> reach;
+            std::vector<ShowdownPayoff> payoffs;
+            std::vector<std::vector<float>> out(count, std::vector<float>(g.handCount(player), -1.0f));
+            std::vector<ShowdownJob> jobs;
+            for (int t = 0; t < count; ++t) {
+                reach.push_back(randomReach(1 - player, board, rng));
+                payoffs.push_back({10.0 + t, -4.0 - t, 0.5 * t});
+            }
+            for (int t = 0; t < count; ++t) jobs.push_back({reach[t].data(), payoffs[t], out[t].data()});
+            setShowdownValues(g.riverBoards[boardNumber], g.hands, player, jobs.data(), count);
+
+            std::vector<const float*> reachPointers;
+            std::vector<std::vector<float>> compatible(count, std::vector<float>(g.handCount(player)));
+            std::vector<float*> compatiblePointers;
+            for (int t = 0; t < count; ++t) {
+                reachPointers.push_back(reach[t].data());
+                compatiblePointers.push_back(compatible[t].data());
+            }
+            compatibleReach(g.hands, player, reachPointers.data(), compatiblePointers.data(), count);
+
+            for (int t = 0; t < count; ++t) {
+                SCOPED_TRACE(::testing::Message() << "batch of " << count << ", player " << player << ", terminal " << t);
+                expectNear(bruteForce(player, board, reach[t], payoffs[t], true), out[t].data(), "showdown");
+                std::vector<double> expected = bruteForce(player, 0, reach[t], {}, false);
+                expectNear(expected, compatible[t].data(), "compatible reach");
+            }
+        }
+    }
+}
+
+TEST(TerminalValues, AllinShowdownsBeforeTheRiverMatchABruteForceCount) {
+    const Game& g = game();
+    std::vector<bool> streets = {true, true};
+    const std::vector<RunoutEquity> tables =
+        makeRunoutEquities(g.contexts, g.hands, g.riverBoards, streets, std::size_t{1} << 30);
+    std::mt19937 rng(5);
+    const int flop = 0;
+    const int turn = g.contexts.contexts[flop].outcomes[7].context;
+    for (const int context : {flop, turn}) {
+        const CardMask board = g.contexts.contexts[context].board;
+        ASSERT_FALSE(tables[context].empty());
+        for (int player = 0; player < 2; ++player) {
+            SCOPED_TRACE(::testing::Message() << "context " << context << ", player " << player);
+            const std::vector<float> reach = randomReach(1 - player, board, rng);
+            const ShowdownPayoff payoff{12.0, -7.0, 2.5};  // a tie pays the mean of a win and a loss
+            std::vector<float> out(g.handCount(player), -1.0f);
+            runoutShowdownValues(tables[context], g.hands, board, player, reach.data(), payoff, out.data());
+            expectNear(bruteForce(player, board, reach, payoff, true), out.data(), "all-in showdown");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace natives
