@@ -4,6 +4,7 @@
 
 #include "chance_values.h"
 #include "parallel.h"
+#include "river_subtree.h"
 #include "scratch_arena.h"
 
 namespace natives {
@@ -95,6 +96,49 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
 
 namespace {
 
+// A decision node's values packed as [best response | average] from its children's (2 * hands each).
+void combineBoth(const Game& game, int node, int context, int player, const float* childValues, float* out) {
+    const TreeNode& n = game.tree.nodes[node];
+    const int actions = n.childCount;
+    const int hands = game.handCount(player);
+    const std::size_t width = 2 * static_cast<std::size_t>(hands);
+    if (n.player != player) {
+        std::copy(childValues, childValues + width, out);
+        for (int a = 1; a < actions; ++a) {
+            const float* v = childValues + a * width;
+            for (std::size_t i = 0; i < width; ++i) out[i] += v[i];
+        }
+        return;
+    }
+    ScratchScope scope;
+    float* strategy = scope.floats(static_cast<std::size_t>(actions) * hands);
+    averageStrategy(game, node, context, strategy);
+    float* best = out;
+    float* average = out + hands;
+    std::copy(childValues, childValues + hands, best);
+    std::fill(average, average + hands, 0.0f);
+    for (int a = 0; a < actions; ++a) {
+        const float* s = strategy + static_cast<std::size_t>(a) * hands;
+        const float* vBest = childValues + a * width;
+        const float* vAverage = vBest + hands;
+        for (int h = 0; h < hands; ++h) {
+            best[h] = std::max(best[h], vBest[h]);
+            average[h] += s[h] * vAverage[h];
+        }
+    }
+}
+
+// The opponent's average strategy times its reach: the reach of each child.
+void opponentAverageReach(const Game& game, int node, int context, const float* oppReach, float* childReach) {
+    const TreeNode& n = game.tree.nodes[node];
+    const int actorHands = game.handCount(n.player);
+    averageStrategy(game, node, context, childReach);
+    for (int a = 0; a < n.childCount; ++a) {
+        float* s = childReach + static_cast<std::size_t>(a) * actorHands;
+        for (int h = 0; h < actorHands; ++h) s[h] *= oppReach[h];
+    }
+}
+
 // Values of both evaluations packed as [best response | average], `hands` each.
 void evaluateBoth(const Game& game, int node, int context, int player, const float* oppReach, float* out,
                   const std::atomic<bool>* cancel) {
@@ -117,55 +161,40 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
         case NodeKind::Decision:
             break;
     }
+    if (n.street == kRiver) {
+        riverSubtreeValues(
+            game, node, context, player, oppReach, out, 2 * hands,
+            [&](int at, const float* reach, float* childReach) {
+                opponentAverageReach(game, at, context, reach, childReach);
+            },
+            [&](int at, const float* childValues, float* values) {
+                combineBoth(game, at, context, player, childValues, values);
+            });
+        return;
+    }
     const int actions = n.childCount;
     const bool own = n.player == player;
     const int actorHands = game.handCount(n.player);
     const std::size_t width = 2 * static_cast<std::size_t>(hands);
     ScratchScope scope;
-    float* strategy = scope.floats(static_cast<std::size_t>(actions) * actorHands);
-    averageStrategy(game, node, context, strategy);
+    float* reach = own ? nullptr : scope.floats(static_cast<std::size_t>(actions) * actorHands);
+    if (!own) opponentAverageReach(game, node, context, oppReach, reach);
     float* childValues = scope.floats(actions * width);
-    if (!own) {
-        for (int a = 0; a < actions; ++a) {
-            float* s = strategy + static_cast<std::size_t>(a) * actorHands;
-            for (int h = 0; h < actorHands; ++h) s[h] *= oppReach[h];
-        }
-    }
     auto child = [&](int a) {
         float* values = childValues + a * width;
-        const float* reach = own ? oppReach : strategy + static_cast<std::size_t>(a) * actorHands;
-        if (!own && allZero(reach, actorHands)) {
+        const float* r = own ? oppReach : reach + static_cast<std::size_t>(a) * actorHands;
+        if (!own && allZero(r, actorHands)) {
             std::fill(values, values + width, 0.0f);
             return;
         }
-        evaluateBoth(game, n.firstChild + a, context, player, reach, values, cancel);
+        evaluateBoth(game, n.firstChild + a, context, player, r, values, cancel);
     };
-    if (n.street < kRiver && actions > 1) {
+    if (actions > 1) {
         parallelFor(0, actions, child);
     } else {
-        for (int a = 0; a < actions; ++a) child(a);
+        child(0);
     }
-    float* best = out;
-    float* average = out + hands;
-    if (!own) {
-        std::fill(out, out + width, 0.0f);
-        for (int a = 0; a < actions; ++a) {
-            const float* v = childValues + a * width;
-            for (std::size_t i = 0; i < width; ++i) out[i] += v[i];
-        }
-        return;
-    }
-    std::copy(childValues, childValues + hands, best);
-    std::fill(average, average + hands, 0.0f);
-    for (int a = 0; a < actions; ++a) {
-        const float* s = strategy + static_cast<std::size_t>(a) * hands;
-        const float* vBest = childValues + a * width;
-        const float* vAverage = vBest + hands;
-        for (int h = 0; h < hands; ++h) {
-            best[h] = std::max(best[h], vBest[h]);
-            average[h] += s[h] * vAverage[h];
-        }
-    }
+    combineBoth(game, node, context, player, childValues, out);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "chance_values.h"
 #include "parallel.h"
+#include "river_subtree.h"
 #include "scratch_arena.h"
 
 namespace natives {
@@ -24,21 +24,7 @@ void forEachChild(bool parallel, int count, Fn&& fn) {
 }  // namespace
 
 DcfrTrainer::DcfrTrainer(Game& game, const std::atomic<bool>& cancel, DcfrParams params)
-    : game_(game), cancel_(cancel), params_(params) {
-    const GameTree& tree = game_.tree;
-    segmentEnd_.assign(tree.segments.size(), 0);
-    std::vector<int> nodeCount(tree.segments.size(), 0);
-    for (int i = 0; i < static_cast<int>(tree.nodes.size()); ++i) {
-        const int s = tree.nodes[i].segment;
-        segmentEnd_[s] = std::max(segmentEnd_[s], i + 1);
-        ++nodeCount[s];
-    }
-    for (std::size_t s = 0; s < tree.segments.size(); ++s) {
-        if (tree.segments[s].street == kRiver && segmentEnd_[s] - tree.segments[s].root != nodeCount[s]) {
-            throw std::logic_error("river subtree nodes are not contiguous");
-        }
-    }
-}
+    : game_(game), cancel_(cancel), params_(params) {}
 
 void DcfrTrainer::iterate(int t) {
     // Iteration k multiplies the sums of iterations 1..k-1 by d(k) before adding its own.
@@ -132,117 +118,24 @@ void DcfrTrainer::opponentDecision(int node, int context, int player, const floa
 }
 
 void DcfrTrainer::riverValues(int root, int context, int player, const float* oppReach, float* out) {
-    const std::vector<TreeNode>& nodes = game_.tree.nodes;
-    const int count = segmentEnd_[nodes[root].segment] - root;
     const int hands = game_.handCount(player);
-    const int oppHands = game_.handCount(1 - player);
-
-    // Per node of the subtree (numbered from the root): the opponent's reach (null: not reached, or the
-    // subtree is skipped) and where its values go (a row of the parent's block of child values).
-    struct Fold {
-        int node;
-        int reach;  // index into foldReach
-    };
-    struct Plan {
-        std::vector<const float*> reach;
-        std::vector<float*> values;
-        std::vector<ShowdownJob> showdowns;
-        std::vector<Fold> folds;
-        std::vector<const float*> foldReach;  // distinct reach vectors at folds
-        std::vector<float*> compatible;       // per distinct reach vector: foldValues with payoff 1
-    };
-    thread_local Plan plan;
-    plan.reach.assign(count, nullptr);
-    plan.values.assign(count, nullptr);
-    plan.showdowns.clear();
-    plan.folds.clear();
-    plan.foldReach.clear();
-    plan.compatible.clear();
-    plan.reach[0] = oppReach;
-    plan.values[0] = out;
-    ScratchScope scope;
-    // The subtree's numbers lie in one block: start loading all of it now.
-    const TreeNode& top = nodes[root];
-    game_.storage.prefetch(game_.slot(root, context).offset - game_.layout.nodeOffset[root],
-                           game_.layout.segmentSize[top.segment]);
-
-    // Down: parents come before their children.
-    for (int i = 0; i < count; ++i) {
-        const float* reach = plan.reach[i];
-        if (reach == nullptr) continue;
-        const TreeNode& n = nodes[root + i];
-        float* values = plan.values[i];
-        switch (n.kind) {
-            case NodeKind::Fold: {
-                // Folds of the player share the reach of their parent: one sum serves them all.
-                const auto known = std::find(plan.foldReach.begin(), plan.foldReach.end(), reach);
-                if (known == plan.foldReach.end()) {
-                    plan.foldReach.push_back(reach);
-                    plan.compatible.push_back(scope.floats(hands));
-                }
-                plan.folds.push_back({i, static_cast<int>(std::find(plan.foldReach.begin(),
-                                                                     plan.foldReach.end(), reach) -
-                                                           plan.foldReach.begin())});
-                break;
+    riverSubtreeValues(
+        game_, root, context, player, oppReach, out, hands,
+        [&](int node, const float* reach, float* childReach) {
+            opponentReach(node, context, 1 - player, reach, childReach);
+        },
+        [&](int node, const float* childValues, float* values) {
+            const TreeNode& n = game_.tree.nodes[node];
+            if (n.player == player) {
+                ownUpdate(node, context, player, childValues, values);
+                return;
             }
-            case NodeKind::Showdown:
-                plan.showdowns.push_back({reach, game_.showdownPayoff(n, player), values});
-                break;
-            case NodeKind::Chance:
-                throw std::logic_error("chance node below the river");
-            case NodeKind::Decision: {
-                const int firstChild = n.firstChild - root;
-                float* block = scope.floats(static_cast<std::size_t>(n.childCount) * hands);
-                for (int a = 0; a < n.childCount; ++a) {
-                    plan.values[firstChild + a] = block + static_cast<std::size_t>(a) * hands;
-                }
-                if (n.player == player) {
-                    for (int a = 0; a < n.childCount; ++a) plan.reach[firstChild + a] = reach;
-                    break;
-                }
-                float* childReach = scope.floats(static_cast<std::size_t>(n.childCount) * oppHands);
-                opponentReach(root + i, context, 1 - player, reach, childReach);
-                for (int a = 0; a < n.childCount; ++a) {
-                    const float* r = childReach + static_cast<std::size_t>(a) * oppHands;
-                    if (allZero(r, oppHands)) {
-                        std::fill(plan.values[firstChild + a], plan.values[firstChild + a] + hands, 0.0f);
-                    } else {
-                        plan.reach[firstChild + a] = r;
-                    }
-                }
-                break;
+            std::copy(childValues, childValues + hands, values);
+            for (int a = 1; a < n.childCount; ++a) {
+                const float* v = childValues + static_cast<std::size_t>(a) * hands;
+                for (int h = 0; h < hands; ++h) values[h] += v[h];
             }
-        }
-    }
-
-    const int board = game_.contexts.contexts[context].runoutBoards.front();
-    setShowdownValues(game_.riverBoards[board], game_.hands, player, plan.showdowns.data(),
-                      static_cast<int>(plan.showdowns.size()));
-    compatibleReach(game_.hands, player, plan.foldReach.data(), plan.compatible.data(),
-                    static_cast<int>(plan.foldReach.size()));
-    for (const Fold& fold : plan.folds) {
-        const float payoff = static_cast<float>(game_.foldPayoff(nodes[root + fold.node], player));
-        const float* compatible = plan.compatible[fold.reach];
-        float* values = plan.values[fold.node];
-        for (int h = 0; h < hands; ++h) values[h] = payoff * compatible[h];
-    }
-
-    // Up: children come after their parents.
-    for (int i = count - 1; i >= 0; --i) {
-        const TreeNode& n = nodes[root + i];
-        if (plan.reach[i] == nullptr || n.kind != NodeKind::Decision) continue;
-        const float* childValues = plan.values[n.firstChild - root];
-        float* values = plan.values[i];
-        if (n.player == player) {
-            ownUpdate(root + i, context, player, childValues, values);
-            continue;
-        }
-        std::copy(childValues, childValues + hands, values);
-        for (int a = 1; a < n.childCount; ++a) {
-            const float* v = childValues + static_cast<std::size_t>(a) * hands;
-            for (int h = 0; h < hands; ++h) values[h] += v[h];
-        }
-    }
+        });
 }
 
 void DcfrTrainer::ownUpdate(int node, int context, int player, const float* childValues, float* out) {

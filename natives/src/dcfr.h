@@ -36,8 +36,7 @@ class DcfrTrainer {
     void traverse(int node, int context, int player, const float* oppReach, float* out);
     void ownDecision(int node, int context, int player, const float* oppReach, float* out);
     void opponentDecision(int node, int context, int player, const float* oppReach, float* out);
-    // The whole river subtree below `root` on one river board, a level at a time: the opponent's reach
-    // down the tree, then every showdown of the subtree in one batch, then the values back up.
+    // The whole river subtree below `root` on one river board, a level at a time (river_subtree.h).
     void riverValues(int root, int context, int player, const float* oppReach, float* out);
 
     // At a node of `player`: regret matching, the node's values from its children's (one vector per
@@ -53,7 +52,6 @@ class DcfrTrainer {
     int iteration_ = 0;
     std::vector<double> logPositive_{0.0};  // [t]: sum over k <= t of log(discount of iteration k)
     std::vector<double> logNegative_{0.0};
-    std::vector<int> segmentEnd_;  // per river segment: one past its last node (its nodes are contiguous)
 };
 
 }  // namespace natives

@@ -27,6 +27,10 @@ class TreeBuilder {
         tree_.nodes.emplace_back();
         startSegment(0, firstStreet, -1);
         expandDecision(0, state);
+        for (int i = 0; i < static_cast<int>(tree_.nodes.size()); ++i) {
+            TreeSegment& segment = tree_.segments[tree_.nodes[i].segment];
+            segment.nodeEnd = std::max(segment.nodeEnd, i + 1);
+        }
         return std::move(tree_);
     }
 

@@ -50,6 +50,9 @@ struct TreeSegment {
     int root = 0;
     int parentSegment = -1;  // the segment whose chance node leads here
     std::vector<int> decisionNodes;
+    // River segments only (no street follows, so nothing interleaves): all their nodes, terminals
+    // included, are the numbers [root, nodeEnd), every parent before its children.
+    int nodeEnd = 0;
 };
 
 struct StreetSizeLists {
