@@ -11,9 +11,10 @@
 namespace natives {
 
 struct DcfrParams {
+    // Measured against the paper's 1.5 / 0 / 2 (docs/solver.md): fewer iterations to the usual targets.
     double alpha = 1.5;  // discount of positive regrets: t^alpha / (t^alpha + 1)
-    double beta = 0.0;   // discount of negative regrets: t^beta / (t^beta + 1)
-    double gamma = 2.0;  // weight of iteration t in the average strategy: (t / (t + 1))^gamma per step
+    double beta = 0.5;   // discount of negative regrets: t^beta / (t^beta + 1)
+    double gamma = 3.0;  // weight of iteration t in the average strategy: (t / (t + 1))^gamma per step
 };
 
 class DcfrTrainer {
