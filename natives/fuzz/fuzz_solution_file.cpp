@@ -38,7 +38,7 @@ std::string wrapPayload(std::string_view payload) {
     frame.resize(ZSTD_compress(frame.data(), frame.size(), payload.data(), payload.size(), 1));
     const std::string config = "{}";
     std::string out("QNTRSOL\x1a", 8);
-    put(out, 1, 4);  // format version
+    put(out, natives::kSolutionFormatVersion, 4);
     put(out, natives::kSolutionLevels, 4);
     put(out, config.size(), 8);
     put(out, payload.size(), 8);

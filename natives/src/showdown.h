@@ -24,8 +24,10 @@ struct ShowdownEntry {
     Card low;
 };
 
-// Both players' hands that do not touch one five-card board, weakest first,
-// and for each entry the range of opponent entries it beats and loses to.
+// Both players' hands that do not touch one five-card board, weakest first
+// (equal strengths in hand-list order), and for each entry the range of
+// opponent entries it beats and loses to. Solution files keep river
+// strategies in this order, so it must not change.
 struct RiverBoardHands {
     std::array<std::vector<ShowdownEntry>, 2> sorted;
     std::array<std::vector<std::uint16_t>, 2> weakerEnd;  // opponent entries [0, weakerEnd) are weaker

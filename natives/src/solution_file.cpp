@@ -21,7 +21,7 @@ namespace natives {
 //
 //   offset  size  field
 //        0     8  magic "QNTRSOL\x1a"
-//        8     4  format version (1)
+//        8     4  format version (2; files of version 1 are read as well)
 //       12     4  quantization levels L (kSolutionLevels, 255)
 //       16     8  configuration JSON size C
 //       24     8  payload size before compression R
@@ -50,7 +50,10 @@ namespace natives {
 // original. The implied action's count is L minus the stored ones; it is the
 // action with the largest total probability at the node, so the stored rows
 // are the rarer actions, mostly zeros. Keeping one action's probabilities for
-// all hands together gives zstd long runs of equal bytes.
+// all hands together gives zstd long runs of equal bytes. In version 2 the
+// hands of a river block come in their strength order on the board, so that
+// neighbours play alike and the runs grow longer (a seventh smaller files on
+// the headline flop spot); the codec itself does not depend on the order.
 //
 // The choice of L: solver strategies at the usual targets are noisy in their
 // last digits, and that noise is what the compressed size is made of. On the
@@ -247,6 +250,7 @@ struct Header {
     std::uint64_t configSize = 0;
     std::uint64_t rawSize = 0;
     std::uint64_t compressedSize = 0;
+    std::uint32_t version = 0;
     double exploitability = 0;
     std::uint64_t iterations = 0;
     std::uint32_t configCrc = 0;
@@ -262,13 +266,14 @@ Header readHeader(std::string_view bytes, const std::string& name) {
     }
     if (bytes.size() < kHeaderSize) throw SolverError("truncated solution file: " + name);
     const auto version = static_cast<std::uint32_t>(getLE(bytes, 8, 4));
-    if (version != kSolutionFormatVersion) {
+    if (version < kOldestSolutionFormatVersion || version > kSolutionFormatVersion) {
         throw SolverError("unsupported solution file version " + std::to_string(version) + ": " + name);
     }
     if (crc32(bytes.substr(0, 64)) != getLE(bytes, 64, 4)) {
         throw SolverError("corrupt solution file: " + name + " (header checksum mismatch)");
     }
     Header h;
+    h.version = version;
     h.configSize = getLE(bytes, 16, 8);
     h.rawSize = getLE(bytes, 24, 8);
     h.compressedSize = getLE(bytes, 32, 8);
@@ -344,13 +349,16 @@ void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const
 }
 
 std::string SolutionEncoder::finish(const std::string& configJson, double exploitability,
-                                    std::uint64_t iterations) const {
+                                    std::uint64_t iterations, std::uint32_t version) const {
+    if (version < kOldestSolutionFormatVersion || version > kSolutionFormatVersion) {
+        throw SolverError("invalid solution data: format version " + std::to_string(version));
+    }
     std::string head;
     putU64(head, blocks_);
     head += dims_;
     const std::string payload = compress(head, body_);
     std::string out(kMagic.begin(), kMagic.end());
-    putU32(out, kSolutionFormatVersion);
+    putU32(out, version);
     putU32(out, kLevels);
     putU64(out, configJson.size());
     putU64(out, head.size() + body_.size());
@@ -377,7 +385,8 @@ std::string encodeSolution(const SolutionData& data) {
         }
         encoder.addBlock(block.actions, block.hands, block.strategy.data());
     }
-    return encoder.finish(data.configJson, data.exploitability, data.iterations);
+    return encoder.finish(data.configJson, data.exploitability, data.iterations,
+                          data.version == 0 ? kSolutionFormatVersion : data.version);
 }
 
 SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name) {
@@ -390,6 +399,7 @@ SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string&
 SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
     const Header h = readHeader(bytes, name);
     SolutionData data;
+    data.version = h.version;
     data.configJson = checkedConfig(bytes, h, name);
     data.exploitability = h.exploitability;
     data.iterations = h.iterations;

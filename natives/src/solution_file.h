@@ -24,6 +24,7 @@ struct SolutionBlock {
 };
 
 struct SolutionData {
+    std::uint32_t version = 0;  // format version: of a read file; to write, 0 means the current one
     std::string configJson;
     double exploitability = 0;  // fraction of the starting pot
     std::uint64_t iterations = 0;
@@ -37,7 +38,11 @@ struct SolutionSummary {
     std::uint64_t iterations = 0;
 };
 
-inline constexpr std::uint32_t kSolutionFormatVersion = 1;
+// Version 2 (written): a block on a river board lists the acting player's
+// hands in their strength order on that board (see solution_io.h). Version 1
+// (still read): every block lists the hands in the order of the hand list.
+inline constexpr std::uint32_t kSolutionFormatVersion = 2;
+inline constexpr std::uint32_t kOldestSolutionFormatVersion = 1;
 // Action probabilities are stored as whole multiples of 1 / kSolutionLevels;
 // kSolutionQuantizationStep is the largest error of one after a round trip.
 inline constexpr int kSolutionLevels = 255;  // the trade-off is described in solution_file.cpp
@@ -49,7 +54,8 @@ class SolutionEncoder {
   public:
     // strategy[a * hands + h], as in SolutionBlock.
     void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
-    std::string finish(const std::string& configJson, double exploitability, std::uint64_t iterations) const;
+    std::string finish(const std::string& configJson, double exploitability, std::uint64_t iterations,
+                       std::uint32_t version = kSolutionFormatVersion) const;
 
   private:
     std::uint64_t blocks_ = 0;

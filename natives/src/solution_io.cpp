@@ -37,15 +37,38 @@ void applySolution(Game& game, const LoadedSolution& loaded) {
     });
     if (index != blocks.size()) throw SolverError(mismatch);
     index = 0;
+    std::vector<int> order;
+    std::vector<float> strategy;
     forEachNodeInstance(game, [&](int node, int context) {
         const SolutionBlock& block = blocks[index++];
         const NodeSlot slot = game.slot(node, context);
+        strategy.assign(block.strategy.begin(), block.strategy.end());
+        // Files of version 1 keep every block in the order of the hand list.
+        if (loaded.data.version >= 2) fileHandOrder(game, node, context, order);
+        if (!order.empty()) {
+            const std::size_t hands = block.hands;
+            for (std::size_t a = 0; a < block.actions; ++a) {
+                for (std::size_t i = 0; i < hands; ++i) {
+                    strategy[a * hands + order[i]] = block.strategy[a * hands + i];
+                }
+            }
+        }
         if (game.storage.compressed()) {
-            game.storage.storeCumulative(slot, block.strategy.size(), block.strategy.data());
+            game.storage.storeCumulative(slot, strategy.size(), strategy.data());
         } else {
-            std::copy(block.strategy.begin(), block.strategy.end(), game.storage.cumulative(slot));
+            std::copy(strategy.begin(), strategy.end(), game.storage.cumulative(slot));
         }
     });
+}
+
+void fileHandOrder(const Game& game, int node, int context, std::vector<int>& order) {
+    order.clear();
+    const BoardContext& c = game.contexts.contexts[context];
+    if (c.street != kRiver) return;
+    const int player = game.tree.nodes[node].player;
+    const RiverBoardHands& board = game.riverBoards[c.runoutBoards.front()];
+    for (const ShowdownEntry& e : board.sorted[player]) order.push_back(e.hand);
+    for (const std::uint16_t h : board.blocked[player]) order.push_back(h);
 }
 
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations) {
@@ -53,11 +76,23 @@ void saveSolution(const Game& game, const std::string& path, double exploitabili
     stored.destPath.clear();
     SolutionEncoder encoder;
     std::vector<float> strategy;
+    std::vector<float> inFileOrder;
+    std::vector<int> order;
     forEachNodeInstance(game, [&](int node, int context) {
         const TreeNode& n = game.tree.nodes[node];
         const int hands = game.handCount(n.player);
         strategy.resize(static_cast<std::size_t>(n.childCount) * hands);
         averageStrategy(game, node, context, strategy.data());
+        fileHandOrder(game, node, context, order);
+        if (!order.empty()) {
+            inFileOrder.resize(strategy.size());
+            for (std::size_t a = 0; a < static_cast<std::size_t>(n.childCount); ++a) {
+                for (std::size_t i = 0; i < static_cast<std::size_t>(hands); ++i) {
+                    inFileOrder[a * hands + i] = strategy[a * hands + order[i]];
+                }
+            }
+            strategy.swap(inFileOrder);
+        }
         encoder.addBlock(static_cast<std::uint32_t>(n.childCount), static_cast<std::uint32_t>(hands),
                          strategy.data());
     });

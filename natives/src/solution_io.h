@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game.h"
 #include "solution_file.h"
@@ -24,6 +25,13 @@ void applySolution(Game& game, const LoadedSolution& loaded);
 
 // Writes the average strategy of every decision node (temporary file + rename).
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations);
+
+// The order of a block's hands in a solution file of the current version:
+// order[i] is the position in the player's hand list of the file's hand i.
+// On a river board the hands that miss the board come weakest first (the
+// showdown order of the board), then the hands that touch it; elsewhere the
+// order is the hand list's own, and `order` is left empty.
+void fileHandOrder(const Game& game, int node, int context, std::vector<int>& order);
 
 // Decision node instances in file order: segments in order, every context of the
 // segment's street in order, the segment's decision nodes in order.

@@ -144,7 +144,9 @@ TEST(SolutionFile, RejectsTruncatedCorruptAndForeignFiles) {
         return bytes;
     };
     std::string nextVersion = good;
-    nextVersion[8] = 2;
+    nextVersion[8] = static_cast<char>(kSolutionFormatVersion + 1);
+    const std::string nextVersionMessage =
+        "unsupported solution file version " + std::to_string(kSolutionFormatVersion + 1) + ": ";
     struct Case {
         const char* name;
         std::string bytes;
@@ -162,7 +164,7 @@ TEST(SolutionFile, RejectsTruncatedCorruptAndForeignFiles) {
         {"json text", R"({"board":"QsJh2h","pot":10,"stack":95})", "not a solution file: "},
         {"other binary", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\0'),
          "not a solution file: "},
-        {"later version", nextVersion, "unsupported solution file version 2: "},
+        {"later version", nextVersion, nextVersionMessage.c_str()},
     };
     for (const Case& c : cases) {
         const std::string path = folder.file("case.qsol");

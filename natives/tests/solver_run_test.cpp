@@ -9,7 +9,10 @@
 #include <random>
 #include <thread>
 
+#include "config_json.h"
+#include "game.h"
 #include "natives/solver.h"
+#include "solution_io.h"
 #include "temp_folder.h"
 #include "test_spots.h"
 
@@ -128,6 +131,60 @@ TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
             }
         }
         for (std::size_t i = 0; i < a.strategy.size(); ++i) EXPECT_NEAR(a.strategy[i], b.strategy[i], 0.01);
+    }
+}
+
+TEST(SolverRun, SolutionFilesOfTheFirstVersionStillLoad) {
+    TempFolder folder;
+    SolveConfig config = test::smallTurnSpot();
+    config.destPath = folder.file("current.qsol");
+    Solver solver(config);
+    solver.build();
+    solver.run();
+
+    // The same solution as a first-version file: every block in the order of the hand list.
+    SolutionData data = readSolutionFile(config.destPath);
+    ASSERT_EQ(data.version, kSolutionFormatVersion);
+    const SolveConfig stored = configFromJson(data.configJson);
+    Game game;
+    buildGame(game, stored, parseSpot(stored), true);
+    std::size_t index = 0;
+    int reordered = 0;
+    std::vector<int> order;
+    forEachNodeInstance(game, [&](int node, int context) {
+        SolutionBlock& block = data.blocks[index++];
+        fileHandOrder(game, node, context, order);
+        if (order.empty()) return;
+        ++reordered;
+        std::vector<float> listOrder(block.strategy.size());
+        for (std::size_t a = 0; a < block.actions; ++a) {
+            for (std::size_t i = 0; i < block.hands; ++i) {
+                listOrder[a * block.hands + order[i]] = block.strategy[a * block.hands + i];
+            }
+        }
+        block.strategy = listOrder;
+    });
+    ASSERT_GT(reordered, 0);
+    data.version = 1;
+    const std::string oldPath = folder.file("first-version.qsol");
+    writeSolutionFile(oldPath, data);
+
+    SolveConfig current;
+    current.destPath = config.destPath;
+    SolveConfig old;
+    old.destPath = oldPath;
+    Solver a(current);
+    Solver b(old);
+    a.build();
+    b.build();
+    for (const std::vector<int>& line :
+         {std::vector<int>{}, std::vector<int>{0, 0, 44}, std::vector<int>{0, 0, 44, 1}}) {
+        a.applyHistory(line);
+        b.applyHistory(line);
+        const NodeResult x = a.result();
+        const NodeResult y = b.result();
+        EXPECT_EQ(x.strategy, y.strategy);
+        for (int p = 0; p < 2; ++p) EXPECT_EQ(x.ev[p], y.ev[p]);
     }
 }
 
