@@ -74,7 +74,7 @@ std::size_t Game::treeBytes() const {
     }
     for (const RiverBoardHands& b : riverBoards) {
         for (int p = 0; p < 2; ++p) {
-            bytes += b.sorted[p].size() * (sizeof(ShowdownEntry) + 3 * sizeof(std::uint16_t)) +
+            bytes += b.sorted[p].size() * (sizeof(ShowdownEntry) + 6 * sizeof(std::uint16_t)) +
                      b.blocked[p].size() * sizeof(std::uint16_t);
         }
     }

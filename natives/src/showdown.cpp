@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "natives/hand_eval.h"
+#include "lanes.h"
 #include "parallel.h"
 #include "scratch_arena.h"
 
@@ -34,15 +35,6 @@ std::vector<RiverBoardHands> rankRiverBoards(const BoardContexts& contexts, cons
             }
         }
         for (int p = 0; p < 2; ++p) {
-            std::array<std::int16_t, kHandCount> entryOf;
-            entryOf.fill(-1);
-            for (std::size_t j = 0; j < out.sorted[1 - p].size(); ++j) {
-                const ShowdownEntry& e = out.sorted[1 - p][j];
-                entryOf[handIndex(e.high, e.low)] = static_cast<std::int16_t>(j);
-            }
-            for (const ShowdownEntry& e : out.sorted[p]) {
-                out.sameEntry[p].push_back(entryOf[handIndex(e.high, e.low)]);
-            }
             const std::vector<std::uint32_t>& own = strengths[p];
             const std::vector<std::uint32_t>& opp = strengths[1 - p];
             for (std::uint32_t s : own) {
@@ -50,6 +42,24 @@ std::vector<RiverBoardHands> rankRiverBoards(const BoardContexts& contexts, cons
                     static_cast<std::uint16_t>(std::lower_bound(opp.begin(), opp.end(), s) - opp.begin()));
                 out.strongerBegin[p].push_back(
                     static_cast<std::uint16_t>(std::upper_bound(opp.begin(), opp.end(), s) - opp.begin()));
+            }
+            const std::vector<ShowdownEntry>& ownEntries = out.sorted[p];
+            const std::vector<ShowdownEntry>& oppEntries = out.sorted[1 - p];
+            out.cardSlots[p].resize(ownEntries.size());
+            const auto none = static_cast<std::uint16_t>(2 * oppEntries.size());
+            const std::vector<std::uint16_t>* ends[2] = {&out.weakerEnd[p], &out.strongerBegin[p]};
+            for (int which = 0; which < 2; ++which) {
+                std::array<std::uint16_t, kCardCount> last;
+                last.fill(none);
+                std::size_t k = 0;
+                for (std::size_t i = 0; i < ownEntries.size(); ++i) {
+                    for (; k < (*ends[which])[i]; ++k) {
+                        last[oppEntries[k].high] = static_cast<std::uint16_t>(2 * k);
+                        last[oppEntries[k].low] = static_cast<std::uint16_t>(2 * k + 1);
+                    }
+                    out.cardSlots[p][i][2 * which] = last[ownEntries[i].high];
+                    out.cardSlots[p][i][2 * which + 1] = last[ownEntries[i].low];
+                }
             }
         }
     });
@@ -137,174 +147,127 @@ void addShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, 
 
 namespace {
 
-// W floats processed as one value (GCC/Clang vector extension).
-template <int W>
-struct Lanes;
-template <>
-struct Lanes<4> {
-    typedef float Vector __attribute__((vector_size(16)));
-};
-template <>
-struct Lanes<8> {
-    typedef float Vector __attribute__((vector_size(32)));
-};
+// The showdown values of up to eight terminals side by side (lanes.h). The
+// opponent's reach goes into rows in the order of the hand list; one pass
+// over the opponent entries, weakest first, records the running total
+// (`total[k]`, the first k entries) and, after each entry, the running sums
+// of its two cards (`cards[2j]`, `cards[2j + 1]`). Every sum over the weaker
+// or the stronger entries holding a card is then one lookup
+// (RiverBoardHands::cardSlots), so the own entries need no pass of their own
+// over the opponent's.
+void showdownBatch(const RiverBoardHands& board, const PrivateHands& hands, int player, const ShowdownJob* jobs,
+                   int count) {
+    const PlayerHands& own = hands.players[player];
+    const int ownHands = own.size();
+    const int oppHands = hands.players[1 - player].size();
+    const ShowdownEntry* ownSorted = board.sorted[player].data();
+    const ShowdownEntry* oppSorted = board.sorted[1 - player].data();
+    const std::uint16_t* weakerEnd = board.weakerEnd[player].data();
+    const std::uint16_t* strongerBegin = board.strongerBegin[player].data();
+    const std::array<std::uint16_t, 4>* cardSlots = board.cardSlots[player].data();
+    const int ownCount = static_cast<int>(board.sorted[player].size());
+    const int oppCount = static_cast<int>(board.sorted[1 - player].size());
 
-// rows[j][t] = lanes[t][index(j)]: the vectors of a batch side by side.
-template <int W, class Index>
-void interleave(const float* const* lanes, int rowCount, Index index, typename Lanes<W>::Vector* rows) {
-    for (int j = 0; j < rowCount; ++j) {
-        const int i = index(j);
-        typename Lanes<W>::Vector row;
-        for (int t = 0; t < W; ++t) row[t] = lanes[t][i];
-        rows[j] = row;
+    ScratchScope scope;
+    const auto rows = [&](int n) { return reinterpret_cast<LaneRow*>(scope.floats(std::size_t(n) * kLanes)); };
+    LaneRow* reach = rows(oppHands + 1);  // the last row stands for "no such hand"
+    LaneRow* total = rows(oppCount + 1);
+    LaneRow* cards = rows(2 * oppCount + 1);
+    LaneRow* values = rows(ownHands);
+    for (const std::uint16_t h : board.blocked[player]) values[h] = LaneRow{};  // hands touching the board
+    const float* lanes[kLanes];
+    float* outs[kLanes];
+    LaneRow win{}, lose{}, tie{};
+    for (int t = 0; t < kLanes; ++t) {
+        const ShowdownJob& job = jobs[t < count ? t : 0];  // spare lanes repeat the first terminal
+        lanes[t] = job.oppReach;
+        outs[t] = job.out;
+        win[t] = static_cast<float>(job.payoff.win - job.payoff.tie);
+        lose[t] = static_cast<float>(job.payoff.lose - job.payoff.tie);
+        tie[t] = static_cast<float>(job.payoff.tie);
     }
+    toRows(lanes, oppHands, reach);
+    reach[oppHands] = LaneRow{};
+
+    LaneRow running{};
+    LaneRow perCard[kCardCount];
+    for (LaneRow& v : perCard) v = LaneRow{};
+    total[0] = LaneRow{};
+    for (int j = 0; j < oppCount; ++j) {
+        const ShowdownEntry e = oppSorted[j];
+        const LaneRow r = reach[e.hand];
+        running += r;
+        total[j + 1] = running;
+        cards[2 * j] = perCard[e.high] += r;
+        cards[2 * j + 1] = perCard[e.low] += r;
+    }
+    cards[2 * oppCount] = LaneRow{};  // the slot of "no entry"
+
+    for (int i = 0; i < ownCount; ++i) {
+        const ShowdownEntry e = ownSorted[i];
+        const std::array<std::uint16_t, 4> slot = cardSlots[i];
+        const LaneRow allHigh = perCard[e.high];
+        const LaneRow allLow = perCard[e.low];
+        const LaneRow weaker = total[weakerEnd[i]] - cards[slot[0]] - cards[slot[1]];
+        const LaneRow stronger =
+            (running - total[strongerBegin[i]]) - (allHigh - cards[slot[2]]) - (allLow - cards[slot[3]]);
+        const int same = own.sameInOpponent[e.hand];
+        const LaneRow compatible = running - allHigh - allLow + reach[same >= 0 ? same : oppHands];
+        values[e.hand] = win * weaker + lose * stronger + tie * compatible;
+    }
+    fromRows(values, ownHands, outs, count);
 }
 
-// outs[t][h] = rows[h][t] for the first `count` lanes.
-template <int W>
-void deinterleave(const typename Lanes<W>::Vector* rows, int rowCount, float* const* outs, int count) {
-    const float* values = reinterpret_cast<const float*>(rows);
-    for (int t = 0; t < count; ++t) {
-        float* out = outs[t];
-        for (int h = 0; h < rowCount; ++h) out[h] = values[h * W + t];
+// foldValues with payoff 1 for up to eight reach vectors side by side.
+void compatibleBatch(const PrivateHands& hands, int player, const float* const* oppReach, float* const* out,
+                     int count) {
+    const PlayerHands& own = hands.players[player];
+    const PlayerHands& opp = hands.players[1 - player];
+    const int n = own.size();
+    const int m = opp.size();
+    ScratchScope scope;
+    LaneRow* reach = reinterpret_cast<LaneRow*>(scope.floats(std::size_t(m) * kLanes));
+    LaneRow* values = reinterpret_cast<LaneRow*>(scope.floats(std::size_t(n) * kLanes));
+    const float* lanes[kLanes];
+    float* outs[kLanes];
+    for (int t = 0; t < kLanes; ++t) {
+        lanes[t] = oppReach[t < count ? t : 0];
+        outs[t] = out[t < count ? t : 0];
     }
+    toRows(lanes, m, reach);
+
+    LaneRow total{};
+    LaneRow perCard[kCardCount];
+    for (LaneRow& v : perCard) v = LaneRow{};
+    for (int o = 0; o < m; ++o) {
+        const LaneRow r = reach[o];
+        total += r;
+        perCard[opp.hands[o].high] += r;
+        perCard[opp.hands[o].low] += r;
+    }
+    for (int h = 0; h < n; ++h) {
+        const int same = own.sameInOpponent[h];
+        LaneRow compatible = total - perCard[own.hands[h].high] - perCard[own.hands[h].low];
+        if (same >= 0) compatible += reach[same];
+        values[h] = compatible;
+    }
+    fromRows(values, n, outs, count);
 }
-
-// Runs fn<W>(first, n) over batches of at most 8 items; a last batch of at
-// most 4 takes the narrow vectors.
-template <template <int> class Batch, class... Args>
-void inBatches(int count, Args&&... args) {
-    constexpr int kWide = 8;
-    constexpr int kNarrow = 4;
-    int first = 0;
-    while (count - first > kNarrow) {
-        const int n = count - first < kWide ? count - first : kWide;
-        Batch<kWide>::run(first, n, args...);
-        first += n;
-    }
-    if (count > first) Batch<kNarrow>::run(first, count - first, args...);
-}
-
-// The sweeps of addShowdownValues with W terminals side by side: row j of
-// `reach` holds the reach of sorted opponent entry j in every terminal, so
-// each step of a running sum is one vector operation, and the per-card sums
-// of different terminals never wait for each other.
-template <int W>
-struct ShowdownBatch {
-    static void run(int first, int count, const RiverBoardHands& board, int player, int hands,
-                    const ShowdownJob* allJobs) {
-        using V = typename Lanes<W>::Vector;
-        const ShowdownJob* jobs = allJobs + first;
-        const ShowdownEntry* ownSorted = board.sorted[player].data();
-        const ShowdownEntry* oppSorted = board.sorted[1 - player].data();
-        const std::uint16_t* weakerEnd = board.weakerEnd[player].data();
-        const std::uint16_t* strongerBegin = board.strongerBegin[player].data();
-        const std::int16_t* sameEntry = board.sameEntry[player].data();
-        const int ownCount = static_cast<int>(board.sorted[player].size());
-        const int oppCount = static_cast<int>(board.sorted[1 - player].size());
-
-        ScratchScope scope;
-        V* reach = reinterpret_cast<V*>(scope.floats(static_cast<std::size_t>(oppCount + 1) * W));
-        // Rows in the order of the player's hand list; hands that touch the board get 0.
-        V* acc = reinterpret_cast<V*>(scope.floats(static_cast<std::size_t>(hands) * W));
-        for (const std::uint16_t h : board.blocked[player]) acc[h] = V{};
-        const float* lanes[W];
-        float* outs[W];
-        V win{}, lose{}, tie{};
-        for (int t = 0; t < W; ++t) {
-            const ShowdownJob& job = jobs[t < count ? t : 0];  // spare lanes repeat the first terminal
-            lanes[t] = job.oppReach;
-            outs[t] = job.out;
-            win[t] = static_cast<float>(job.payoff.win - job.payoff.tie);
-            lose[t] = static_cast<float>(job.payoff.lose - job.payoff.tie);
-            tie[t] = static_cast<float>(job.payoff.tie);
-        }
-        interleave<W>(lanes, oppCount, [&](int j) { return oppSorted[j].hand; }, reach);
-        reach[oppCount] = V{};  // the row of "no same hand"
-
-        V total{};
-        V perCard[kCardCount];
-        for (V& v : perCard) v = V{};
-        const auto add = [&](int j) {
-            const V r = reach[j];
-            total += r;
-            perCard[oppSorted[j].high] += r;
-            perCard[oppSorted[j].low] += r;
-        };
-
-        // Weakest first: reach of the strictly weaker opponent hands.
-        int j = 0;
-        for (int i = 0; i < ownCount; ++i) {
-            for (const int end = weakerEnd[i]; j < end; ++j) add(j);
-            const ShowdownEntry e = ownSorted[i];
-            acc[e.hand] = win * (total - perCard[e.high] - perCard[e.low]);
-        }
-        for (; j < oppCount; ++j) add(j);
-        const V allTotal = total;
-        V allPerCard[kCardCount];
-        std::copy(perCard, perCard + kCardCount, allPerCard);
-
-        // Strongest first: reach of the strictly stronger opponent hands, and the compatible total.
-        total = V{};
-        for (V& v : perCard) v = V{};
-        int k = oppCount;
-        for (int i = ownCount - 1; i >= 0; --i) {
-            for (const int begin = strongerBegin[i]; k > begin; --k) add(k - 1);
-            const ShowdownEntry e = ownSorted[i];
-            const V same = reach[sameEntry[i] >= 0 ? sameEntry[i] : oppCount];
-            const V compatible = allTotal - allPerCard[e.high] - allPerCard[e.low] + same;
-            acc[e.hand] += lose * (total - perCard[e.high] - perCard[e.low]) + tie * compatible;
-        }
-        deinterleave<W>(acc, hands, outs, count);
-    }
-};
-
-// foldValues with payoff 1 for W reach vectors side by side.
-template <int W>
-struct CompatibleBatch {
-    static void run(int first, int count, const PrivateHands& hands, int player, const float* const* allReach,
-                    float* const* allOuts) {
-        using V = typename Lanes<W>::Vector;
-        const PlayerHands& own = hands.players[player];
-        const PlayerHands& opp = hands.players[1 - player];
-        const int n = own.size();
-        const int m = opp.size();
-        ScratchScope scope;
-        V* reach = reinterpret_cast<V*>(scope.floats(static_cast<std::size_t>(m) * W));
-        V* acc = reinterpret_cast<V*>(scope.floats(static_cast<std::size_t>(n) * W));
-        const float* lanes[W];
-        for (int t = 0; t < W; ++t) lanes[t] = allReach[first + (t < count ? t : 0)];
-        interleave<W>(lanes, m, [](int o) { return o; }, reach);
-
-        V total{};
-        V perCard[kCardCount];
-        for (V& v : perCard) v = V{};
-        for (int o = 0; o < m; ++o) {
-            const V r = reach[o];
-            total += r;
-            perCard[opp.hands[o].high] += r;
-            perCard[opp.hands[o].low] += r;
-        }
-        for (int h = 0; h < n; ++h) {
-            const int same = own.sameInOpponent[h];
-            V compatible = total - perCard[own.hands[h].high] - perCard[own.hands[h].low];
-            if (same >= 0) compatible += reach[same];
-            acc[h] = compatible;
-        }
-        deinterleave<W>(acc, n, allOuts + first, count);
-    }
-};
 
 }  // namespace
 
 void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
                        const ShowdownJob* jobs, int count) {
-    inBatches<ShowdownBatch>(count, board, player, hands.players[player].size(), jobs);
+    for (int first = 0; first < count; first += kLanes) {
+        showdownBatch(board, hands, player, jobs + first, std::min(kLanes, count - first));
+    }
 }
 
 void compatibleReach(const PrivateHands& hands, int player, const float* const* oppReach, float* const* out,
                      int count) {
-    inBatches<CompatibleBatch>(count, hands, player, oppReach, out);
+    for (int first = 0; first < count; first += kLanes) {
+        compatibleBatch(hands, player, oppReach + first, out + first, std::min(kLanes, count - first));
+    }
 }
 
 }  // namespace natives

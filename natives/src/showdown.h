@@ -33,8 +33,12 @@ struct RiverBoardHands {
     std::array<std::vector<std::uint16_t>, 2> weakerEnd;  // opponent entries [0, weakerEnd) are weaker
     std::array<std::vector<std::uint16_t>, 2>
         strongerBegin;  // opponent entries [strongerBegin, end) are stronger
-    std::array<std::vector<std::int16_t>, 2> sameEntry;  // opponent entry holding the very same hand, or -1
     std::array<std::vector<std::uint16_t>, 2> blocked;   // hands (positions in the hand list) touching the board
+    // Per entry, for its high and its low card, the last opponent entry before weakerEnd and before
+    // strongerBegin holding that card, as a slot 2j (the card is entry j's high card) or 2j + 1 (low
+    // card); 2 * (opponent entries) when there is none. Order: weaker high, weaker low, stronger high,
+    // stronger low.
+    std::array<std::vector<std::array<std::uint16_t, 4>>, 2> cardSlots;
 };
 
 // Evaluates every hand on every river board of the spot (in parallel).

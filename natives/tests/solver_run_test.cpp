@@ -103,8 +103,9 @@ TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
     EXPECT_EQ(run.reason, StopReason::Loaded);
     EXPECT_DOUBLE_EQ(run.exploitability, solved.exploitability);
 
-    // Each player's EV at the root within 0.05 % of the pot; single hands and deeper nodes within 0.5 %
-    // (8-bit strategies in the file).
+    // Each player's EV at the root within 0.05 % of the pot; single hands and deeper nodes within 1 %
+    // (8-bit strategies in the file: a step of 1/255 in a hand's mix moves its EV by up to the gap
+    // between the actions' EVs over 255).
     const double pot = config.tree.startingPot;
     for (const std::vector<int>& line :
          {std::vector<int>{}, std::vector<int>{1}, std::vector<int>{0, 0, 44}}) {
@@ -120,7 +121,7 @@ TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
             double total = 0;
             for (std::size_t h = 0; h < a.ev[p].size(); ++h) {
                 if (a.weights[p][h] > 0.05) {
-                    EXPECT_NEAR(a.ev[p][h], b.ev[p][h], 0.005 * pot);
+                    EXPECT_NEAR(a.ev[p][h], b.ev[p][h], 0.01 * pot);
                 }
                 evA += a.normalizer[p][h] * a.ev[p][h];
                 evB += a.normalizer[p][h] * b.ev[p][h];
