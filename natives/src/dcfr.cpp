@@ -36,22 +36,20 @@ void DcfrTrainer::iterate(int t) {
         logNegative_.push_back(logNegative_.back() + (k > 1 ? std::log(pb / (pb + 1)) : 0.0));
     }
     iteration_ = t;
+    // The discounts of this iteration for every possible last update, looked up per node instance.
+    regretDiscounts_.assign(t + 1, RegretDiscounts{0.0f, 0.0f});  // last 0: nothing stored yet
+    strategyDiscounts_.assign(t + 1, 0.0f);
+    for (int last = 1; last <= t; ++last) {
+        regretDiscounts_[last] = {static_cast<float>(std::exp(logPositive_[t] - logPositive_[last])),
+                                  static_cast<float>(std::exp(logNegative_[t] - logNegative_[last]))};
+        strategyDiscounts_[last] = static_cast<float>(std::pow(static_cast<double>(last) / t, params_.gamma));
+    }
     for (int player = 0; player < 2; ++player) {
         ScratchScope scope;
         const int n = game_.handCount(player);
         float* out = scope.floats(n);
         traverse(0, 0, player, game_.hands.players[1 - player].weights.data(), out);
     }
-}
-
-DcfrTrainer::RegretDiscounts DcfrTrainer::regretDiscounts(int last) const {
-    if (last == 0) return {0.0f, 0.0f};  // nothing stored yet
-    return {static_cast<float>(std::exp(logPositive_[iteration_] - logPositive_[last])),
-            static_cast<float>(std::exp(logNegative_[iteration_] - logNegative_[last]))};
-}
-
-float DcfrTrainer::strategyDiscount(int last) const {
-    return static_cast<float>(std::pow(static_cast<double>(last) / iteration_, params_.gamma));
 }
 
 void DcfrTrainer::traverse(int node, int context, int player, const float* oppReach, float* out) {
@@ -159,7 +157,7 @@ void DcfrTrainer::ownUpdate(int node, int context, int player, const float* chil
         for (int h = 0; h < hands; ++h) out[h] += s[h] * v[h];
     }
     std::int32_t& stamp = storage.regretStamp(slot);
-    const RegretDiscounts discounts = regretDiscounts(stamp);
+    const RegretDiscounts discounts = regretDiscounts_[stamp];
     stamp = iteration_;
     const float positive = discounts.positive;
     const float negative = discounts.negative;
@@ -195,7 +193,7 @@ void DcfrTrainer::opponentReach(int node, int context, int opp, const float* opp
     }
 
     std::int32_t& stamp = storage.cumulativeStamp(slot);
-    const float keep = strategyDiscount(stamp);
+    const float keep = strategyDiscounts_[stamp];
     stamp = iteration_;
     float* cumulative = storage.compressed() ? scope.floats(size) : storage.cumulative(slot);
     if (storage.compressed()) storage.loadCumulative(slot, size, cumulative);

@@ -29,10 +29,6 @@ class DcfrTrainer {
         float positive;
         float negative;
     };
-    // Discounts for sums last updated at iteration `last`, applied before the current iteration adds
-    // its own. Subtrees the opponent never reaches are skipped, so `last` may lie several iterations back.
-    RegretDiscounts regretDiscounts(int last) const;
-    float strategyDiscount(int last) const;
 
     void traverse(int node, int context, int player, const float* oppReach, float* out);
     void ownDecision(int node, int context, int player, const float* oppReach, float* out);
@@ -53,6 +49,11 @@ class DcfrTrainer {
     int iteration_ = 0;
     std::vector<double> logPositive_{0.0};  // [t]: sum over k <= t of log(discount of iteration k)
     std::vector<double> logNegative_{0.0};
+    // Indexed by the iteration `last` that last updated a sum: the discounts the current iteration applies
+    // before adding its own. Subtrees the opponent never reaches are skipped, so `last` may lie several
+    // iterations back.
+    std::vector<RegretDiscounts> regretDiscounts_;
+    std::vector<float> strategyDiscounts_;
 };
 
 }  // namespace natives
