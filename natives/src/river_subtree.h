@@ -56,16 +56,10 @@ void riverSubtreeValues(const Game& game, int root, int context, int player, con
     plan.reach[0] = oppReach;
     plan.values[0] = out;
     ScratchScope scope;
-    // The subtree's numbers lie in one block: start loading all of it now, and the block of the same
-    // subtree on the next river card, which this thread usually takes next.
+    // The subtree's numbers lie in one block: start loading all of it now.
     const std::int64_t blockSize = game.layout.segmentSize[nodes[root].segment];
     const std::int64_t block = game.slot(root, context).offset - game.layout.nodeOffset[root];
     game.storage.prefetch(block, blockSize);
-    const std::size_t next = static_cast<std::size_t>(context) + 1;
-    if (next < game.contexts.contexts.size() &&
-        game.contexts.contexts[next].parent == game.contexts.contexts[context].parent) {
-        game.storage.prefetch(block + blockSize, blockSize);
-    }
 
     // Down: parents come before their children.
     for (int i = 0; i < count; ++i) {
@@ -113,6 +107,14 @@ void riverSubtreeValues(const Game& game, int root, int context, int player, con
                 break;
             }
         }
+    }
+
+    // While the terminals are computed, load the block of the same subtree on the next river card,
+    // which this thread usually takes next.
+    const std::size_t next = static_cast<std::size_t>(context) + 1;
+    if (next < game.contexts.contexts.size() &&
+        game.contexts.contexts[next].parent == game.contexts.contexts[context].parent) {
+        game.storage.prefetch(block + blockSize, blockSize);
     }
 
     const int board = game.contexts.contexts[context].runoutBoards.front();

@@ -69,6 +69,7 @@ constexpr std::array<char, 8> kMagic = {'Q', 'N', 'T', 'R', 'S', 'O', 'L', '\x1a
 constexpr std::size_t kHeaderSize = 72;
 constexpr int kLevels = kSolutionLevels;
 constexpr int kCompressionLevel = 12;
+constexpr std::uint32_t kMaxBlockActions = 256;  // the implied action's index is one byte
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
     std::array<std::uint32_t, 256> table{};
@@ -329,6 +330,10 @@ std::string temporaryNameFor(const std::filesystem::path& path) {
 }  // namespace
 
 void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy) {
+    if (actions > kMaxBlockActions) {
+        throw SolverError("invalid solution data: a block with " + std::to_string(actions) +
+                          " actions (at most " + std::to_string(kMaxBlockActions) + ")");
+    }
     putU32(dims_, actions);
     putU32(dims_, hands);
     ++blocks_;
@@ -414,6 +419,9 @@ SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
     for (SolutionBlock& block : data.blocks) {
         block.actions = static_cast<std::uint32_t>(reader.take(4));
         block.hands = static_cast<std::uint32_t>(reader.take(4));
+        if (block.actions > kMaxBlockActions) {
+            throw SolverError("corrupt solution file: " + name + " (too many actions in a block)");
+        }
     }
     for (SolutionBlock& block : data.blocks) {
         const std::uint64_t rowCount = block.actions > 0 ? block.actions - 1 : 0;

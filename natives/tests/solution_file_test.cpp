@@ -202,6 +202,9 @@ TEST(SolutionFile, RejectsPayloadsThatDoNotAddUp) {
          "(payload too short)"},
         {"strategies missing", table, "(payload too short)"},
         {"implied action out of range", table + bytesOf({2, 0, 25}), "(implied action out of range)"},
+        // 257 actions and no hands: nothing to read for it, but no encoder can write the implied action.
+        {"more actions than an implied index can name", bytesOf({1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}),
+         "(too many actions in a block)"},
         {"probabilities above 1", overfull, "(probabilities exceed 1)"},
         {"data after the strategies", good + "x", "(unexpected data after the strategies)"},
     };
