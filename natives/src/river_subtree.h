@@ -117,11 +117,16 @@ void riverSubtreeValues(const Game& game, int root, int context, int player, con
         game.storage.prefetch(block + blockSize, blockSize);
     }
 
+    // The folds' compatible reach rides along in the showdown batches: a showdown that pays 1 whatever
+    // the result is worth exactly the compatible reach. Most subtrees end in only a few showdowns, so
+    // this mostly fills lanes that would stay empty.
+    const std::size_t showdowns = plan.showdowns.size();
+    for (std::size_t k = 0; k < plan.foldReach.size(); ++k) {
+        plan.showdowns.push_back({plan.foldReach[k], ShowdownPayoff{1.0, 1.0, 1.0}, plan.compatible[k]});
+    }
     const int board = game.contexts.contexts[context].runoutBoards.front();
     setShowdownValues(game.riverBoards[board], game.hands, player, plan.showdowns.data(),
                       static_cast<int>(plan.showdowns.size()));
-    compatibleReach(game.hands, player, plan.foldReach.data(), plan.compatible.data(),
-                    static_cast<int>(plan.foldReach.size()));
     for (const Fold& fold : plan.folds) {
         const float payoff = static_cast<float>(game.foldPayoff(nodes[root + fold.node], player));
         const float* compatible = plan.compatible[fold.reach];
@@ -129,8 +134,9 @@ void riverSubtreeValues(const Game& game, int root, int context, int player, con
         for (int h = 0; h < hands; ++h) values[h] = payoff * compatible[h];
     }
     if (width > hands) {
-        for (const ShowdownJob& job : plan.showdowns) {
-            for (int copy = hands; copy < width; copy += hands) std::copy(job.out, job.out + hands, job.out + copy);
+        for (std::size_t k = 0; k < showdowns; ++k) {
+            float* values = plan.showdowns[k].out;
+            for (int copy = hands; copy < width; copy += hands) std::copy(values, values + hands, values + copy);
         }
         for (const Fold& fold : plan.folds) {
             float* values = plan.values[fold.node];

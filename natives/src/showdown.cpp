@@ -218,55 +218,12 @@ void showdownBatch(const RiverBoardHands& board, const PrivateHands& hands, int 
     fromRows(values, ownHands, outs, count);
 }
 
-// foldValues with payoff 1 for up to eight reach vectors side by side.
-void compatibleBatch(const PrivateHands& hands, int player, const float* const* oppReach, float* const* out,
-                     int count) {
-    const PlayerHands& own = hands.players[player];
-    const PlayerHands& opp = hands.players[1 - player];
-    const int n = own.size();
-    const int m = opp.size();
-    ScratchScope scope;
-    LaneRow* reach = reinterpret_cast<LaneRow*>(scope.floats(std::size_t(m) * kLanes));
-    LaneRow* values = reinterpret_cast<LaneRow*>(scope.floats(std::size_t(n) * kLanes));
-    const float* lanes[kLanes];
-    float* outs[kLanes];
-    for (int t = 0; t < kLanes; ++t) {
-        lanes[t] = oppReach[t < count ? t : 0];
-        outs[t] = out[t < count ? t : 0];
-    }
-    toRows(lanes, m, reach);
-
-    LaneRow total{};
-    LaneRow perCard[kCardCount];
-    for (LaneRow& v : perCard) v = LaneRow{};
-    for (int o = 0; o < m; ++o) {
-        const LaneRow r = reach[o];
-        total += r;
-        perCard[opp.hands[o].high] += r;
-        perCard[opp.hands[o].low] += r;
-    }
-    for (int h = 0; h < n; ++h) {
-        const int same = own.sameInOpponent[h];
-        LaneRow compatible = total - perCard[own.hands[h].high] - perCard[own.hands[h].low];
-        if (same >= 0) compatible += reach[same];
-        values[h] = compatible;
-    }
-    fromRows(values, n, outs, count);
-}
-
 }  // namespace
 
 void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
                        const ShowdownJob* jobs, int count) {
     for (int first = 0; first < count; first += kLanes) {
         showdownBatch(board, hands, player, jobs + first, std::min(kLanes, count - first));
-    }
-}
-
-void compatibleReach(const PrivateHands& hands, int player, const float* const* oppReach, float* const* out,
-                     int count) {
-    for (int first = 0; first < count; first += kLanes) {
-        compatibleBatch(hands, player, oppReach + first, out + first, std::min(kLanes, count - first));
     }
 }
 

@@ -74,9 +74,5 @@ struct ShowdownJob {
 void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
                        const ShowdownJob* jobs, int count);
 
-// out[k][h] = reach in oppReach[k] of the opponent hands that share no card
-// with hand h (foldValues with payoff 1), for `count` reach vectors at once.
-void compatibleReach(const PrivateHands& hands, int player, const float* const* oppReach, float* const* out,
-                     int count);
 
 }  // namespace natives

@@ -1,7 +1,7 @@
 // The batched terminal values against a brute-force count over explicit hand
 // pairs and runouts with the evaluator: showdowns of many terminals on one
-// river board at once, the compatible reach behind folds, and all-in
-// showdowns before the river through the runout tables.
+// river board at once (folds ride along as showdowns that pay 1 whatever the
+// result), and all-in showdowns before the river through the runout tables.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -42,7 +42,7 @@ std::vector<float> randomReach(int opponent, CardMask board, std::mt19937& rng) 
 // Sum over opponent hands sharing no card with `h` or the runout of reach * payoff, averaged over the
 // runouts of `board` that miss both hands.
 std::vector<double> bruteForce(int player, CardMask board, const std::vector<float>& reach,
-                               const ShowdownPayoff& payoff, bool showdown) {
+                               const ShowdownPayoff& payoff) {
     const PlayerHands& own = game().hands.players[player];
     const PlayerHands& opp = game().hands.players[1 - player];
     std::vector<double> out(own.size(), 0.0);
@@ -52,10 +52,6 @@ std::vector<double> bruteForce(int player, CardMask board, const std::vector<flo
         for (int o = 0; o < opp.size(); ++o) {
             const CardMask theirs = handMask(opp.hands[o]);
             if ((theirs & mine) || reach[o] == 0.0f) continue;
-            if (!showdown) {
-                out[h] += reach[o];
-                continue;
-            }
             double sum = 0;
             int runouts = 0;
             const CardMask used = board | mine | theirs;
@@ -106,25 +102,15 @@ TEST(TerminalValues, BatchedRiverShowdownsAndFoldsMatchABruteForceCount) {
             std::vector<ShowdownJob> jobs;
             for (int t = 0; t < count; ++t) {
                 reach.push_back(randomReach(1 - player, board, rng));
-                payoffs.push_back({10.0 + t, -4.0 - t, 0.5 * t});
+                // Every third pays 1 whatever the result: the compatible reach, as folds use it.
+                payoffs.push_back(t % 3 == 2 ? ShowdownPayoff{1.0, 1.0, 1.0} : ShowdownPayoff{10.0 + t, -4.0 - t, 0.5 * t});
             }
             for (int t = 0; t < count; ++t) jobs.push_back({reach[t].data(), payoffs[t], out[t].data()});
             setShowdownValues(g.riverBoards[boardNumber], g.hands, player, jobs.data(), count);
 
-            std::vector<const float*> reachPointers;
-            std::vector<std::vector<float>> compatible(count, std::vector<float>(g.handCount(player)));
-            std::vector<float*> compatiblePointers;
-            for (int t = 0; t < count; ++t) {
-                reachPointers.push_back(reach[t].data());
-                compatiblePointers.push_back(compatible[t].data());
-            }
-            compatibleReach(g.hands, player, reachPointers.data(), compatiblePointers.data(), count);
-
             for (int t = 0; t < count; ++t) {
                 SCOPED_TRACE(::testing::Message() << "batch of " << count << ", player " << player << ", terminal " << t);
-                expectNear(bruteForce(player, board, reach[t], payoffs[t], true), out[t].data(), "showdown");
-                std::vector<double> expected = bruteForce(player, 0, reach[t], {}, false);
-                expectNear(expected, compatible[t].data(), "compatible reach");
+                expectNear(bruteForce(player, board, reach[t], payoffs[t]), out[t].data(), "showdown");
             }
         }
     }
@@ -147,7 +133,7 @@ TEST(TerminalValues, AllinShowdownsBeforeTheRiverMatchABruteForceCount) {
             const ShowdownPayoff payoff{12.0, -7.0, 2.5};  // a tie pays the mean of a win and a loss
             std::vector<float> out(g.handCount(player), -1.0f);
             runoutShowdownValues(tables[context], g.hands, board, player, reach.data(), payoff, out.data());
-            expectNear(bruteForce(player, board, reach, payoff, true), out.data(), "all-in showdown");
+            expectNear(bruteForce(player, board, reach, payoff), out.data(), "all-in showdown");
         }
     }
 }
