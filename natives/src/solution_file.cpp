@@ -62,7 +62,9 @@ namespace natives {
 // EVs stay within 0.002 % of the pot in all three, but single hands' EVs at
 // deeper nodes move by up to about 1 % of the pot with L = 127 or 100 (small
 // probabilities of bad actions round to a full step), against about 0.2 % with
-// L = 255.
+// L = 255. (Those sizes are of version 1 files from the paper's DCFR
+// parameters; with gamma 3, whose average strategy is smoother, and the
+// strength order of version 2, L = 255 gives 1/17.2.)
 namespace {
 
 constexpr std::array<char, 8> kMagic = {'Q', 'N', 'T', 'R', 'S', 'O', 'L', '\x1a'};
