@@ -1,7 +1,6 @@
 #include "strategy_storage.h"
 
-#include <algorithm>
-#include <cmath>
+#include <bit>
 #include <limits>
 #include <type_traits>
 
@@ -72,21 +71,39 @@ void decode(const Q* q, float scale, std::size_t count, float* out) {
     for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(q[i]) * scale;
 }
 
+// The largest magnitude (signed Q) or the largest value (unsigned Q; negative values count as 0). For
+// floats that are not NaN the order of the bit patterns read as integers is the order of the values, so the
+// reduction runs on integers, which the compiler vectorizes (a float maximum it would not, for NaN's sake).
+template <class Q>
+float largestOf(const float* in, std::size_t count) {
+    const auto* bits = reinterpret_cast<const std::int32_t*>(in);
+    std::int32_t largest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t b = std::is_signed_v<Q> ? (bits[i] & 0x7FFFFFFF) : bits[i];
+        largest = b > largest ? b : largest;
+    }
+    return std::bit_cast<float>(largest);
+}
+
 // Scales the values so that the largest magnitude is Q's largest value and rounds them with the dither;
 // an unsigned Q keeps negative values at 0. Gives the scale that decode multiplies by.
 template <class Q>
 float encode(const float* in, std::size_t count, std::uint32_t seed, Q* q) {
-    constexpr float kTop = static_cast<float>(std::numeric_limits<Q>::max());
-    constexpr float kBottom = std::is_signed_v<Q> ? -kTop : 0.0f;
-    float largest = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        largest = std::max(largest, std::is_signed_v<Q> ? std::fabs(in[i]) : in[i]);
-    const float inverse = largest > 0 ? kTop / largest : 0.0f;
+    constexpr std::int32_t kTop = std::numeric_limits<Q>::max();
+    constexpr std::int32_t kBottom = std::is_signed_v<Q> ? -kTop : 0;
+    const float largest = largestOf<Q>(in, count);
+    const float inverse = largest > 0 ? static_cast<float>(kTop) / largest : 0.0f;
+    // Rounding down is a truncation corrected for negative values: std::floor would keep the compiler
+    // from vectorizing the loop.
     for (std::size_t i = 0; i < count; ++i) {
-        const float dither = ditherAt(seed, static_cast<std::uint32_t>(i));
-        q[i] = static_cast<Q>(std::clamp(std::floor(in[i] * inverse + dither), kBottom, kTop));
+        const float x = in[i] * inverse + ditherAt(seed, static_cast<std::uint32_t>(i));
+        std::int32_t v = static_cast<std::int32_t>(x);
+        v -= static_cast<float>(v) > x ? 1 : 0;
+        v = v < kBottom ? kBottom : v;
+        v = v > kTop ? kTop : v;
+        q[i] = static_cast<Q>(v);
     }
-    return largest > 0 ? largest / kTop : 0.0f;
+    return largest > 0 ? largest / static_cast<float>(kTop) : 0.0f;
 }
 
 }  // namespace
