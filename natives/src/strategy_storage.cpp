@@ -76,10 +76,10 @@ void decode(const Q* q, float scale, std::size_t count, float* out) {
 // reduction runs on integers, which the compiler vectorizes (a float maximum it would not, for NaN's sake).
 template <class Q>
 float largestOf(const float* in, std::size_t count) {
-    const auto* bits = reinterpret_cast<const std::int32_t*>(in);
     std::int32_t largest = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int32_t b = std::is_signed_v<Q> ? (bits[i] & 0x7FFFFFFF) : bits[i];
+        const auto bits = std::bit_cast<std::int32_t>(in[i]);
+        const std::int32_t b = std::is_signed_v<Q> ? (bits & 0x7FFFFFFF) : bits;
         largest = b > largest ? b : largest;
     }
     return std::bit_cast<float>(largest);
