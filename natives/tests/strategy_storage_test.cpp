@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,35 +22,29 @@ StrategyStorage compressedStorage() {
 
 struct RoundTrip {
     const char* name;
-    bool regrets;  // signed regrets, else unsigned cumulative strategy
+    bool regrets;  // signed regrets, else unsigned cumulative strategy (negative values come back as 0)
     std::vector<float> values;
-    std::vector<float> expected;  // what should come back, within one step
 };
 
 TEST(StrategyStorage, CompressedValuesComeBackWithinOneStep) {
     const std::vector<RoundTrip> cases = {
-        {"regrets, largest magnitude negative",
-         true,
-         {-3.5f, -1e-3f, 0.0f, 0.25f, 2.0f},
-         {-3.5f, -1e-3f, 0.0f, 0.25f, 2.0f}},
-        {"regrets, largest magnitude positive",
-         true,
-         {7.0f, -6.999f, 1e-6f, -0.5f},
-         {7.0f, -6.999f, 1e-6f, -0.5f}},
-        {"strategy, negatives kept at 0",
-         false,
-         {-1.0f, 0.0f, 4.0f, 65535.0f, 1e-9f},
-         {0.0f, 0.0f, 4.0f, 65535.0f, 1e-9f}},
-        {"all zero", true, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {"regrets, largest magnitude negative", true, {-3.5f, -1e-3f, 0.0f, 0.25f, 2.0f}},
+        {"regrets, largest magnitude positive", true, {7.0f, -6.999f, 1e-6f, -0.5f}},
+        {"strategy, negatives kept at 0", false, {-1.0f, 0.0f, 4.0f, 65535.0f, 1e-9f}},
+        {"all zero", true, {0.0f, 0.0f, 0.0f}},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
         StrategyStorage storage = compressedStorage();
         const NodeSlot slot{0, 0};
         const std::size_t n = c.values.size();
+        std::vector<float> expected = c.values;
+        if (!c.regrets) {
+            for (float& e : expected) e = std::max(e, 0.0f);
+        }
         std::vector<float> back(n, -99.0f);
         float largest = 0;
-        for (float e : c.expected) largest = std::max(largest, std::fabs(e));
+        for (float e : expected) largest = std::max(largest, std::fabs(e));
         const float step = largest / (c.regrets ? 32767.0f : 65535.0f);
         if (c.regrets) {
             storage.storeRegrets(slot, n, c.values.data());
@@ -59,9 +54,9 @@ TEST(StrategyStorage, CompressedValuesComeBackWithinOneStep) {
             storage.loadCumulative(slot, n, back.data());
         }
         for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_NEAR(back[i], c.expected[i], step * 1.0001f) << "element " << i;
-            if (std::fabs(c.expected[i]) == largest) {
-                EXPECT_FLOAT_EQ(back[i], c.expected[i]) << "element " << i;
+            EXPECT_NEAR(back[i], expected[i], step * 1.0001f) << "element " << i;
+            if (std::fabs(expected[i]) == largest) {
+                EXPECT_FLOAT_EQ(back[i], expected[i]) << "element " << i;
             }
         }
     }
