@@ -14,16 +14,23 @@
 
 namespace natives {
 
-// child(childContext, reach, out) computes the child's values for `player`:
-// `vectors` value vectors of the player's hands one after another.
+// Several lines of play may reach chance nodes of the same context at once
+// (`lines`): line l has its own opponent reach (oppReach + l * opponent hands)
+// and its own `vectors` value vectors (out + l * vectors * hands).
+//
+// child(childContext, reach, out) computes the children's values for
+// `player`: `reach` holds every line's reach with the hands that hold the
+// dealt card removed (a line may be all zero), `out` gets `vectors` value
+// vectors of the player's hands per line, one after another. An outcome on
+// which every line's reach is zero is not visited.
 template <class ChildFn>
 void chanceValues(const Game& game, int context, int player, const float* oppReach, float* out,
-                  const std::atomic<bool>* cancel, ChildFn&& child, int vectors = 1) {
+                  const std::atomic<bool>* cancel, ChildFn&& child, int vectors = 1, int lines = 1) {
     const BoardContext& c = game.contexts.contexts[context];
     const PlayerHands& own = game.hands.players[player];
     const PlayerHands& opp = game.hands.players[1 - player];
     const int hands = own.size();
-    const int n = hands * vectors;
+    const int n = hands * vectors * lines;
     const int m = opp.size();
     const int outcomes = static_cast<int>(c.outcomes.size());
     ScratchScope scope;
@@ -36,15 +43,18 @@ void chanceValues(const Game& game, int context, int player, const float* oppRea
             return;
         }
         ScratchScope inner;
-        float* reach = inner.floats(m);
-        std::copy(oppReach, oppReach + m, reach);
-        for (int o : opp.withCard[card]) reach[o] = 0.0f;
-        if (allZero(reach, m)) {
+        const std::size_t reachSize = static_cast<std::size_t>(lines) * m;
+        float* reach = inner.floats(reachSize);
+        std::copy(oppReach, oppReach + reachSize, reach);
+        for (int line = 0; line < lines; ++line) {
+            for (int o : opp.withCard[card]) reach[static_cast<std::size_t>(line) * m + o] = 0.0f;
+        }
+        if (allZero(reach, static_cast<int>(reachSize))) {
             std::fill(v, v + n, 0.0f);
             return;
         }
         child(c.outcomes[k].context, reach, v);
-        for (int vector = 0; vector < vectors; ++vector) {
+        for (int vector = 0; vector < vectors * lines; ++vector) {
             for (int h : own.withCard[card]) v[vector * hands + h] = 0.0f;
         }
     });
@@ -56,7 +66,7 @@ void chanceValues(const Game& game, int context, int player, const float* oppRea
     for (const IsomorphicOutcome& image : c.images) {
         const float* v = values + static_cast<std::size_t>(image.canonical) * n;
         const int* perm = game.contexts.swaps[image.swap].handPerm[player].data();
-        for (int vector = 0; vector < vectors; ++vector) {
+        for (int vector = 0; vector < vectors * lines; ++vector) {
             const int base = vector * hands;
             for (int h = 0; h < hands; ++h) out[base + h] += v[base + perm[h]];
         }

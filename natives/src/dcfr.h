@@ -33,8 +33,12 @@ class DcfrTrainer {
     void traverse(int node, int context, int player, const float* oppReach, float* out);
     void ownDecision(int node, int context, int player, const float* oppReach, float* out);
     void opponentDecision(int node, int context, int player, const float* oppReach, float* out);
-    // The whole river subtree below `root` on one river board, a level at a time (river_subtree.h).
-    void riverValues(int root, int context, int player, const float* oppReach, float* out);
+    // A turn tree on one turn board: its nodes a level at a time, then the river trees of all its
+    // lines into the river together on each river card.
+    void turnValues(int root, int context, int player, const float* oppReach, float* out);
+    // The river trees below `roots` (one per line, reach and values one after another) on one river
+    // board, a level at a time (river_subtree.h).
+    void riverValues(const int* roots, int lines, int context, int player, const float* oppReach, float* out);
 
     // At a node of `player`: regret matching, the node's values from its children's (one vector per
     // action, one after another) and the regret update.

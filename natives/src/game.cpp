@@ -1,7 +1,9 @@
 #include "game.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "natives/errors.h"
 
@@ -164,7 +166,15 @@ void normalizePositive(const float* values, int actions, int hands, float* out, 
 }
 
 bool allZero(const float* values, int count) {
-    for (int i = 0; i < count; ++i) {
+    // Blocks of 16 without a branch inside vectorize; most vectors that are not zero end in the first.
+    constexpr int kBlock = 16;
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        std::uint32_t bits = 0;  // sign bits dropped: -0 is zero too
+        for (int k = 0; k < kBlock; ++k) bits |= std::bit_cast<std::uint32_t>(values[i + k]) & 0x7fffffffu;
+        if (bits != 0) return false;
+    }
+    for (; i < count; ++i) {
         if (values[i] != 0.0f) return false;
     }
     return true;

@@ -63,12 +63,16 @@ void fromRows(const LaneRow* rows, int count, float* const outs[kLanes], int use
         __m256 block[kLanes];
         for (int k = 0; k < kLanes; ++k) block[k] = _mm256_load_ps(reinterpret_cast<const float*>(rows + i + k));
         transpose(block);
-        for (int t = 0; t < used; ++t) _mm256_storeu_ps(outs[t] + i, block[t]);
+        for (int t = 0; t < used; ++t) {
+            if (outs[t] != nullptr) _mm256_storeu_ps(outs[t] + i, block[t]);
+        }
     }
 #endif
     for (; i < count; ++i) {
         const LaneRow row = rows[i];
-        for (int t = 0; t < used; ++t) outs[t][i] = row[t];
+        for (int t = 0; t < used; ++t) {
+            if (outs[t] != nullptr) outs[t][i] = row[t];
+        }
     }
 }
 

@@ -11,7 +11,7 @@ typedef float LaneRow __attribute__((vector_size(32)));  // GCC/Clang vector ext
 // rows[i][t] = lanes[t][i] for i < count (every lane must have count values).
 void toRows(const float* const lanes[kLanes], int count, LaneRow* rows);
 
-// outs[t][i] = rows[i][t] for i < count and the first `used` lanes.
+// outs[t][i] = rows[i][t] for i < count and the first `used` lanes whose out is not null.
 void fromRows(const LaneRow* rows, int count, float* const outs[kLanes], int used);
 
 }  // namespace natives

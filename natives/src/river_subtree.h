@@ -14,7 +14,11 @@
 
 namespace natives {
 
-// `root` is the first decision of a river segment and `context` a river board.
+// `roots` are the first decisions of `lines` river segments (the river trees
+// of different lines of play) and `context` a river board. Line l starts with
+// the opponent's reach oppReach + l * (opponent hands) and writes its values
+// to out + l * width. The showdowns of all lines share the batches, which
+// are fuller than those of one small river tree.
 // A node's values are `width` floats (a multiple of the player's hand count):
 // terminals fill every hand-count block with the same values.
 //
@@ -23,22 +27,24 @@ namespace natives {
 //   combine(node, childValues, out): a decision node's values from its
 //     children's (`width` floats per child, one after another)
 //
-// A child whose reach is all zero gets zero values and is not visited.
+// A line or child whose reach is all zero gets zero values and is not visited.
 template <class ChildReach, class Combine>
-void riverSubtreeValues(const Game& game, int root, int context, int player, const float* oppReach, float* out,
-                        int width, ChildReach&& childReach, Combine&& combine) {
+void riverSubtreeValues(const Game& game, const int* roots, int lines, int context, int player,
+                        const float* oppReach, float* out, int width, ChildReach&& childReach, Combine&& combine) {
     const std::vector<TreeNode>& nodes = game.tree.nodes;
-    const int count = game.tree.segments[nodes[root].segment].nodeEnd - root;
     const int hands = game.handCount(player);
     const int oppHands = game.handCount(1 - player);
 
     struct Fold {
         int node;
+        int entry;
         int reach;  // index into foldReach
     };
-    // Per node of the subtree (numbered from the root): the opponent's reach (null when the node is
-    // not visited) and where its values go (a row of the parent's block of child values).
+    // Per node of the subtrees (the nodes of line l are entries first[l] + (node - roots[l])): the
+    // opponent's reach (null when the node is not visited) and where its values go (a row of the
+    // parent's block of child values).
     struct Plan {
+        std::vector<int> first;
         std::vector<const float*> reach;
         std::vector<float*> values;
         std::vector<ShowdownJob> showdowns;
@@ -47,90 +53,123 @@ void riverSubtreeValues(const Game& game, int root, int context, int player, con
         std::vector<float*> compatible;       // per distinct reach vector: foldValues with payoff 1
     };
     thread_local Plan plan;
-    plan.reach.assign(count, nullptr);
-    plan.values.assign(count, nullptr);
+    plan.first.assign(lines + 1, 0);
+    for (int l = 0; l < lines; ++l) {
+        plan.first[l + 1] = plan.first[l] + game.tree.segments[nodes[roots[l]].segment].nodeEnd - roots[l];
+    }
+    const int entries = plan.first[lines];
+    plan.reach.assign(entries, nullptr);
+    plan.values.assign(entries, nullptr);
     plan.showdowns.clear();
     plan.folds.clear();
     plan.foldReach.clear();
     plan.compatible.clear();
-    plan.reach[0] = oppReach;
-    plan.values[0] = out;
     ScratchScope scope;
-    // The subtree's numbers lie in one block: start loading all of it now.
-    const std::int64_t blockSize = game.layout.segmentSize[nodes[root].segment];
-    const std::int64_t block = game.slot(root, context).offset - game.layout.nodeOffset[root];
-    game.storage.prefetch(block, blockSize);
+    const std::size_t next = static_cast<std::size_t>(context) + 1;
+    const bool nextIsSibling = next < game.contexts.contexts.size() &&
+                               game.contexts.contexts[next].parent == game.contexts.contexts[context].parent;
+    for (int l = 0; l < lines; ++l) {
+        const float* reach = oppReach + static_cast<std::size_t>(l) * oppHands;
+        float* values = out + static_cast<std::size_t>(l) * width;
+        if (allZero(reach, oppHands)) {
+            std::fill(values, values + width, 0.0f);
+            continue;
+        }
+        plan.reach[plan.first[l]] = reach;
+        plan.values[plan.first[l]] = values;
+        // The subtree's numbers lie in one block: start loading all of it now, and the block of the
+        // same subtree on the next river card, which this thread usually takes next, once the
+        // terminals are being computed.
+        const int segment = nodes[roots[l]].segment;
+        const std::int64_t blockSize = game.layout.segmentSize[segment];
+        const std::int64_t block = game.slot(roots[l], context).offset - game.layout.nodeOffset[roots[l]];
+        game.storage.prefetch(block, blockSize);
+    }
 
     // Down: parents come before their children.
-    for (int i = 0; i < count; ++i) {
-        const float* reach = plan.reach[i];
-        if (reach == nullptr) continue;
-        const TreeNode& n = nodes[root + i];
-        switch (n.kind) {
-            case NodeKind::Fold: {
-                // The player's own folds share the reach of their parent: one sum serves them all.
-                const auto known = std::find(plan.foldReach.begin(), plan.foldReach.end(), reach);
-                if (known == plan.foldReach.end()) {
-                    plan.foldReach.push_back(reach);
-                    plan.compatible.push_back(scope.floats(hands));
-                }
-                const auto index = std::find(plan.foldReach.begin(), plan.foldReach.end(), reach);
-                plan.folds.push_back({i, static_cast<int>(index - plan.foldReach.begin())});
-                break;
-            }
-            case NodeKind::Showdown:
-                plan.showdowns.push_back({reach, game.showdownPayoff(n, player), plan.values[i]});
-                break;
-            case NodeKind::Chance:
-                throw std::logic_error("chance node below the river");
-            case NodeKind::Decision: {
-                const int firstChild = n.firstChild - root;
-                float* block = scope.floats(static_cast<std::size_t>(n.childCount) * width);
-                for (int a = 0; a < n.childCount; ++a) {
-                    plan.values[firstChild + a] = block + static_cast<std::size_t>(a) * width;
-                }
-                if (n.player == player) {
-                    for (int a = 0; a < n.childCount; ++a) plan.reach[firstChild + a] = reach;
+    for (int l = 0; l < lines; ++l) {
+        const int root = roots[l];
+        const int base = plan.first[l];
+        for (int e = base; e < plan.first[l + 1]; ++e) {
+            const float* reach = plan.reach[e];
+            if (reach == nullptr) continue;
+            const TreeNode& n = nodes[root + (e - base)];
+            switch (n.kind) {
+                case NodeKind::Fold: {
+                    // The player's own folds share the reach of their parent: one sum serves them all.
+                    const auto known = std::find(plan.foldReach.begin(), plan.foldReach.end(), reach);
+                    if (known == plan.foldReach.end()) {
+                        plan.foldReach.push_back(reach);
+                        plan.compatible.push_back(scope.floats(hands));
+                    }
+                    const auto index = std::find(plan.foldReach.begin(), plan.foldReach.end(), reach);
+                    plan.folds.push_back({root + (e - base), e, static_cast<int>(index - plan.foldReach.begin())});
                     break;
                 }
-                float* reachOut = scope.floats(static_cast<std::size_t>(n.childCount) * oppHands);
-                childReach(root + i, reach, reachOut);
-                for (int a = 0; a < n.childCount; ++a) {
-                    const float* r = reachOut + static_cast<std::size_t>(a) * oppHands;
-                    float* values = plan.values[firstChild + a];
-                    if (allZero(r, oppHands)) {
-                        std::fill(values, values + width, 0.0f);
-                    } else {
-                        plan.reach[firstChild + a] = r;
+                case NodeKind::Showdown:
+                    plan.showdowns.push_back({reach, game.showdownPayoff(n, player), plan.values[e]});
+                    break;
+                case NodeKind::Chance:
+                    throw std::logic_error("chance node below the river");
+                case NodeKind::Decision: {
+                    const int firstChild = base + (n.firstChild - root);
+                    float* block = scope.floats(static_cast<std::size_t>(n.childCount) * width);
+                    for (int a = 0; a < n.childCount; ++a) {
+                        plan.values[firstChild + a] = block + static_cast<std::size_t>(a) * width;
                     }
+                    if (n.player == player) {
+                        for (int a = 0; a < n.childCount; ++a) plan.reach[firstChild + a] = reach;
+                        break;
+                    }
+                    float* reachOut = scope.floats(static_cast<std::size_t>(n.childCount) * oppHands);
+                    childReach(root + (e - base), reach, reachOut);
+                    for (int a = 0; a < n.childCount; ++a) {
+                        const float* r = reachOut + static_cast<std::size_t>(a) * oppHands;
+                        float* values = plan.values[firstChild + a];
+                        if (allZero(r, oppHands)) {
+                            std::fill(values, values + width, 0.0f);
+                        } else {
+                            plan.reach[firstChild + a] = r;
+                        }
+                    }
+                    break;
                 }
-                break;
             }
         }
     }
 
-    // While the terminals are computed, load the block of the same subtree on the next river card,
-    // which this thread usually takes next.
-    const std::size_t next = static_cast<std::size_t>(context) + 1;
-    if (next < game.contexts.contexts.size() &&
-        game.contexts.contexts[next].parent == game.contexts.contexts[context].parent) {
-        game.storage.prefetch(block + blockSize, blockSize);
+    if (nextIsSibling) {
+        for (int l = 0; l < lines; ++l) {
+            if (plan.reach[plan.first[l]] == nullptr) continue;
+            const int segment = nodes[roots[l]].segment;
+            const std::int64_t blockSize = game.layout.segmentSize[segment];
+            const std::int64_t block = game.slot(roots[l], context).offset - game.layout.nodeOffset[roots[l]];
+            game.storage.prefetch(block + blockSize, blockSize);
+        }
     }
 
-    // The folds' compatible reach rides along in the showdown batches: a showdown that pays 1 whatever
-    // the result is worth exactly the compatible reach. Most subtrees end in only a few showdowns, so
-    // this mostly fills lanes that would stay empty.
+    // The folds' compatible reach comes from the showdown batches. The player's own fold has the reach
+    // of the call beside it, whose showdown computes it anyway; other folds ride along as showdowns
+    // that pay 1 whatever the result, which are worth exactly the compatible reach.
     const std::size_t showdowns = plan.showdowns.size();
     for (std::size_t k = 0; k < plan.foldReach.size(); ++k) {
-        plan.showdowns.push_back({plan.foldReach[k], ShowdownPayoff{1.0, 1.0, 1.0}, plan.compatible[k]});
+        const auto sameReach = std::find_if(plan.showdowns.begin(), plan.showdowns.begin() + showdowns,
+                                            [&](const ShowdownJob& job) {
+                                                return job.oppReach == plan.foldReach[k] && !job.compatibleOut;
+                                            });
+        if (sameReach != plan.showdowns.begin() + showdowns) {
+            sameReach->compatibleOut = plan.compatible[k];
+        } else {
+            plan.showdowns.push_back({plan.foldReach[k], ShowdownPayoff{1.0, 1.0, 1.0}, plan.compatible[k]});
+        }
     }
     const int board = game.contexts.contexts[context].runoutBoards.front();
     setShowdownValues(game.riverBoards[board], game.hands, player, plan.showdowns.data(),
                       static_cast<int>(plan.showdowns.size()));
     for (const Fold& fold : plan.folds) {
-        const float payoff = static_cast<float>(game.foldPayoff(nodes[root + fold.node], player));
+        const float payoff = static_cast<float>(game.foldPayoff(nodes[fold.node], player));
         const float* compatible = plan.compatible[fold.reach];
-        float* values = plan.values[fold.node];
+        float* values = plan.values[fold.entry];
         for (int h = 0; h < hands; ++h) values[h] = payoff * compatible[h];
     }
     if (width > hands) {
@@ -139,17 +178,28 @@ void riverSubtreeValues(const Game& game, int root, int context, int player, con
             for (int copy = hands; copy < width; copy += hands) std::copy(values, values + hands, values + copy);
         }
         for (const Fold& fold : plan.folds) {
-            float* values = plan.values[fold.node];
+            float* values = plan.values[fold.entry];
             for (int copy = hands; copy < width; copy += hands) std::copy(values, values + hands, values + copy);
         }
     }
 
     // Up: children come after their parents.
-    for (int i = count - 1; i >= 0; --i) {
-        const TreeNode& n = nodes[root + i];
-        if (plan.reach[i] == nullptr || n.kind != NodeKind::Decision) continue;
-        combine(root + i, plan.values[n.firstChild - root], plan.values[i]);
+    for (int l = 0; l < lines; ++l) {
+        const int root = roots[l];
+        const int base = plan.first[l];
+        for (int e = plan.first[l + 1] - 1; e >= base; --e) {
+            const TreeNode& n = nodes[root + (e - base)];
+            if (plan.reach[e] == nullptr || n.kind != NodeKind::Decision) continue;
+            combine(root + (e - base), plan.values[base + (n.firstChild - root)], plan.values[e]);
+        }
     }
+}
+
+// One river tree.
+template <class ChildReach, class Combine>
+void riverSubtreeValues(const Game& game, int root, int context, int player, const float* oppReach, float* out,
+                        int width, ChildReach&& childReach, Combine&& combine) {
+    riverSubtreeValues(game, &root, 1, context, player, oppReach, out, width, childReach, combine);
 }
 
 }  // namespace natives

@@ -177,14 +177,22 @@ void showdownBatch(const RiverBoardHands& board, const PrivateHands& hands, int 
     for (const std::uint16_t h : board.blocked[player]) values[h] = LaneRow{};  // hands touching the board
     const float* lanes[kLanes];
     float* outs[kLanes];
+    float* compatibleOuts[kLanes];
+    bool anyCompatible = false;
     LaneRow win{}, lose{}, tie{};
     for (int t = 0; t < kLanes; ++t) {
         const ShowdownJob& job = jobs[t < count ? t : 0];  // spare lanes repeat the first terminal
         lanes[t] = job.oppReach;
         outs[t] = job.out;
+        compatibleOuts[t] = t < count ? job.compatibleOut : nullptr;
+        anyCompatible |= compatibleOuts[t] != nullptr;
         win[t] = static_cast<float>(job.payoff.win - job.payoff.tie);
         lose[t] = static_cast<float>(job.payoff.lose - job.payoff.tie);
         tie[t] = static_cast<float>(job.payoff.tie);
+    }
+    LaneRow* compatibleRows = anyCompatible ? rows(ownHands) : nullptr;
+    if (anyCompatible) {
+        for (const std::uint16_t h : board.blocked[player]) compatibleRows[h] = LaneRow{};
     }
     toRows(lanes, oppHands, reach);
     reach[oppHands] = LaneRow{};
@@ -214,8 +222,10 @@ void showdownBatch(const RiverBoardHands& board, const PrivateHands& hands, int 
         const int same = own.sameInOpponent[e.hand];
         const LaneRow compatible = running - allHigh - allLow + reach[same >= 0 ? same : oppHands];
         values[e.hand] = win * weaker + lose * stronger + tie * compatible;
+        if (anyCompatible) compatibleRows[e.hand] = compatible;
     }
     fromRows(values, ownHands, outs, count);
+    if (anyCompatible) fromRows(compatibleRows, ownHands, compatibleOuts, count);
 }
 
 }  // namespace

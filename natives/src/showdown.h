@@ -60,11 +60,14 @@ void addShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, 
                        const float* oppReach, const ShowdownPayoff& payoff, double scale, float* out);
 
 // One showdown terminal of a batch: the opponent's reach there, the payoffs
-// and the value vector the values are written to.
+// and the value vector the values are written to. With `compatibleOut` the
+// batch also writes the opponent reach compatible with each hand there: the
+// values of a fold with the same reach and payoff 1, which come free.
 struct ShowdownJob {
     const float* oppReach;
     ShowdownPayoff payoff;
     float* out;
+    float* compatibleOut = nullptr;
 };
 
 // The values of many showdown terminals on the same river board (what

@@ -92,7 +92,7 @@ TEST(TerminalValues, BatchedRiverShowdownsAndFoldsMatchABruteForceCount) {
     const Game& g = game();
     std::mt19937 rng(11);
     // Batch sizes around the vector widths: a narrow batch, a full wide one, wide plus narrow, and more.
-    for (const int count : {1, 3, 4, 5, 8, 11, 17}) {
+    for (const int count : {1, 3, 4, 5, 8, 11, 16, 17, 25}) {
         const int boardNumber = (count * 97) % static_cast<int>(g.riverBoards.size());
         const CardMask board = g.contexts.riverBoards[boardNumber];
         for (int player = 0; player < 2; ++player) {
@@ -105,12 +105,22 @@ TEST(TerminalValues, BatchedRiverShowdownsAndFoldsMatchABruteForceCount) {
                 // Every third pays 1 whatever the result: the compatible reach, as folds use it.
                 payoffs.push_back(t % 3 == 2 ? ShowdownPayoff{1.0, 1.0, 1.0} : ShowdownPayoff{10.0 + t, -4.0 - t, 0.5 * t});
             }
-            for (int t = 0; t < count; ++t) jobs.push_back({reach[t].data(), payoffs[t], out[t].data()});
+            // Every fourth also writes the compatible reach, as a fold with the same reach needs it.
+            std::vector<std::vector<float>> compatible(count, std::vector<float>(g.handCount(player), -1.0f));
+            for (int t = 0; t < count; ++t) {
+                jobs.push_back({reach[t].data(), payoffs[t], out[t].data(), t % 4 == 1 ? compatible[t].data() : nullptr});
+            }
             setShowdownValues(g.riverBoards[boardNumber], g.hands, player, jobs.data(), count);
 
             for (int t = 0; t < count; ++t) {
                 SCOPED_TRACE(::testing::Message() << "batch of " << count << ", player " << player << ", terminal " << t);
                 expectNear(bruteForce(player, board, reach[t], payoffs[t]), out[t].data(), "showdown");
+                if (t % 4 == 1) {
+                    expectNear(bruteForce(player, board, reach[t], ShowdownPayoff{1.0, 1.0, 1.0}),
+                               compatible[t].data(), "compatible reach");
+                } else {
+                    EXPECT_EQ(compatible[t], std::vector<float>(g.handCount(player), -1.0f)) << "written unasked";
+                }
             }
         }
     }
