@@ -6,6 +6,7 @@
 #include "parallel.h"
 #include "river_subtree.h"
 #include "scratch_arena.h"
+#include "turn_tree.h"
 
 namespace natives {
 
@@ -161,15 +162,30 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
         case NodeKind::Decision:
             break;
     }
-    if (n.street == kRiver) {
+    const auto riverLines = [&](const int* roots, int lines, int riverContext, const float* reach, float* values) {
         riverSubtreeValues(
-            game, node, context, player, oppReach, out, 2 * hands,
+            game, roots, lines, riverContext, player, reach, values, 2 * hands,
+            [&](int at, const float* r, float* childReach) {
+                opponentAverageReach(game, at, riverContext, r, childReach);
+            },
+            [&](int at, const float* childValues, float* v) {
+                combineBoth(game, at, riverContext, player, childValues, v);
+            });
+    };
+    if (n.street == kRiver) {
+        riverLines(&node, 1, context, oppReach, out);
+        return;
+    }
+    if (n.street == kTurn) {
+        turnTreeValues(
+            game, node, context, player, oppReach, out, 2 * hands, cancel,
             [&](int at, const float* reach, float* childReach) {
                 opponentAverageReach(game, at, context, reach, childReach);
             },
             [&](int at, const float* childValues, float* values) {
                 combineBoth(game, at, context, player, childValues, values);
-            });
+            },
+            riverLines);
         return;
     }
     const int actions = n.childCount;

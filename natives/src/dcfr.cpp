@@ -7,6 +7,7 @@
 #include "parallel.h"
 #include "river_subtree.h"
 #include "scratch_arena.h"
+#include "turn_tree.h"
 
 namespace natives {
 namespace {
@@ -123,87 +124,18 @@ void DcfrTrainer::opponentDecision(int node, int context, int player, const floa
 }
 
 void DcfrTrainer::turnValues(int root, int context, int player, const float* oppReach, float* out) {
-    const std::vector<TreeNode>& nodes = game_.tree.nodes;
     const int hands = game_.handCount(player);
-    const int oppHands = game_.handCount(1 - player);
-    ScratchScope scope;
-    // The turn tree, parents before children; a child whose opponent reach is all zero has zero values
-    // and no reach.
-    struct Entry {
-        int node;
-        const float* reach;
-        float* values;
-        int firstChild;  // entry of the first child (decision nodes)
-    };
-    std::vector<Entry> entries{{root, oppReach, out, -1}};
-    std::vector<int> lines;  // entries of the chance nodes into the river
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        const Entry entry = entries[e];
-        if (entry.reach == nullptr) continue;
-        const TreeNode& n = nodes[entry.node];
-        switch (n.kind) {
-            case NodeKind::Fold:
-            case NodeKind::Showdown:
-                terminalValues(game_, n, context, player, entry.reach, entry.values);
-                break;
-            case NodeKind::Chance:
-                lines.push_back(static_cast<int>(e));
-                break;
-            case NodeKind::Decision: {
-                const bool own = n.player == player;
-                float* childReach =
-                    own ? nullptr : scope.floats(static_cast<std::size_t>(n.childCount) * oppHands);
-                if (!own) opponentReach(entry.node, context, 1 - player, entry.reach, childReach);
-                float* block = scope.floats(static_cast<std::size_t>(n.childCount) * hands);
-                entries[e].firstChild = static_cast<int>(entries.size());
-                for (int a = 0; a < n.childCount; ++a) {
-                    const float* reach = own ? entry.reach : childReach + static_cast<std::size_t>(a) * oppHands;
-                    float* values = block + static_cast<std::size_t>(a) * hands;
-                    if (!own && allZero(reach, oppHands)) {
-                        std::fill(values, values + hands, 0.0f);
-                        reach = nullptr;
-                    }
-                    entries.push_back({n.firstChild + a, reach, values, -1});
-                }
-                break;
-            }
-        }
-    }
-
-    if (!lines.empty()) {
-        const int count = static_cast<int>(lines.size());
-        std::vector<int> roots(count);
-        float* reach = scope.floats(static_cast<std::size_t>(count) * oppHands);
-        float* values = scope.floats(static_cast<std::size_t>(count) * hands);
-        for (int l = 0; l < count; ++l) {
-            const Entry& line = entries[lines[l]];
-            roots[l] = nodes[line.node].firstChild;
-            std::copy(line.reach, line.reach + oppHands, reach + static_cast<std::size_t>(l) * oppHands);
-        }
-        chanceValues(
-            game_, context, player, reach, values, &cancel_,
-            [&](int childContext, const float* r, float* v) {
-                riverValues(roots.data(), count, childContext, player, r, v);
-            },
-            1, count);
-        for (int l = 0; l < count; ++l) {
-            const float* v = values + static_cast<std::size_t>(l) * hands;
-            std::copy(v, v + hands, entries[lines[l]].values);
-        }
-    }
-
-    // Up: children come after their parents.
-    for (std::size_t e = entries.size(); e-- > 0;) {
-        const Entry& entry = entries[e];
-        const TreeNode& n = nodes[entry.node];
-        if (entry.reach == nullptr || n.kind != NodeKind::Decision) continue;
-        const float* childValues = entries[entry.firstChild].values;
-        if (n.player == player) {
-            ownUpdate(entry.node, context, player, childValues, entry.values);
-        } else {
-            sumChildValues(childValues, n.childCount, hands, entry.values);
-        }
-    }
+    turnTreeValues(
+        game_, root, context, player, oppReach, out, hands, &cancel_,
+        [&](int node, const float* reach, float* childReach) {
+            opponentReach(node, context, 1 - player, reach, childReach);
+        },
+        [&](int node, const float* childValues, float* values) {
+            combine(node, context, player, childValues, values);
+        },
+        [&](const int* roots, int lines, int riverContext, const float* reach, float* values) {
+            riverValues(roots, lines, riverContext, player, reach, values);
+        });
 }
 
 void DcfrTrainer::riverValues(const int* roots, int lines, int context, int player, const float* oppReach,
@@ -215,13 +147,17 @@ void DcfrTrainer::riverValues(const int* roots, int lines, int context, int play
             opponentReach(node, context, 1 - player, reach, childReach);
         },
         [&](int node, const float* childValues, float* values) {
-            const TreeNode& n = game_.tree.nodes[node];
-            if (n.player == player) {
-                ownUpdate(node, context, player, childValues, values);
-                return;
-            }
-            sumChildValues(childValues, n.childCount, hands, values);
+            combine(node, context, player, childValues, values);
         });
+}
+
+void DcfrTrainer::combine(int node, int context, int player, const float* childValues, float* out) {
+    const TreeNode& n = game_.tree.nodes[node];
+    if (n.player == player) {
+        ownUpdate(node, context, player, childValues, out);
+    } else {
+        sumChildValues(childValues, n.childCount, game_.handCount(player), out);
+    }
 }
 
 void DcfrTrainer::ownUpdate(int node, int context, int player, const float* childValues, float* out) {

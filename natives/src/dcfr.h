@@ -40,6 +40,9 @@ class DcfrTrainer {
     // board, a level at a time (river_subtree.h).
     void riverValues(const int* roots, int lines, int context, int player, const float* oppReach, float* out);
 
+    // A decision node's values from its children's (one vector per action, one after another): the
+    // update at a node of `player`, the sum at a node of the opponent.
+    void combine(int node, int context, int player, const float* childValues, float* out);
     // At a node of `player`: regret matching, the node's values from its children's (one vector per
     // action, one after another) and the regret update.
     void ownUpdate(int node, int context, int player, const float* childValues, float* out);
