@@ -12,16 +12,6 @@
 namespace natives {
 namespace {
 
-// Children of decision nodes before the river hold whole streets: solve them in parallel.
-template <class Fn>
-void forEachChild(bool parallel, int count, Fn&& fn) {
-    if (parallel && count > 1) {
-        parallelFor(0, count, fn);
-    } else {
-        for (int a = 0; a < count; ++a) fn(a);
-    }
-}
-
 // The values at a node of the opponent: the sum of its children's.
 void sumChildValues(const float* childValues, int actions, int hands, float* out) {
     std::copy(childValues, childValues + hands, out);
@@ -94,7 +84,7 @@ void DcfrTrainer::ownDecision(int node, int context, int player, const float* op
     const int hands = game_.handCount(player);
     ScratchScope scope;
     float* childValues = scope.floats(static_cast<std::size_t>(n.childCount) * hands);
-    forEachChild(n.street < kRiver, n.childCount, [&](int a) {
+    parallelFor(0, n.childCount, [&](int a) {
         traverse(n.firstChild + a, context, player, oppReach,
                  childValues + static_cast<std::size_t>(a) * hands);
     });
@@ -111,7 +101,7 @@ void DcfrTrainer::opponentDecision(int node, int context, int player, const floa
     opponentReach(node, context, 1 - player, oppReach, childReach);
 
     float* childValues = scope.floats(static_cast<std::size_t>(actions) * hands);
-    forEachChild(n.street < kRiver, actions, [&](int a) {
+    parallelFor(0, actions, [&](int a) {
         const float* reach = childReach + static_cast<std::size_t>(a) * oppHands;
         float* values = childValues + static_cast<std::size_t>(a) * hands;
         if (allZero(reach, oppHands)) {

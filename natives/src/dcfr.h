@@ -31,6 +31,7 @@ class DcfrTrainer {
     };
 
     void traverse(int node, int context, int player, const float* oppReach, float* out);
+    // Flop decisions, depth first; each action's subtree holds whole streets and runs in parallel.
     void ownDecision(int node, int context, int player, const float* oppReach, float* out);
     void opponentDecision(int node, int context, int player, const float* oppReach, float* out);
     // A turn tree on one turn board: its nodes a level at a time, then the river trees of all its

@@ -65,6 +65,12 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
     plan.foldReach.clear();
     plan.compatible.clear();
     ScratchScope scope;
+    // Loads the storage block of line l's subtree on this river card (offset 0) or the next (1).
+    const auto prefetchBlock = [&](int l, int offset) {
+        const std::int64_t blockSize = game.layout.segmentSize[nodes[roots[l]].segment];
+        const std::int64_t block = game.slot(roots[l], context).offset - game.layout.nodeOffset[roots[l]];
+        game.storage.prefetch(block + offset * blockSize, blockSize);
+    };
     const std::size_t next = static_cast<std::size_t>(context) + 1;
     const bool nextIsSibling = next < game.contexts.contexts.size() &&
                                game.contexts.contexts[next].parent == game.contexts.contexts[context].parent;
@@ -80,10 +86,7 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
         // The subtree's numbers lie in one block: start loading all of it now, and the block of the
         // same subtree on the next river card, which this thread usually takes next, once the
         // terminals are being computed.
-        const int segment = nodes[roots[l]].segment;
-        const std::int64_t blockSize = game.layout.segmentSize[segment];
-        const std::int64_t block = game.slot(roots[l], context).offset - game.layout.nodeOffset[roots[l]];
-        game.storage.prefetch(block, blockSize);
+        prefetchBlock(l, 0);
     }
 
     // Down: parents come before their children.
@@ -97,13 +100,13 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
             switch (n.kind) {
                 case NodeKind::Fold: {
                     // The player's own folds share the reach of their parent: one sum serves them all.
-                    const auto known = std::find(plan.foldReach.begin(), plan.foldReach.end(), reach);
-                    if (known == plan.foldReach.end()) {
+                    const auto index = static_cast<int>(
+                        std::find(plan.foldReach.begin(), plan.foldReach.end(), reach) - plan.foldReach.begin());
+                    if (index == static_cast<int>(plan.foldReach.size())) {
                         plan.foldReach.push_back(reach);
                         plan.compatible.push_back(scope.floats(hands));
                     }
-                    const auto index = std::find(plan.foldReach.begin(), plan.foldReach.end(), reach);
-                    plan.folds.push_back({root + (e - base), e, static_cast<int>(index - plan.foldReach.begin())});
+                    plan.folds.push_back({root + (e - base), e, index});
                     break;
                 }
                 case NodeKind::Showdown:
@@ -140,11 +143,7 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
 
     if (nextIsSibling) {
         for (int l = 0; l < lines; ++l) {
-            if (plan.reach[plan.first[l]] == nullptr) continue;
-            const int segment = nodes[roots[l]].segment;
-            const std::int64_t blockSize = game.layout.segmentSize[segment];
-            const std::int64_t block = game.slot(roots[l], context).offset - game.layout.nodeOffset[roots[l]];
-            game.storage.prefetch(block + blockSize, blockSize);
+            if (plan.reach[plan.first[l]] != nullptr) prefetchBlock(l, 1);
         }
     }
 
