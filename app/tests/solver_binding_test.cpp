@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QCoro/QCoroTimer>
 #include <QTimer>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -130,17 +132,24 @@ TEST_F(SolverBindingTest, TimersKeepFiringWhileASolveRuns) {
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (runPending && ++ticksWhileRunning == 5) {
-            api_.cancelSolver(progress);  // the run stops soon after; more ticks may come meanwhile
-        }
+        if (runPending) ++ticksWhileRunning;
     });
     timer.start();
     QCoro::Task<double> run = api_.runSolver(solver);
-    const double exploitability = waitForTask([&]() -> QCoro::Task<double> {
-        const double result = co_await run;
-        runPending = false;
-        co_return result;
-    }());
+    // The cancel waits for a few ticks and for the first measured exploitability (progress above 0), so
+    // that the run has a result to give however slowly the machine gets there; progress queries answer
+    // while the run is pending.
+    const double exploitability =
+        waitForTask([](NativesImpl& api, const ArcResultProgress& progress, QCoro::Task<double>& run,
+                       const int& ticks, bool& pending) -> QCoro::Task<double> {
+            while (ticks < 5 || co_await api.getSolveProgress(progress) == 0) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            }
+            co_await api.cancelSolver(progress);  // the run stops soon after; more ticks may come meanwhile
+            const double result = co_await run;
+            pending = false;
+            co_return result;
+        }(api_, progress, run, ticksWhileRunning, runPending));
     EXPECT_GE(ticksWhileRunning, 5);
     EXPECT_GT(exploitability, 0);
 }
