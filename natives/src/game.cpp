@@ -165,6 +165,10 @@ void normalizePositive(const float* values, int actions, int hands, float* out, 
     }
 }
 
+void repeatHandBlock(float* values, int hands, int width) {
+    for (int copy = hands; copy < width; copy += hands) std::copy(values, values + hands, values + copy);
+}
+
 bool allZero(const float* values, int count) {
     // Blocks of 16 without a branch inside vectorize; most vectors that are not zero end in the first.
     constexpr int kBlock = 16;

@@ -69,4 +69,8 @@ void normalizePositive(const float* values, int actions, int hands, float* out, 
 
 bool allZero(const float* values, int count);
 
+// A terminal's values filled into a node of `width` floats: the first `hands` values repeated into
+// every following block of `hands`.
+void repeatHandBlock(float* values, int hands, int width);
+
 }  // namespace natives

@@ -172,14 +172,8 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
         for (int h = 0; h < hands; ++h) values[h] = payoff * compatible[h];
     }
     if (width > hands) {
-        for (std::size_t k = 0; k < showdowns; ++k) {
-            float* values = plan.showdowns[k].out;
-            for (int copy = hands; copy < width; copy += hands) std::copy(values, values + hands, values + copy);
-        }
-        for (const Fold& fold : plan.folds) {
-            float* values = plan.values[fold.entry];
-            for (int copy = hands; copy < width; copy += hands) std::copy(values, values + hands, values + copy);
-        }
+        for (std::size_t k = 0; k < showdowns; ++k) repeatHandBlock(plan.showdowns[k].out, hands, width);
+        for (const Fold& fold : plan.folds) repeatHandBlock(plan.values[fold.entry], hands, width);
     }
 
     // Up: children come after their parents.
@@ -192,13 +186,6 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
             combine(root + (e - base), plan.values[base + (n.firstChild - root)], plan.values[e]);
         }
     }
-}
-
-// One river tree.
-template <class ChildReach, class Combine>
-void riverSubtreeValues(const Game& game, int root, int context, int player, const float* oppReach, float* out,
-                        int width, ChildReach&& childReach, Combine&& combine) {
-    riverSubtreeValues(game, &root, 1, context, player, oppReach, out, width, childReach, combine);
 }
 
 }  // namespace natives

@@ -54,9 +54,7 @@ void turnTreeValues(const Game& game, int root, int context, int player, const f
             case NodeKind::Fold:
             case NodeKind::Showdown:
                 terminalValues(game, n, context, player, entry.reach, entry.values);
-                for (int copy = hands; copy < width; copy += hands) {
-                    std::copy(entry.values, entry.values + hands, entry.values + copy);
-                }
+                repeatHandBlock(entry.values, hands, width);
                 break;
             case NodeKind::Chance:
                 lines.push_back(static_cast<int>(e));
