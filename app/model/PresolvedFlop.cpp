@@ -143,6 +143,12 @@ bool PresolvedFlop::operator==(const PresolvedFlop& other) const {
            maxBB == other.maxBB && ipPos == other.ipPos && is3bet == other.is3bet;
 }
 
+bool PresolvedFlop::isInSituationFolder(const QString& cacheRoot, const QString& filePath) {
+    const QString relative = QDir(cacheRoot).relativeFilePath(filePath);
+    const QStringList parts = QDir::cleanPath(relative).split(u'/', Qt::SkipEmptyParts);
+    return parts.size() == 3 && (parts[0] == QLatin1String(kSubsetsDirName) || parts[0] == QLatin1String(kAllDirName));
+}
+
 QString PresolvedFlop::dirName() const {
     QString text = QStringLiteral("max") + QString::number(maxPlayer) + u'_' + QString::number(maxBB) +
                    QStringLiteral("bb_") + name(matchType) + QStringLiteral("_ip_") + name(ipPos);

@@ -93,6 +93,10 @@ class PresolvedFlop : public std::enable_shared_from_this<PresolvedFlop> {
     // The situation folder's name: "max6_100bb_cash_ip_bu", "max9_40bb_mtt_ip_utg_3bet".
     QString dirName() const;
 
+    // Whether filePath lies in a situation folder below cacheRoot (cacheRoot/subsets/<situation>/ or
+    // cacheRoot/all/<situation>/).
+    static bool isInSituationFolder(const QString& cacheRoot, const QString& filePath);
+
     // ---- the cache root -------------------------------------------------------------------------------
 
     // R joined with "subsets" or "all"; the preference is read on every call.

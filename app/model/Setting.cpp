@@ -1,5 +1,7 @@
 #include "model/Setting.h"
 
+#include "model/PresolvedFlop.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -243,7 +245,12 @@ QCoro::Task<> Setting::checkAndDeleteIfCacheOOM() {
     // co_await expression twice (a copied capture of the lambda here), so none may live in that expression.
     std::function<QCoro::Task<>()> trim = [this, cachePath]() -> QCoro::Task<> {
         QCoro::Task<QStringList> listing = getFilesInFolder(cachePath);
-        const QStringList files = co_await listing;
+        // Presolved situations share this folder; they are hours of solving and only the user's explicit
+        // deletion removes them, so the trim neither counts nor deletes their files.
+        QStringList files = co_await listing;
+        files.removeIf([&cachePath](const QString& file) {
+            return PresolvedFlop::isInSituationFolder(cachePath, file);
+        });
         const int limit = co_await getMaxCacheCountOfSolvedFlop();
         if (files.size() <= limit) {
             logInfo(

@@ -251,6 +251,34 @@ TEST(CacheTrim, KeepsTheMostRecentlyAccessedFiles) {
     }
 }
 
+TEST_F(SettingTest, StartupTrimLeavesPresolvedSituationsAlone) {
+    // A whole situation built from the 184-flop subset (a solution and a range file per flop), one built from
+    // all flops, and loose files beside them: the trim at start keeps every situation file and trims the rest
+    // to the default limit of 4, oldest access first.
+    QStringList situationFiles;
+    for (int flop = 0; flop < 184; ++flop) {
+        for (const char* suffix : {".bin", ".bin.range"}) {
+            const QString relative = QStringLiteral("subsets/max6_100bb_cash_ip_bu/flop%1%2").arg(flop).arg(suffix);
+            env_.makeCacheFile(relative, 10000 + flop);
+            situationFiles << env_.cachePath(relative);
+        }
+    }
+    env_.makeCacheFile("all/max9_40bb_mtt_ip_utg_3bet/AsKd7h.bin", 20000);
+    situationFiles << env_.cachePath("all/max9_40bb_mtt_ip_utg_3bet/AsKd7h.bin");
+    for (int index = 0; index < 6; ++index) {
+        env_.makeCacheFile(QStringLiteral("loose%1.bin").arg(index), 100 * (index + 1));
+    }
+
+    waitForTask(Setting().callOnInit());
+
+    for (const QString& path : situationFiles) {
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    for (int index = 0; index < 6; ++index) {
+        EXPECT_EQ(QFile::exists(env_.cachePath(QStringLiteral("loose%1.bin").arg(index))), index < 4) << index;
+    }
+}
+
 TEST_F(SettingTest, CallOnInitWithoutCacheFolderOnlyLogs) {
     LogCapture capture;
     waitForTask(Setting().callOnInit());

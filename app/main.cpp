@@ -1,0 +1,161 @@
+#include "main.h"
+
+#include <QCoro/QCoroSignal>
+#include <boost/core/demangle.hpp>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMetaEnum>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "ThrowSite.h"
+#include "Translations.h"
+#include "home_page.h"
+#include "model/HeroPreflopStrategy.h"
+#include "model/Setting.h"
+#include "native.h"
+#include "uis/SnackMessages.h"
+#include "utils/log.h"
+#include "utils/tr.h"
+
+namespace {
+
+struct ErrorDetails {
+    std::string summary;
+    std::string details;
+    std::optional<std::string> stackTrace;
+};
+
+std::string eventTypeName(const QEvent* event) {
+    if (event == nullptr) {
+        return "none";
+    }
+    const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+    return name != nullptr ? name : std::to_string(static_cast<int>(event->type()));
+}
+
+ErrorDetails describe(const std::exception_ptr& error, const QObject* receiver, const QEvent* event) {
+    ErrorDetails result;
+    std::string what;
+    const void* thrownObject = nullptr;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        what = boost::core::demangle(typeid(exception).name()) + ": " + exception.what();
+        thrownObject = dynamic_cast<const void*>(&exception);
+    } catch (...) {
+        what = "unknown exception";
+    }
+    const std::string receiverText =
+        receiver != nullptr ? std::string(receiver->metaObject()->className()) +
+                                  (receiver->objectName().isEmpty() ? "" : " \"" + receiver->objectName().toStdString() + "\"")
+                            : "none";
+    result.summary = "Unhandled exception in event handler: " + what;
+    result.details = what + " (receiver: " + receiverText + ", event: " + eventTypeName(event) + ")";
+    result.stackTrace = throwSiteOf(thrownObject);
+    if (!result.stackTrace) {
+        result.stackTrace = currentStackTrace();
+    }
+    return result;
+}
+
+// Set to print how long the start took and quit once the first frame is painted (start-up benchmarks).
+constexpr char kExitAfterFirstFrameVariable[] = "QUINTOR_EXIT_AFTER_FIRST_FRAME";
+
+QElapsedTimer& processClock() {
+    static QElapsedTimer clock;
+    return clock;
+}
+
+class FirstFrameProbe : public QObject {
+  public:
+    explicit FirstFrameProbe(QWidget* watched) : QObject(watched), started_(processClock()) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [elapsed = started_.elapsed()] {
+                std::fprintf(stdout, "first frame painted after %lld ms\n", static_cast<long long>(elapsed));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+  private:
+    QElapsedTimer started_;
+};
+
+}  // namespace
+
+QuintorApplication::QuintorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setOrganizationName(QStringLiteral("Quintor"));
+    setApplicationName(QStringLiteral("Quintor"));
+}
+
+bool QuintorApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportFrameworkError(std::current_exception(), receiver, event);
+    }
+}
+
+void reportFrameworkError(std::exception_ptr error, const QObject* receiver, const QEvent* event) {
+    const ErrorDetails details = describe(error, receiver, event);
+    std::fprintf(stderr, "%s\n    %s\n%s\n", details.summary.c_str(), details.details.c_str(),
+                 details.stackTrace.value_or("").c_str());
+    std::fflush(stderr);
+    logError(details.summary, details.details, details.stackTrace);
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+QCoro::Task<> appMain(QMainWindow* window) {
+    QPointer<QMainWindow> shown(window);
+    std::optional<QString> nativesFailure;
+    try {
+        apis();
+    } catch (const std::exception& error) {
+        nativesFailure = QString::fromStdString(error.what());
+        logError("cannot initialise natives library", error.what());
+    }
+
+    Translations::instance().init();
+
+    QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges();
+    co_await ranges;
+
+    Setting::instance().callOnInit();
+
+    if (!shown) {
+        co_return;
+    }
+    auto* root = new MyApp(window);
+    if (qEnvironmentVariableIsSet(kExitAfterFirstFrameVariable)) {
+        new FirstFrameProbe(root->homePage());
+    }
+    window->show();
+    if (nativesFailure) {
+        showSnackMessages(trFormat(QT_TRANSLATE_NOOP("Quintor", "The solver library {} could not be loaded: {}"),
+                                   {nativesLibraryFileName(), *nativesFailure}),
+                          window);
+    }
+}
+
+int runQuintor(int argc, char** argv) {
+    processClock().start();
+    QuintorApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Quintor"));
+    window.setGeometry(10, 10, 1280, 720);
+    // The entry shows the window once the shell is in it.
+    QCoro::Task<> entry = appMain(&window);
+    return application.exec();
+}

@@ -1,0 +1,264 @@
+#include "poker_hand.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <array>
+#include <cmath>
+
+#include "uis/StrategyColors.h"
+
+namespace {
+
+constexpr double kLabelPixelSize = 12;
+constexpr double kLabelInset = 3;
+constexpr double kSelectionFrameWidth = 2;
+const QColor kSelectionFrameColor{0xee, 0xff, 0x41};
+
+QString handClassText(const RangeCardPair& hand) {
+    return hand.toString();
+}
+
+PokerHandCard wholeCellIn(const RangeCardPair& hand, const QColor& color, bool isSelected,
+                          PokerHandCard::HoverHandler onHover) {
+    PokerHandCard card;
+    card.hand = PokerHand{hand, handClassText, {HierarchyRatio{100, {}}}};
+    card.colors = {color};
+    card.isSelected = isSelected;
+    card.onHover = std::move(onHover);
+    return card;
+}
+
+}  // namespace
+
+void HandPainter::paint(QPainter& painter, const QRectF& cell) const {
+    // Random mode draws by the same rule: the maker has already reduced such a cell to one band.
+    (void)randomMode_;
+    if (colors_.isEmpty()) {
+        return;
+    }
+    if (colors_.size() == 1) {
+        painter.fillRect(cell, colors_.front());
+        return;
+    }
+    double left = cell.left();
+    const qsizetype bands = std::min(colors_.size(), hand_.ratios.size());
+    for (qsizetype i = 0; i < bands; ++i) {
+        const double width = hand_.ratios[i].value / 100.0 * cell.width();
+        painter.fillRect(QRectF(left, cell.top(), width, cell.height()), colors_[i]);
+        left += width;
+    }
+}
+
+PokerHandCard PokerHandCard::defaultMaker(const RangeCardPair& hand, HoverHandler onHover, bool isSelected) {
+    return wholeCellIn(hand, kFoldColorFaceRaise, isSelected, std::move(onHover));
+}
+
+PokerHandCard PokerHandCard::foldBeforeCurrentAction(const RangeCardPair& hand, bool isSelected,
+                                                     HoverHandler onHover) {
+    return wholeCellIn(hand, kPokerHandBkColor, isSelected, std::move(onHover));
+}
+
+PokerHandCard PokerHandCard::commonForMaker(const RangeCardFrequency& frequency, bool isSelected,
+                                            PressHandler onPress, DragEnterHandler onDragEnter,
+                                            int randomNumber, bool randomMode, Options options) {
+    const std::array<double, 4> shares = {frequency.allin, frequency.raise, frequency.call, frequency.fold};
+    const std::array<QColor, 4> colors = {kHugeRaiseOrBetHeavilyColor, kRaiseColor, kCallOrLimpColor,
+                                          kFoldColorFaceRaise};
+    PokerHandCard card;
+    card.hand = PokerHand{frequency.cardPair, handClassText, {}};
+    if (!randomMode) {
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            if (shares[i] > 0) {
+                card.hand.ratios.append(HierarchyRatio{shares[i], {}});
+                card.colors.append(colors[i]);
+            }
+        }
+    } else {
+        double runningSum = 0;
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            runningSum += shares[i];
+            const bool isFold = i == shares.size() - 1;
+            if (runningSum >= randomNumber && (isFold || runningSum > 0)) {
+                card.hand.ratios.append(HierarchyRatio{100, {}});
+                card.colors.append(colors[i]);
+                break;
+            }
+        }
+    }
+    card.isSelected = isSelected;
+    card.onPress = std::move(onPress);
+    card.onDragEnter = std::move(onDragEnter);
+    card.randomMode = randomMode;
+    card.rightBottomText = std::move(options.rightBottomText);
+    card.tooltip = std::move(options.tooltip);
+    card.onHover = std::move(options.onHover);
+    return card;
+}
+
+void PokerHandCard::paint(QPainter& painter, const QRectF& rect) const {
+    HandPainter(hand, randomMode, colors).paint(painter, rect);
+
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(static_cast<int>(kLabelPixelSize));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QRectF textArea = rect.adjusted(kLabelInset, 1, -kLabelInset, -1);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop, hand.toString());
+    if (rightBottomText) {
+        painter.drawText(textArea, Qt::AlignRight | Qt::AlignBottom, *rightBottomText);
+    }
+
+    if (isSelected) {
+        const double half = kSelectionFrameWidth / 2;
+        painter.setPen(QPen(kSelectionFrameColor, kSelectionFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(half, half, -half, -half));
+    }
+}
+
+PokerHandCardView::PokerHandCardView(PokerHandCard card, QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setCard(std::move(card));
+}
+
+void PokerHandCardView::setCard(PokerHandCard card) {
+    card_ = std::move(card);
+    setToolTip(card_.tooltip.value_or(QString()));
+    update();
+}
+
+void PokerHandCardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    card_.paint(painter, rect());
+}
+
+void PokerHandCardView::mousePressEvent(QMouseEvent*) {
+    if (card_.onPress) {
+        card_.onPress(card_.hand.hand, card_.isSelected);
+    }
+}
+
+void PokerHandCardView::mouseMoveEvent(QMouseEvent*) {
+    if (card_.onHover) {
+        card_.onHover(card_.hand);
+    }
+}
+
+void PokerHandCardView::enterEvent(QEnterEvent* event) {
+    if (event->buttons() != Qt::NoButton && card_.onDragEnter) {
+        card_.onDragEnter(card_.hand.hand);
+    }
+}
+
+PokerHandGrid::PokerHandGrid(int columns, QWidget* parent) : QWidget(parent), columns_(std::max(columns, 1)) {
+    setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void PokerHandGrid::setCells(QList<PokerHandCard> cells) {
+    cells_ = std::move(cells);
+    updateGeometry();
+    update();
+}
+
+int PokerHandGrid::rows() const {
+    return static_cast<int>((cells_.size() + columns_ - 1) / columns_);
+}
+
+QRectF PokerHandGrid::cellRect(int index) const {
+    const int rowCount = std::max(rows(), 1);
+    const double cellWidth = (width() - kSpacing * (columns_ - 1)) / columns_;
+    const double cellHeight = (height() - kSpacing * (rowCount - 1)) / rowCount;
+    const int row = index / columns_;
+    const int column = index % columns_;
+    return {column * (cellWidth + kSpacing), row * (cellHeight + kSpacing), cellWidth, cellHeight};
+}
+
+int PokerHandGrid::cellAt(const QPointF& point) const {
+    const int rowCount = std::max(rows(), 1);
+    const double columnPitch = (width() + kSpacing) / columns_;
+    const double rowPitch = (height() + kSpacing) / rowCount;
+    if (point.x() < 0 || point.y() < 0 || columnPitch <= 0 || rowPitch <= 0) {
+        return -1;
+    }
+    const int column = static_cast<int>(point.x() / columnPitch);
+    const int row = static_cast<int>(point.y() / rowPitch);
+    const int index = row * columns_ + column;
+    if (column >= columns_ || index >= cells_.size() || !cellRect(index).contains(point)) {
+        return -1;
+    }
+    return index;
+}
+
+QSize PokerHandGrid::sizeHint() const {
+    const int side = 44;
+    return {columns_ * side, std::max(rows(), 1) * side};
+}
+
+int PokerHandGrid::heightForWidth(int width) const {
+    const double cellWidth = (width - kSpacing * (columns_ - 1)) / columns_;
+    const int rowCount = std::max(rows(), 1);
+    return static_cast<int>(std::ceil(cellWidth * rowCount + kSpacing * (rowCount - 1)));
+}
+
+void PokerHandGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRectF exposed = event->rect();
+    for (int i = 0; i < cells_.size(); ++i) {
+        const QRectF rect = cellRect(i);
+        if (rect.intersects(exposed)) {
+            cells_[i].paint(painter, rect);
+        }
+    }
+}
+
+void PokerHandGrid::mousePressEvent(QMouseEvent* event) {
+    const int index = cellAt(event->position());
+    dragCell_ = index;
+    if (index >= 0 && cells_[index].onPress) {
+        // The handler may replace the cells; work on a copy of the one pressed.
+        const PokerHandCard card = cells_[index];
+        card.onPress(card.hand.hand, card.isSelected);
+    }
+}
+
+void PokerHandGrid::mouseMoveEvent(QMouseEvent* event) {
+    const int index = cellAt(event->position());
+    if (index < 0) {
+        return;
+    }
+    const PokerHandCard card = cells_[index];
+    if (event->buttons() != Qt::NoButton && index != dragCell_) {
+        dragCell_ = index;
+        if (card.onDragEnter) {
+            card.onDragEnter(card.hand.hand);
+        }
+    }
+    if (card.onHover) {
+        card.onHover(card.hand);
+    }
+}
+
+void PokerHandGrid::mouseReleaseEvent(QMouseEvent*) {
+    dragCell_ = -1;
+}
+
+bool PokerHandGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = cellAt(help->pos());
+        if (index >= 0 && cells_[index].tooltip && !cells_[index].tooltip->isEmpty()) {
+            QToolTip::showText(help->globalPos(), *cells_[index].tooltip, this, cellRect(index).toRect());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}

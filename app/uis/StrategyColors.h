@@ -1,0 +1,12 @@
+#pragma once
+
+// The colours every strategy picture shares: one per action kind, and the colour of a hand that is not in
+// the range at the current decision.
+
+#include <QColor>
+
+inline const QColor kHugeRaiseOrBetHeavilyColor{0x7d, 0x1f, 0x1f};  // all-in
+inline const QColor kRaiseColor{0xf0, 0x3c, 0x3c};                  // raise or bet
+inline const QColor kCallOrLimpColor{0x5a, 0xb9, 0x66};             // call, limp or check
+inline const QColor kFoldColorFaceRaise{0x3d, 0x7c, 0xb8};          // fold, or in range without a strategy
+inline const QColor kPokerHandBkColor{0x1e, 0x1e, 0x1e};            // folded before the current decision

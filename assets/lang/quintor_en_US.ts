@@ -1,0 +1,175 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="en_US">
+<context>
+    <name>Quintor</name>
+    <message>
+        <source>spade</source>
+        <translation>spade</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>heart</translation>
+    </message>
+    <message>
+        <source>diamond</source>
+        <translation>diamond</translation>
+    </message>
+    <message>
+        <source>club</source>
+        <translation>club</translation>
+    </message>
+    <message>
+        <source>invalid range string</source>
+        <translation>invalid range string</translation>
+    </message>
+    <message>
+        <source>The range of {src_pos} in stage {stage} is empty</source>
+        <translation>The range of {src_pos} in stage {stage} is empty</translation>
+    </message>
+    <message>
+        <source>Allin</source>
+        <translation>Allin</translation>
+    </message>
+    <message>
+        <source>Raise</source>
+        <translation>Raise</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Fold</source>
+        <translation>Fold</translation>
+    </message>
+    <message>
+        <source>User Define</source>
+        <translation>User Define</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Bet</source>
+        <translation>Bet</translation>
+    </message>
+    <message>
+        <source>Failed to find range for bb on facing rfi from {}</source>
+        <translation>Failed to find range for bb on facing rfi from {}</translation>
+    </message>
+    <message>
+        <source>Failed to find range for {} on RFI </source>
+        <translation>Failed to find range for {} on RFI </translation>
+    </message>
+    <message>
+        <source>Solver only support head-up match</source>
+        <translation>Solver only support head-up match</translation>
+    </message>
+    <message>
+        <source>Failed to get range for {} on stage:{}</source>
+        <translation>Failed to get range for {} on stage:{}</translation>
+    </message>
+    <message>
+        <source>Hero</source>
+        <translation>Hero</translation>
+    </message>
+    <message>
+        <source>Waiting solver...</source>
+        <translation>Waiting solver...</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dismiss</translation>
+    </message>
+    <message>
+        <source>Use presoved flop:{}</source>
+        <translation>Use presoved flop:{}</translation>
+    </message>
+    <message>
+        <source>No similar presoved flop,please create first</source>
+        <translation>No similar presoved flop,please create first</translation>
+    </message>
+    <message>
+        <source>Select at least cards</source>
+        <translation>Select at least {} cards</translation>
+    </message>
+    <message>
+        <source>{} is already in play and cannot be picked</source>
+        <translation>{} is already in play and cannot be picked</translation>
+    </message>
+    <message>
+        <source>{} is typed twice</source>
+        <translation>{} is typed twice</translation>
+    </message>
+    <message>
+        <source>Enter Card Abbreviation Like JcQd</source>
+        <translation>Enter Card Abbreviation Like JcQd</translation>
+    </message>
+    <message>
+        <source>h Means heart suit, s means spade suit, d means diamond suit, c means club suit</source>
+        <translation>h Means heart suit, s means spade suit, d means diamond suit, c means club suit</translation>
+    </message>
+    <message>
+        <source>Clear All (C)</source>
+        <translation>Clear All (C)</translation>
+    </message>
+    <message>
+        <source>Flop Cards</source>
+        <translation>Flop Cards</translation>
+    </message>
+    <message>
+        <source>Turn Card</source>
+        <translation>Turn Card</translation>
+    </message>
+    <message>
+        <source>River Card</source>
+        <translation>River Card</translation>
+    </message>
+    <message>
+        <source>Quintor</source>
+        <translation>Quintor</translation>
+    </message>
+    <message>
+        <source>Pre-solved flops</source>
+        <translation>Pre-solved flops</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Main Menu</source>
+        <translation>Main Menu</translation>
+    </message>
+    <message>
+        <source>The page &quot;{}&quot; is not available in this version yet.</source>
+        <translation>The page &quot;{}&quot; is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>Open navigation menu</translation>
+    </message>
+    <message>
+        <source>Switch between light and dark theme</source>
+        <translation>Switch between light and dark theme</translation>
+    </message>
+    <message>
+        <source>Show language menu</source>
+        <translation>Show language menu</translation>
+    </message>
+    <message>
+        <source>System Language</source>
+        <translation>System Language</translation>
+    </message>
+    <message>
+        <source>Language:  {}</source>
+        <translation>Language:  {}</translation>
+    </message>
+    <message>
+        <source>The solver library {} could not be loaded: {}</source>
+        <translation>The solver library {} could not be loaded: {}</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,175 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en_US">
+<context>
+    <name>Quintor</name>
+    <message>
+        <source>spade</source>
+        <translation>黑桃</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>红桃</translation>
+    </message>
+    <message>
+        <source>diamond</source>
+        <translation>方块</translation>
+    </message>
+    <message>
+        <source>club</source>
+        <translation>梅花</translation>
+    </message>
+    <message>
+        <source>invalid range string</source>
+        <translation>无效的范围文本</translation>
+    </message>
+    <message>
+        <source>The range of {src_pos} in stage {stage} is empty</source>
+        <translation>{src_pos} 在 {stage} 阶段的范围为空</translation>
+    </message>
+    <message>
+        <source>Allin</source>
+        <translation>全下</translation>
+    </message>
+    <message>
+        <source>Raise</source>
+        <translation>加注</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>跟注</translation>
+    </message>
+    <message>
+        <source>Fold</source>
+        <translation>弃牌</translation>
+    </message>
+    <message>
+        <source>User Define</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Bet</source>
+        <translation>下注</translation>
+    </message>
+    <message>
+        <source>Failed to find range for bb on facing rfi from {}</source>
+        <translation>找不到大盲位面对 {} 开池加注时的范围</translation>
+    </message>
+    <message>
+        <source>Failed to find range for {} on RFI </source>
+        <translation>找不到 {} 开池加注的范围</translation>
+    </message>
+    <message>
+        <source>Solver only support head-up match</source>
+        <translation>求解器只支持单挑（两名玩家）的底池</translation>
+    </message>
+    <message>
+        <source>Failed to get range for {} on stage:{}</source>
+        <translation>无法获取 {} 在阶段 {} 的范围</translation>
+    </message>
+    <message>
+        <source>Hero</source>
+        <translation>英雄</translation>
+    </message>
+    <message>
+        <source>Waiting solver...</source>
+        <translation>等待求解器……</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Use presoved flop:{}</source>
+        <translation>使用预解翻牌：{}</translation>
+    </message>
+    <message>
+        <source>No similar presoved flop,please create first</source>
+        <translation>没有相似的预解翻牌，请先创建</translation>
+    </message>
+    <message>
+        <source>Select at least cards</source>
+        <translation>请选择 {} 张牌</translation>
+    </message>
+    <message>
+        <source>{} is already in play and cannot be picked</source>
+        <translation>{} 已在牌面上，不能选择</translation>
+    </message>
+    <message>
+        <source>{} is typed twice</source>
+        <translation>{} 输入了两次</translation>
+    </message>
+    <message>
+        <source>Enter Card Abbreviation Like JcQd</source>
+        <translation>输入牌的缩写，如 JcQd</translation>
+    </message>
+    <message>
+        <source>h Means heart suit, s means spade suit, d means diamond suit, c means club suit</source>
+        <translation>h 表示红桃，s 表示黑桃，d 表示方块，c 表示梅花</translation>
+    </message>
+    <message>
+        <source>Clear All (C)</source>
+        <translation>全部清除 (C)</translation>
+    </message>
+    <message>
+        <source>Flop Cards</source>
+        <translation>翻牌</translation>
+    </message>
+    <message>
+        <source>Turn Card</source>
+        <translation>转牌</translation>
+    </message>
+    <message>
+        <source>River Card</source>
+        <translation>河牌</translation>
+    </message>
+    <message>
+        <source>Quintor</source>
+        <translation>Quintor</translation>
+    </message>
+    <message>
+        <source>Pre-solved flops</source>
+        <translation>预解翻牌</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Main Menu</source>
+        <translation>主菜单</translation>
+    </message>
+    <message>
+        <source>The page &quot;{}&quot; is not available in this version yet.</source>
+        <translation>“{}”页面在此版本中尚不可用。</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>打开导航菜单</translation>
+    </message>
+    <message>
+        <source>Switch between light and dark theme</source>
+        <translation>切换浅色和深色主题</translation>
+    </message>
+    <message>
+        <source>Show language menu</source>
+        <translation>显示语言菜单</translation>
+    </message>
+    <message>
+        <source>System Language</source>
+        <translation>系统语言</translation>
+    </message>
+    <message>
+        <source>Language:  {}</source>
+        <translation>语言：  {}</translation>
+    </message>
+    <message>
+        <source>The solver library {} could not be loaded: {}</source>
+        <translation>无法加载求解器库 {}：{}</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,175 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_Hant_TW" sourcelanguage="en_US">
+<context>
+    <name>Quintor</name>
+    <message>
+        <source>spade</source>
+        <translation>黑桃</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>紅心</translation>
+    </message>
+    <message>
+        <source>diamond</source>
+        <translation>方塊</translation>
+    </message>
+    <message>
+        <source>club</source>
+        <translation>梅花</translation>
+    </message>
+    <message>
+        <source>invalid range string</source>
+        <translation>無效的範圍文字</translation>
+    </message>
+    <message>
+        <source>The range of {src_pos} in stage {stage} is empty</source>
+        <translation>{src_pos} 在 {stage} 階段的範圍為空</translation>
+    </message>
+    <message>
+        <source>Allin</source>
+        <translation>全下</translation>
+    </message>
+    <message>
+        <source>Raise</source>
+        <translation>加注</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>跟注</translation>
+    </message>
+    <message>
+        <source>Fold</source>
+        <translation>棄牌</translation>
+    </message>
+    <message>
+        <source>User Define</source>
+        <translation>自訂</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>Bet</source>
+        <translation>下注</translation>
+    </message>
+    <message>
+        <source>Failed to find range for bb on facing rfi from {}</source>
+        <translation>找不到大盲位面對 {} 開池加注時的範圍</translation>
+    </message>
+    <message>
+        <source>Failed to find range for {} on RFI </source>
+        <translation>找不到 {} 開池加注的範圍</translation>
+    </message>
+    <message>
+        <source>Solver only support head-up match</source>
+        <translation>求解器只支援單挑（兩名玩家）的底池</translation>
+    </message>
+    <message>
+        <source>Failed to get range for {} on stage:{}</source>
+        <translation>無法取得 {} 在階段 {} 的範圍</translation>
+    </message>
+    <message>
+        <source>Hero</source>
+        <translation>英雄</translation>
+    </message>
+    <message>
+        <source>Waiting solver...</source>
+        <translation>等待求解器……</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Use presoved flop:{}</source>
+        <translation>使用預解翻牌：{}</translation>
+    </message>
+    <message>
+        <source>No similar presoved flop,please create first</source>
+        <translation>沒有相似的預解翻牌，請先建立</translation>
+    </message>
+    <message>
+        <source>Select at least cards</source>
+        <translation>請選擇 {} 張牌</translation>
+    </message>
+    <message>
+        <source>{} is already in play and cannot be picked</source>
+        <translation>{} 已在牌面上，不能選擇</translation>
+    </message>
+    <message>
+        <source>{} is typed twice</source>
+        <translation>{} 輸入了兩次</translation>
+    </message>
+    <message>
+        <source>Enter Card Abbreviation Like JcQd</source>
+        <translation>輸入牌的縮寫，如 JcQd</translation>
+    </message>
+    <message>
+        <source>h Means heart suit, s means spade suit, d means diamond suit, c means club suit</source>
+        <translation>h 表示紅心，s 表示黑桃，d 表示方塊，c 表示梅花</translation>
+    </message>
+    <message>
+        <source>Clear All (C)</source>
+        <translation>全部清除 (C)</translation>
+    </message>
+    <message>
+        <source>Flop Cards</source>
+        <translation>翻牌</translation>
+    </message>
+    <message>
+        <source>Turn Card</source>
+        <translation>轉牌</translation>
+    </message>
+    <message>
+        <source>River Card</source>
+        <translation>河牌</translation>
+    </message>
+    <message>
+        <source>Quintor</source>
+        <translation>Quintor</translation>
+    </message>
+    <message>
+        <source>Pre-solved flops</source>
+        <translation>預解翻牌</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Main Menu</source>
+        <translation>主選單</translation>
+    </message>
+    <message>
+        <source>The page &quot;{}&quot; is not available in this version yet.</source>
+        <translation>「{}」頁面在此版本中尚不可用。</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>開啟導覽選單</translation>
+    </message>
+    <message>
+        <source>Switch between light and dark theme</source>
+        <translation>切換淺色與深色主題</translation>
+    </message>
+    <message>
+        <source>Show language menu</source>
+        <translation>顯示語言選單</translation>
+    </message>
+    <message>
+        <source>System Language</source>
+        <translation>系統語言</translation>
+    </message>
+    <message>
+        <source>Language:  {}</source>
+        <translation>語言：  {}</translation>
+    </message>
+    <message>
+        <source>The solver library {} could not be loaded: {}</source>
+        <translation>無法載入求解器庫 {}：{}</translation>
+    </message>
+</context>
+</TS>

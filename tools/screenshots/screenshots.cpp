@@ -1,0 +1,122 @@
+// Renders the main window in its main states to PNG files (1280x720, offscreen): every page in both themes
+// and the three languages, the drawer open, the card picker with masked cards and a message bar.
+//   quintor-screenshots <output folder>
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QMainWindow>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "LanguageChoice.h"
+#include "home_page.h"
+#include "model/HeroPreflopStrategy.h"
+#include "model/Setting.h"
+#include "select_pokers_dialog.h"
+#include "uis/SnackMessages.h"
+#include "utils/tr.h"
+
+namespace {
+
+struct Look {
+    const char* name;      // file name part
+    const char* language;  // the stored language choice
+};
+
+constexpr Look kLanguages[] = {{"en", "English"}, {"zh_CN", "中文简体"}, {"zh_TW", "中文繁體"}};
+constexpr const char* kPageNames[] = {"analysis", "presolve", "settings"};
+
+// A main window with the shell, in the given theme and language, settled (no animation running).
+class Screen {
+  public:
+    Screen(bool light, const char* language) {
+        QSettings().setValue(Setting::kLightThemeKey, light);
+        QSettings().setValue(kCurrentLangKey, QString::fromUtf8(language));
+        window_.resize(1280, 720);
+        root_ = new MyApp(&window_);
+        window_.show();
+        QTest::qWaitFor([this] { return home()->languagePair().has_value(); }, 5000);
+        settle();
+    }
+
+    MyHomePage* home() const { return root_->homePage(); }
+    QMainWindow& window() { return window_; }
+
+    static void settle() { QTest::qWait(450); }
+
+    void save(const QString& path, QWidget* overlay = nullptr) {
+        QImage image(window_.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        window_.render(&image);
+        if (overlay != nullptr) {
+            QPainter painter(&image);
+            const QPoint at((image.width() - overlay->width()) / 2, (image.height() - overlay->height()) / 2);
+            overlay->render(&painter, at, QRegion(), QWidget::DrawChildren);
+        }
+        if (!image.save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+
+  private:
+    QMainWindow window_;
+    MyApp* root_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quintor-screenshots <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+
+    // A profile of its own: the renders never touch the user's settings or files.
+    QTemporaryDir profile;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.filePath("settings"));
+    QDir::setCurrent(profile.path());
+    QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges();
+    QTest::qWaitFor([&ranges] { return ranges.isReady(); }, 60000);
+
+    for (const bool light : {true, false}) {
+        const QString theme = light ? QStringLiteral("light") : QStringLiteral("dark");
+        for (const Look& look : kLanguages) {
+            Screen screen(light, look.language);
+            for (int page = 0; page < 3; ++page) {
+                screen.home()->_onItemTapped(page);
+                Screen::settle();
+                screen.save(out.filePath(QStringLiteral("%1_%2_%3.png").arg(kPageNames[page], theme, look.name)));
+            }
+            screen.home()->_onItemTapped(0);
+            screen.home()->openDrawer();
+            Screen::settle();
+            screen.save(out.filePath(QStringLiteral("drawer_%1_%2.png").arg(theme, look.name)));
+            screen.home()->closeDrawer();
+            Screen::settle();
+
+            CardPickRequest request;
+            request.cardCount = 1;
+            request.excludedCards = CardItem::parseCardItems("Qs Jh 2h");
+            SelectPokersDialog picker(request, &screen.window());
+            picker.show();
+            picker._clickAtPokerCard(CardItem::fromStr("Kd"));
+            picker._removeSelectedCardByIndex(0);
+            picker._onTextChange(QStringLiteral("Jh"));  // refused: shows why in the message bar
+            Screen::settle();
+            screen.save(out.filePath(QStringLiteral("card_picker_%1_%2.png").arg(theme, look.name)), &picker);
+            picker.close();
+        }
+    }
+    return 0;
+}
