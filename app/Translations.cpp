@@ -1,10 +1,31 @@
 #include "Translations.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTranslator>
 
 #include "utils/log.h"
+
+namespace {
+
+// Han characters are drawn differently in simplified and traditional Chinese (and in Japanese, which the
+// system's fallback may pick). The application font names the right CJK faces after its Latin one.
+void useHanFontsOf(AppLocale locale) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
+    const QStringList han = locale == AppLocale::zhHantTW
+                                ? QStringList{QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Microsoft JhengHei")}
+                                : QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei")};
+    QFont font = QGuiApplication::font();
+    const QString latin = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    font.setFamilies(QStringList{latin} + han);
+    QGuiApplication::setFont(font);
+}
+
+}  // namespace
 
 Translations& Translations::instance() {
     static auto* translations = new Translations();
@@ -79,5 +100,6 @@ void Translations::install(AppLocale locale) {
     current_ = locale;
     installed_ = true;
     QLocale::setDefault(QLocale(localeName(locale)));
+    useHanFontsOf(locale);
     emit localeChanged(locale);
 }

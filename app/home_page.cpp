@@ -147,11 +147,13 @@ NavigationDrawer::NavigationDrawer(MyHomePage* home) : QWidget(home), home_(home
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(0);
     header_ = new QLabel(panel_);
-    header_->setContentsMargins(28, 28, 16, 20);
     QFont headerFont = header_->font();
     headerFont.setPixelSize(20);
     header_->setFont(headerFont);
-    layout->addWidget(header_);
+    auto* headerBox = new QVBoxLayout();
+    headerBox->setContentsMargins(28, 28, 16, 20);
+    headerBox->addWidget(header_);
+    layout->addLayout(headerBox);
     for (int index = 0; index < pageList().size(); ++index) {
         auto* entry = new DrawerEntry(index, home, panel_);
         entries_.append(entry);
@@ -268,6 +270,7 @@ MyHomePage::MyHomePage(QWidget* parent) : QWidget(parent) {
     drawerButton_ = new QToolButton(titleBar);
     drawerButton_->setText(QStringLiteral("☰"));
     drawerButton_->setAutoRaise(true);
+    drawerButton_->setFocusPolicy(Qt::NoFocus);
     drawerButton_->setFixedSize(40, 40);
     QFont drawerFont = drawerButton_->font();
     drawerFont.setPixelSize(22);
@@ -279,6 +282,7 @@ MyHomePage::MyHomePage(QWidget* parent) : QWidget(parent) {
     titleLabel_->setFont(titleFont);
     themeToggle_ = new QToolButton(titleBar);
     themeToggle_->setAutoRaise(true);
+    themeToggle_->setFocusPolicy(Qt::NoFocus);
     themeToggle_->setIconSize(QSize(24, 24));
     themeToggle_->setFixedSize(40, 40);
     connect(themeToggle_, &QToolButton::clicked, this, [this] { toggleTheme(); });
@@ -290,6 +294,8 @@ MyHomePage::MyHomePage(QWidget* parent) : QWidget(parent) {
     languageButton_->setArrowType(Qt::DownArrow);
     languageButton_->setAutoRaise(true);
     languageButton_->setPopupMode(QToolButton::InstantPopup);
+    languageButton_->setFocusPolicy(Qt::NoFocus);
+    languageButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     languageButton_->hide();
     languageMenu_ = new QMenu(languageButton_);
     const QList<std::pair<QString, QString>> choices = {

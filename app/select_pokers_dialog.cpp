@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "uis/ModalBarrier.h"
 #include "uis/PokerCard.h"
 #include "uis/ScreenBuilders.h"
 #include "uis/SnackMessages.h"
@@ -151,6 +152,7 @@ SelectPokersDialog::SelectPokersDialog(const CardPickRequest& request, QWidget* 
     retranslate();
     redraw();
     textField_->setFocus();
+    ModalBarrier::cover(parent != nullptr ? parent->window() : nullptr, this);
 }
 
 void SelectPokersDialog::retranslate() {
@@ -371,7 +373,7 @@ void SelectPokersDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
+    painter.setBrush(palette().color(QPalette::Button));
     painter.drawRoundedRect(QRectF(rect()), kDialogRadius, kDialogRadius);
 }
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "uis/ModalBarrier.h"
+
 QString dialogResultText(DialogResult result) {
     return result == DialogResult::Ok ? QStringLiteral("DialogResult.Ok") : QStringLiteral("DialogResult.Cancel");
 }
@@ -46,6 +48,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, [this] { finishWith(DialogResult::Cancel); });
     connect(ok, &QPushButton::clicked, this, [this] { finishWith(DialogResult::Ok); });
+    ModalBarrier::cover(parent, this);
 }
 
 void ConfirmDialog::finishWith(DialogResult result) {

@@ -3,6 +3,7 @@
 //   quintor-screenshots <output folder>
 
 #include <QApplication>
+#include <QCursor>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QMainWindow>
@@ -39,6 +40,8 @@ class Screen {
         window_.resize(1280, 720);
         root_ = new MyApp(&window_);
         window_.show();
+        // The pointer rests away from every control, so nothing is drawn hovered.
+        QCursor::setPos(window_.mapToGlobal(QPoint(1200, 600)));
         QTest::qWaitFor([this] { return home()->languagePair().has_value(); }, 5000);
         settle();
     }
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quintor-screenshots <output folder>\n");
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     QDir().mkpath(out.path());
 
     // A profile of its own: the renders never touch the user's settings or files.
