@@ -182,7 +182,13 @@ class HeroPreflopStrategy {
     static std::optional<QString> _loadText(const QString& path);
     static std::optional<QList<RangeCardFrequency>> _readRanges(const QString& path, QString& failure);
     static void _mergeBetSizes(const QString& path, const MatchTypeAndMaxBBAndMaxPlayer& setting);
-    static void _loadListedFile(const RangeListEntry& entry);
+    // A range file read and parsed ahead of merging (none for "betsize.yaml").
+    struct ParsedRangeFile {
+        std::optional<QList<RangeCardFrequency>> records;
+        QString failure;
+    };
+    static ParsedRangeFile _parseListedFile(const RangeListEntry& entry);
+    static void _loadListedFile(const RangeListEntry& entry, const ParsedRangeFile& parsed);
     const double* _storedBetSize(const HeroPosAndStageAndVillainPos& key) const;
 
     TablePosition hero_;

@@ -1,9 +1,11 @@
 // The process-wide range library: listing and loading range files and "betsize.yaml".
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <exception>
 
@@ -203,7 +205,15 @@ QCoro::Task<> HeroPreflopStrategy::initBetSizeFromPath(QString path, MatchType m
     co_return;
 }
 
-void HeroPreflopStrategy::_loadListedFile(const RangeListEntry& entry) {
+HeroPreflopStrategy::ParsedRangeFile HeroPreflopStrategy::_parseListedFile(const RangeListEntry& entry) {
+    ParsedRangeFile parsed;
+    if (fileNameOf(entry.path) != QLatin1String(kBetSizeFileName)) {
+        parsed.records = _readRanges(entry.path, parsed.failure);
+    }
+    return parsed;
+}
+
+void HeroPreflopStrategy::_loadListedFile(const RangeListEntry& entry, const ParsedRangeFile& parsed) {
     LibraryState& library = _library();
     const QString folderName = parentFolderName(entry.path);
     const std::optional<MatchTypeAndMaxBBAndMaxPlayer> setting = parseRangeDir(folderName);
@@ -229,10 +239,9 @@ void HeroPreflopStrategy::_loadListedFile(const RangeListEntry& entry) {
         logInfo(QStringLiteral("already add ranges to key:") + key->toString());
         return;
     }
-    QString failure;
-    const std::optional<QList<RangeCardFrequency>> records = _readRanges(entry.path, failure);
+    const std::optional<QList<RangeCardFrequency>>& records = parsed.records;
     if (!records) {
-        logError(QStringLiteral("failed to load ranges from path:") + entry.path, failure);
+        logError(QStringLiteral("failed to load ranges from path:") + entry.path, parsed.failure);
         return;
     }
     RangeClassMap& classes = (*stageMap)[*key];
@@ -253,9 +262,16 @@ QCoro::Task<> HeroPreflopStrategy::initPreflopRanges(bool forceUpdate) {
     }
     library.loaded = true;
     const QList<RangeListEntry> entries = co_await queryCurrentRangeList(false, forceUpdate);
-    for (const RangeListEntry& entry : entries) {
+    // Reading and parsing the files is nearly all the time a start takes: it runs on the thread pool, a file
+    // per task, while the results are merged here on the event loop in list order, so that which file wins
+    // stays exactly as listed (user files before the shipped ones).
+    QFuture<ParsedRangeFile> parsing = QtConcurrent::mapped(entries, &HeroPreflopStrategy::_parseListedFile);
+    co_await parsing;
+    const QList<ParsedRangeFile> parsed = parsing.results();
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const RangeListEntry& entry = entries[index];
         try {
-            _loadListedFile(entry);
+            _loadListedFile(entry, parsed[index]);
         } catch (const std::exception& error) {
             // Nothing in one file may stop the others from loading.
             logError(QStringLiteral("failed to load ranges from path:") + entry.path, error.what());
