@@ -1,6 +1,5 @@
 // The process-wide range library: listing and loading range files and "betsize.yaml".
 
-#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -263,11 +262,11 @@ QCoro::Task<> HeroPreflopStrategy::initPreflopRanges(bool forceUpdate) {
     library.loaded = true;
     const QList<RangeListEntry> entries = co_await queryCurrentRangeList(false, forceUpdate);
     // Reading and parsing the files is nearly all the time a start takes: it runs on the thread pool, a file
-    // per task, while the results are merged here on the event loop in list order, so that which file wins
-    // stays exactly as listed (user files before the shipped ones).
-    QFuture<ParsedRangeFile> parsing = QtConcurrent::mapped(entries, &HeroPreflopStrategy::_parseListedFile);
-    co_await parsing;
-    const QList<ParsedRangeFile> parsed = parsing.results();
+    // per task, and the results are merged here in list order, so that which file wins stays exactly as
+    // listed (user files before the shipped ones). The loading does not suspend, so no caller ever sees a
+    // library that is marked loaded but only half filled.
+    const QList<ParsedRangeFile> parsed =
+        QtConcurrent::blockingMapped<QList<ParsedRangeFile>>(entries, &HeroPreflopStrategy::_parseListedFile);
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const RangeListEntry& entry = entries[index];
         try {
