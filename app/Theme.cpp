@@ -64,8 +64,10 @@ QPalette lightPalette() {
 QPalette darkPalette() {
     ensureFusion();
     QPalette palette = QApplication::style()->standardPalette();
-    setRoles(palette, QColor(0x14, 0x12, 0x18), QColor(0xe6, 0xe0, 0xe9), QColor(0x1c, 0x1b, 0x1f),
-             QColor(0x49, 0x45, 0x4f), QColor(0x2b, 0x29, 0x30), QColor(0x93, 0x8f, 0x99),
+    // Fields and check boxes (Base) stand lighter than the page: the style draws their outlines darker than
+    // the page, which alone would vanish on a dark page.
+    setRoles(palette, QColor(0x1c, 0x1b, 0x1f), QColor(0xe6, 0xe0, 0xe9), QColor(0x2b, 0x29, 0x30),
+             QColor(0x49, 0x45, 0x4f), QColor(0x36, 0x34, 0x3b), QColor(0x93, 0x8f, 0x99),
              QColor(0xd0, 0xbc, 0xff));
     palette.setColor(QPalette::HighlightedText, QColor(0x38, 0x1e, 0x72));
     return palette;

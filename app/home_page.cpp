@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "KeepAlivePage.h"
+#include "SettingUI.h"
 #include "Theme.h"
 #include "model/Setting.h"
 #include "utils/tr.h"
@@ -64,8 +65,7 @@ const QList<PageSpec>& pageList() {
          [](QWidget* parent) -> QWidget* {
              return new PlaceholderPage(QT_TRANSLATE_NOOP("Quintor", "Pre-solved flops"), parent);
          }},
-        {QT_TRANSLATE_NOOP("Quintor", "Setting"),
-         [](QWidget* parent) -> QWidget* { return new PlaceholderPage(QT_TRANSLATE_NOOP("Quintor", "Setting"), parent); }},
+        {QT_TRANSLATE_NOOP("Quintor", "Setting"), [](QWidget* parent) -> QWidget* { return new SettingUI(parent); }},
     };
     return pages;
 }

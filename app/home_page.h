@@ -80,6 +80,8 @@ class MyHomePage : public QWidget {
     QString themeIconKind() const;
     // Stores the other theme, puts it in force and shows the other icon.
     QCoro::Task<> toggleTheme();
+    // Reads the stored theme flag again (after another screen changed it) and shows it.
+    void reloadThemeFlag() { _isLightMode(); }
 
     // The language indicator: its text (empty while the choice is being read), its menu button and menu.
     QString languageText() const;
@@ -90,6 +92,9 @@ class MyHomePage : public QWidget {
     QCoro::Task<> _setLang(QString choice);
 
     QString title() const;
+
+  private:
+    QCoro::Task<> _isLightMode();
 
   signals:
     // The stored theme flag has been read (after start or a toggle).
@@ -102,7 +107,6 @@ class MyHomePage : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QCoro::Task<> _isLightMode();
     QCoro::Task<> showCurrentLang();
     void showLanguagePair(const LanguagePair& pair);
     void refreshThemeToggle();

@@ -128,6 +128,106 @@
         <translation>River Card</translation>
     </message>
     <message>
+        <source>Set maximum cached files of flop solved</source>
+        <translation>Set maximum cached files of flop solved</translation>
+    </message>
+    <message>
+        <source>Set maximum thread number used by solver</source>
+        <translation>Set maximum thread number used by solver</translation>
+    </message>
+    <message>
+        <source>Start Pot Size</source>
+        <translation>Start Pot Size</translation>
+    </message>
+    <message>
+        <source>Effective Stack Size</source>
+        <translation>Effective Stack Size</translation>
+    </message>
+    <message>
+        <source>Rake Rate</source>
+        <translation>Rake Rate</translation>
+    </message>
+    <message>
+        <source>Rake Cap</source>
+        <translation>Rake Cap</translation>
+    </message>
+    <message>
+        <source>Target exploitability</source>
+        <translation>Target exploitability</translation>
+    </message>
+    <message>
+        <source>IP Flop Bet Size</source>
+        <translation>IP Flop Bet Size</translation>
+    </message>
+    <message>
+        <source>OOP Flop Bet Size</source>
+        <translation>OOP Flop Bet Size</translation>
+    </message>
+    <message>
+        <source>IP Flop Raise Size</source>
+        <translation>IP Flop Raise Size</translation>
+    </message>
+    <message>
+        <source>OOP Flop Raise Size</source>
+        <translation>OOP Flop Raise Size</translation>
+    </message>
+    <message>
+        <source>IP Turn Bet Size</source>
+        <translation>IP Turn Bet Size</translation>
+    </message>
+    <message>
+        <source>OOP Turn Bet Size</source>
+        <translation>OOP Turn Bet Size</translation>
+    </message>
+    <message>
+        <source>IP Turn Raise Size</source>
+        <translation>IP Turn Raise Size</translation>
+    </message>
+    <message>
+        <source>OOP Turn Raise Size</source>
+        <translation>OOP Turn Raise Size</translation>
+    </message>
+    <message>
+        <source>IP River Bet Size</source>
+        <translation>IP River Bet Size</translation>
+    </message>
+    <message>
+        <source>OOP River Bet Size</source>
+        <translation>OOP River Bet Size</translation>
+    </message>
+    <message>
+        <source>IP River Raise Size</source>
+        <translation>IP River Raise Size</translation>
+    </message>
+    <message>
+        <source>OOP River Raise Size</source>
+        <translation>OOP River Raise Size</translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation>Common</translation>
+    </message>
+    <message>
+        <source>Solver</source>
+        <translation>Solver</translation>
+    </message>
+    <message>
+        <source>Enable Light Theme</source>
+        <translation>Enable Light Theme</translation>
+    </message>
+    <message>
+        <source>Remove full raise card on calling position range</source>
+        <translation>Remove full raise card on calling position range</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Cache Size: {}</source>
+        <translation>Cache Size: {}</translation>
+    </message>
+    <message>
         <source>Quintor</source>
         <translation>Quintor</translation>
     </message>

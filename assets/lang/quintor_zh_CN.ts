@@ -171,5 +171,105 @@
         <source>The solver library {} could not be loaded: {}</source>
         <translation>无法加载求解器库 {}：{}</translation>
     </message>
+    <message>
+        <source>Set maximum cached files of flop solved</source>
+        <translation>设置已解翻牌的最大缓存文件数</translation>
+    </message>
+    <message>
+        <source>Set maximum thread number used by solver</source>
+        <translation>设置求解器使用的最大线程数</translation>
+    </message>
+    <message>
+        <source>Start Pot Size</source>
+        <translation>起始底池</translation>
+    </message>
+    <message>
+        <source>Effective Stack Size</source>
+        <translation>有效筹码</translation>
+    </message>
+    <message>
+        <source>Rake Rate</source>
+        <translation>抽水比例</translation>
+    </message>
+    <message>
+        <source>Rake Cap</source>
+        <translation>抽水上限</translation>
+    </message>
+    <message>
+        <source>Target exploitability</source>
+        <translation>目标可剥削度</translation>
+    </message>
+    <message>
+        <source>IP Flop Bet Size</source>
+        <translation>IP 翻牌下注尺度</translation>
+    </message>
+    <message>
+        <source>OOP Flop Bet Size</source>
+        <translation>OOP 翻牌下注尺度</translation>
+    </message>
+    <message>
+        <source>IP Flop Raise Size</source>
+        <translation>IP 翻牌加注尺度</translation>
+    </message>
+    <message>
+        <source>OOP Flop Raise Size</source>
+        <translation>OOP 翻牌加注尺度</translation>
+    </message>
+    <message>
+        <source>IP Turn Bet Size</source>
+        <translation>IP 转牌下注尺度</translation>
+    </message>
+    <message>
+        <source>OOP Turn Bet Size</source>
+        <translation>OOP 转牌下注尺度</translation>
+    </message>
+    <message>
+        <source>IP Turn Raise Size</source>
+        <translation>IP 转牌加注尺度</translation>
+    </message>
+    <message>
+        <source>OOP Turn Raise Size</source>
+        <translation>OOP 转牌加注尺度</translation>
+    </message>
+    <message>
+        <source>IP River Bet Size</source>
+        <translation>IP 河牌下注尺度</translation>
+    </message>
+    <message>
+        <source>OOP River Bet Size</source>
+        <translation>OOP 河牌下注尺度</translation>
+    </message>
+    <message>
+        <source>IP River Raise Size</source>
+        <translation>IP 河牌加注尺度</translation>
+    </message>
+    <message>
+        <source>OOP River Raise Size</source>
+        <translation>OOP 河牌加注尺度</translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Solver</source>
+        <translation>求解器</translation>
+    </message>
+    <message>
+        <source>Enable Light Theme</source>
+        <translation>启用浅色主题</translation>
+    </message>
+    <message>
+        <source>Remove full raise card on calling position range</source>
+        <translation>从跟注位置的范围中移除纯加注的手牌</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Cache Size: {}</source>
+        <translation>缓存大小：{}</translation>
+    </message>
 </context>
 </TS>
