@@ -1,6 +1,8 @@
 #include "SettingUI.h"
 
 #include <QCheckBox>
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "home_page.h"
+#include "model/PresolvedFlop.h"
 #include "model/Setting.h"
 #include "uis/ScreenBuilders.h"
 #include "utils/io.h"
@@ -21,7 +24,6 @@
 
 namespace {
 
-constexpr char kCacheFolder[] = "flopcache/";
 constexpr int kFieldWidth = 80;
 constexpr int kUnitGap = 5;
 constexpr int kResetGap = 10;
@@ -54,9 +56,6 @@ double logicalProcessors() {
     return std::max(1, QThread::idealThreadCount());
 }
 
-QString cacheFolderPath() {
-    return QDir::current().filePath(QString::fromLatin1(kCacheFolder));
-}
 
 QLabel* sectionHeader(QWidget* parent) {
     auto* header = new QLabel(parent);
@@ -274,7 +273,11 @@ QString SettingUI::cacheSizeText() const {
     if (!cacheBytes_) {
         return QStringLiteral("Cache Size");
     }
-    return trFormat(QT_TRANSLATE_NOOP("Quintor", "Cache Size: {}"), {formatFileSize(*cacheBytes_)});
+    QString text = trFormat(QT_TRANSLATE_NOOP("Quintor", "Cache Size: {}"), {formatFileSize(*cacheBytes_)});
+    if (!PresolvedFlop::isDefaultRootDir(cacheRoot_)) {
+        text += QStringLiteral("\n") + trFormat(QT_TRANSLATE_NOOP("Quintor", "Presolved flops in {}"), {cacheRoot_});
+    }
+    return text;
 }
 
 QCoro::Task<> SettingUI::load() {
@@ -341,21 +344,33 @@ QCoro::Task<> SettingUI::refreshCacheSize() {
     const std::shared_ptr<bool> alive = alive_;
     cacheBytes_.reset();
     cacheSize_->setText(cacheSizeText());
-    const qint64 bytes = co_await getFolderSizeByBytes(cacheFolderPath());
+    // The cache is the configured root: the program's own folder, measured whole, or a folder the user
+    // chose, of which only the program's situation trees count.
+    const QString root = co_await PresolvedFlop::getFlopCacheRootDir();
+    const qint64 bytes = PresolvedFlop::isDefaultRootDir(root) ? co_await getFolderSizeByBytes(root)
+                                                               : co_await PresolvedFlop::situationTreesSize(root);
     if (!*alive) {
         co_return;
     }
+    cacheRoot_ = root;
     cacheBytes_ = bytes;
     cacheSize_->setText(cacheSizeText());
+    cacheSize_->setToolTip(root);
 }
 
 QCoro::Task<> SettingUI::clearCache() {
     const std::shared_ptr<bool> alive = alive_;
-    const QString folder = cacheFolderPath();
-    if (QFileInfo::exists(folder)) {
-        co_await deleteFolder(folder);
+    const QString root = co_await PresolvedFlop::getFlopCacheRootDir();
+    if (PresolvedFlop::isDefaultRootDir(root)) {
+        if (QFileInfo::exists(root)) {
+            co_await deleteFolder(root);
+        }
+        QDir().mkpath(root);
+    } else {
+        // Never the chosen folder itself, nor anything in it the program did not write.
+        co_await PresolvedFlop::deleteSituationTrees(root);
     }
-    QDir().mkpath(folder);
+    PresolvedFlop::clearCachePresovledFlops();
     if (!*alive) {
         co_return;
     }
@@ -369,13 +384,21 @@ QCoro::Task<> SettingUI::resetToDefault() {
     resetting_ = true;
     const std::shared_ptr<bool> alive = alive_;
     std::function<QCoro::Task<>()> reset = [this]() -> QCoro::Task<> {
+        std::vector<std::pair<std::function<QCoro::Task<>(double)>, double>> writes;
         for (ValueField& field : fields_) {
-            if (!field.resettable) {
-                continue;
+            if (field.resettable) {
+                field.value = field.rule.defaultValue;
+                writes.emplace_back(field.store, field.value);
             }
-            field.value = field.rule.defaultValue;
-            co_await field.store(field.value);
         }
+        // The store's writes go to the preferences file; they run together on the thread pool, and the
+        // page stays responsive (and ignores further presses) until all are done.
+        QFuture<void> writing = QtConcurrent::run([writes = std::move(writes)] {
+            for (const auto& [store, value] : writes) {
+                QCoro::Task<> written = store(value);
+            }
+        });
+        co_await writing;
     };
     QCoro::Task<GuardResult<void>> guarded =
         runOnAutoLogExceptionAsync<void>(std::move(reset), {.name = QStringLiteral("resetToDefault")});
@@ -385,4 +408,5 @@ QCoro::Task<> SettingUI::resetToDefault() {
     }
     resetting_ = false;
     fillFields();
+    emit resetDone();
 }

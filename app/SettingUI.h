@@ -44,6 +44,8 @@ class SettingUI : public QWidget {
   signals:
     // A value was taken and written, or the page was filled anew.
     void changed();
+    // A reset has written every default and filled the page again.
+    void resetDone();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -80,6 +82,7 @@ class SettingUI : public QWidget {
     RoundedLabel* clearCache_ = nullptr;
     RoundedLabel* reset_ = nullptr;
     std::optional<qint64> cacheBytes_;
+    QString cacheRoot_;
     bool loaded_ = false;
     bool resetting_ = false;
     bool filling_ = false;

@@ -158,10 +158,69 @@ QString PresolvedFlop::dirName() const {
     return text.toLower();
 }
 
-QCoro::Task<QString> PresolvedFlop::getPresolvedFlopRootDir(bool isSubset) {
+QCoro::Task<QString> PresolvedFlop::getFlopCacheRootDir() {
     const QString stored = QSettings().value(QLatin1String(kFlopCacheRootDirKey)).toString();
-    const QString root =
-        stored.isEmpty() ? QDir::current().filePath(QLatin1String(kDefaultRootDirName)) : stored;
+    co_return stored.isEmpty() ? QDir::current().filePath(QLatin1String(kDefaultRootDirName)) : stored;
+}
+
+bool PresolvedFlop::isDefaultRootDir(const QString& root) {
+    return QDir::cleanPath(QFileInfo(root).absoluteFilePath()) ==
+           QDir::cleanPath(QDir::current().absoluteFilePath(QLatin1String(kDefaultRootDirName)));
+}
+
+namespace {
+
+// The solution and range files of the situation folders below root, by situation folder.
+std::vector<std::pair<QString, QFileInfoList>> situationFiles(const QString& root) {
+    std::vector<std::pair<QString, QFileInfoList>> found;
+    for (const bool isSubset : {true, false}) {
+        const QDir tree(QDir(root).filePath(QLatin1String(isSubset ? PresolvedFlop::kSubsetsDirName
+                                                                   : PresolvedFlop::kAllDirName)));
+        for (const QFileInfo& folder : tree.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (!PresolvedFlop::fromDirName(folder.fileName(), isSubset)) {
+                continue;
+            }
+            const QStringList patterns = {QStringLiteral("*") + PresolvedFlop::kSolutionFileSuffix,
+                                          QStringLiteral("*") + PresolvedFlop::kSolutionFileSuffix +
+                                              PresolvedFlop::kRangeFileSuffix};
+            found.emplace_back(folder.absoluteFilePath(), QDir(folder.absoluteFilePath()).entryInfoList(patterns, QDir::Files));
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+QCoro::Task<int> PresolvedFlop::deleteSituationTrees(QString root) {
+    int deleted = 0;
+    for (const auto& [folder, files] : situationFiles(root)) {
+        for (const QFileInfo& file : files) {
+            if (QFile::remove(file.absoluteFilePath())) {
+                ++deleted;
+            } else {
+                logError("failed to delete cached file:" + file.absoluteFilePath());
+            }
+        }
+        QDir().rmdir(folder);  // only when nothing else is left in it
+    }
+    for (const char* tree : {kSubsetsDirName, kAllDirName}) {
+        QDir().rmdir(QDir(root).filePath(QLatin1String(tree)));
+    }
+    co_return deleted;
+}
+
+QCoro::Task<qint64> PresolvedFlop::situationTreesSize(QString root) {
+    qint64 bytes = 0;
+    for (const auto& [folder, files] : situationFiles(root)) {
+        for (const QFileInfo& file : files) {
+            bytes += file.size();
+        }
+    }
+    co_return bytes;
+}
+
+QCoro::Task<QString> PresolvedFlop::getPresolvedFlopRootDir(bool isSubset) {
+    const QString root = co_await getFlopCacheRootDir();
     co_return QDir(root).filePath(QLatin1String(isSubset ? kSubsetsDirName : kAllDirName));
 }
 

@@ -99,6 +99,17 @@ class PresolvedFlop : public std::enable_shared_from_this<PresolvedFlop> {
 
     // ---- the cache root -------------------------------------------------------------------------------
 
+    // R itself: the preference, else <working directory>/flopcache.
+    static QCoro::Task<QString> getFlopCacheRootDir();
+    // Whether R is the program's own folder <working directory>/flopcache rather than one the user chose.
+    static bool isDefaultRootDir(const QString& root);
+    // Deletes what the program wrote below R: the solution and range files of every situation folder of
+    // both trees, then the folders left empty. Nothing else, so a root the user chose (a home folder)
+    // keeps the user's own files and folders. Returns the number of files deleted; failures are logged.
+    static QCoro::Task<int> deleteSituationTrees(QString root);
+    // The bytes of those files.
+    static QCoro::Task<qint64> situationTreesSize(QString root);
+
     // R joined with "subsets" or "all"; the preference is read on every call.
     static QCoro::Task<QString> getPresolvedFlopRootDir(bool isSubset);
     // Stores the cache root under "FlopCacheRootDir".

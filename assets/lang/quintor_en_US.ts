@@ -271,5 +271,9 @@
         <source>The solver library {} could not be loaded: {}</source>
         <translation>The solver library {} could not be loaded: {}</translation>
     </message>
+    <message>
+        <source>Presolved flops in {}</source>
+        <translation>Presolved flops in {}</translation>
+    </message>
 </context>
 </TS>

@@ -271,5 +271,9 @@
         <source>Cache Size: {}</source>
         <translation>缓存大小：{}</translation>
     </message>
+    <message>
+        <source>Presolved flops in {}</source>
+        <translation>预解翻牌位于 {}</translation>
+    </message>
 </context>
 </TS>

@@ -271,5 +271,9 @@
         <source>Cache Size: {}</source>
         <translation>快取大小：{}</translation>
     </message>
+    <message>
+        <source>Presolved flops in {}</source>
+        <translation>預解翻牌位於 {}</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QMainWindow>
 #include <QtTest>
 
@@ -135,6 +137,59 @@ class SettingsScreenTest : public QObject {
         QCOMPARE(stored(Setting::kMaxCacheCountOfSolvedFlopKey).toInt(), 12);
         QCOMPARE(stored(Setting::kRemoveFullRaiseCardOnCallingPositionKey).toBool(), false);
         QVERIFY(!page.callingRangeSwitch()->isChecked());
+    }
+
+    void twoQuickResetsRunOne() {
+        SettingUI page;
+        page.show();
+        QVERIFY(waitLoaded(page));
+        QSignalSpy resets(&page, &SettingUI::resetDone);
+        QTest::mouseClick(page.resetButton(), Qt::LeftButton);
+        QTest::mouseClick(page.resetButton(), Qt::LeftButton);
+        QVERIFY(page.isResetting());
+        QVERIFY(resets.wait());
+        QTest::qWait(100);
+        QCOMPARE(resets.count(), 1);
+        // Once done, the next press resets again.
+        QTest::mouseClick(page.resetButton(), Qt::LeftButton);
+        QVERIFY(resets.wait());
+        QCOMPARE(resets.count(), 2);
+    }
+
+    void cacheTileFollowsAMovedRootAndKeepsTheUsersFiles() {
+        // The user chose a folder of their own as the cache root. It holds their files, a folder named like
+        // a cache tree, and one presolved situation the program wrote; the program's own default folder
+        // holds a file too.
+        QTemporaryDir chosen;
+        const QDir root(chosen.path());
+        const auto write = [](const QString& path, int bytes) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(bytes, 'x'));
+        };
+        write(root.filePath("notes.txt"), 100);
+        write(root.filePath("all/photos/beach.jpg"), 100);
+        write(root.filePath("subsets/max6_100bb_cash_ip_bu/AsKd7h.bin"), 3000);
+        write(root.filePath("subsets/max6_100bb_cash_ip_bu/AsKd7h.bin.range"), 1000);
+        write(QDir(profile_->path()).filePath("flopcache/loose.bin"), 100);
+        QSettings().setValue(QStringLiteral("FlopCacheRootDir"), chosen.path());
+
+        SettingUI page;
+        page.show();
+        QVERIFY(waitLoaded(page));
+        QVERIFY(QTest::qWaitFor([&] { return page.cacheSizeText() != QStringLiteral("Cache Size"); }));
+        QVERIFY2(page.cacheSizeText().startsWith(QStringLiteral("Cache Size: 3.9 KB")), qPrintable(page.cacheSizeText()));
+        QVERIFY2(page.cacheSizeText().contains(chosen.path()), qPrintable(page.cacheSizeText()));
+
+        QTest::mouseClick(page.clearCacheButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(root.filePath("subsets/max6_100bb_cash_ip_bu/AsKd7h.bin")); }));
+        QVERIFY(!QFile::exists(root.filePath("subsets/max6_100bb_cash_ip_bu/AsKd7h.bin.range")));
+        QVERIFY(!root.exists(QStringLiteral("subsets")));
+        QVERIFY(QFile::exists(root.filePath("notes.txt")));
+        QVERIFY(QFile::exists(root.filePath("all/photos/beach.jpg")));
+        QVERIFY(QFile::exists(QDir(profile_->path()).filePath("flopcache/loose.bin")));
+        QVERIFY(QTest::qWaitFor([&] { return page.cacheSizeText().startsWith(QStringLiteral("Cache Size: 0 B")); }));
     }
 
     void switchesWriteAtOnce() {
