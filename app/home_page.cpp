@@ -16,6 +16,7 @@
 
 #include "KeepAlivePage.h"
 #include "SettingUI.h"
+#include "presolve_flop.h"
 #include "Theme.h"
 #include "model/Setting.h"
 #include "utils/tr.h"
@@ -62,9 +63,7 @@ const QList<PageSpec>& pageList() {
         {QT_TRANSLATE_NOOP("Quintor", "Quintor"),
          [](QWidget* parent) -> QWidget* { return new PlaceholderPage(QT_TRANSLATE_NOOP("Quintor", "Quintor"), parent); }},
         {QT_TRANSLATE_NOOP("Quintor", "Pre-solved flops"),
-         [](QWidget* parent) -> QWidget* {
-             return new PlaceholderPage(QT_TRANSLATE_NOOP("Quintor", "Pre-solved flops"), parent);
-         }},
+         [](QWidget* parent) -> QWidget* { return new PresolvedFlopPage(parent); }},
         {QT_TRANSLATE_NOOP("Quintor", "Setting"), [](QWidget* parent) -> QWidget* { return new SettingUI(parent); }},
     };
     return pages;

@@ -170,6 +170,14 @@ bool PresolvedFlop::isDefaultRootDir(const QString& root) {
 
 namespace {
 
+// The solution and range files in one situation folder.
+QFileInfoList filesOfSituation(const QString& folder) {
+    const QStringList patterns = {QStringLiteral("*") + PresolvedFlop::kSolutionFileSuffix,
+                                  QStringLiteral("*") + PresolvedFlop::kSolutionFileSuffix +
+                                      PresolvedFlop::kRangeFileSuffix};
+    return QDir(folder).entryInfoList(patterns, QDir::Files);
+}
+
 // The solution and range files of the situation folders below root, by situation folder.
 std::vector<std::pair<QString, QFileInfoList>> situationFiles(const QString& root) {
     std::vector<std::pair<QString, QFileInfoList>> found;
@@ -180,10 +188,7 @@ std::vector<std::pair<QString, QFileInfoList>> situationFiles(const QString& roo
             if (!PresolvedFlop::fromDirName(folder.fileName(), isSubset)) {
                 continue;
             }
-            const QStringList patterns = {QStringLiteral("*") + PresolvedFlop::kSolutionFileSuffix,
-                                          QStringLiteral("*") + PresolvedFlop::kSolutionFileSuffix +
-                                              PresolvedFlop::kRangeFileSuffix};
-            found.emplace_back(folder.absoluteFilePath(), QDir(folder.absoluteFilePath()).entryInfoList(patterns, QDir::Files));
+            found.emplace_back(folder.absoluteFilePath(), filesOfSituation(folder.absoluteFilePath()));
         }
     }
     return found;
@@ -191,17 +196,23 @@ std::vector<std::pair<QString, QFileInfoList>> situationFiles(const QString& roo
 
 }  // namespace
 
+int PresolvedFlop::deleteSituationFiles(const QString& folder) {
+    int deleted = 0;
+    for (const QFileInfo& file : filesOfSituation(folder)) {
+        if (QFile::remove(file.absoluteFilePath())) {
+            ++deleted;
+        } else {
+            logError("failed to delete cached file:" + file.absoluteFilePath());
+        }
+    }
+    QDir().rmdir(folder);  // only when nothing else is left in it
+    return deleted;
+}
+
 QCoro::Task<int> PresolvedFlop::deleteSituationTrees(QString root) {
     int deleted = 0;
     for (const auto& [folder, files] : situationFiles(root)) {
-        for (const QFileInfo& file : files) {
-            if (QFile::remove(file.absoluteFilePath())) {
-                ++deleted;
-            } else {
-                logError("failed to delete cached file:" + file.absoluteFilePath());
-            }
-        }
-        QDir().rmdir(folder);  // only when nothing else is left in it
+        deleted += deleteSituationFiles(folder);
     }
     for (const char* tree : {kSubsetsDirName, kAllDirName}) {
         QDir().rmdir(QDir(root).filePath(QLatin1String(tree)));

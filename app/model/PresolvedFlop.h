@@ -109,6 +109,9 @@ class PresolvedFlop : public std::enable_shared_from_this<PresolvedFlop> {
     static QCoro::Task<int> deleteSituationTrees(QString root);
     // The bytes of those files.
     static QCoro::Task<qint64> situationTreesSize(QString root);
+    // Deletes the solution and range files of one situation folder, then the folder when nothing else is
+    // left in it. Returns the number of files deleted; failures are logged.
+    static int deleteSituationFiles(const QString& folder);
 
     // R joined with "subsets" or "all"; the preference is read on every call.
     static QCoro::Task<QString> getPresolvedFlopRootDir(bool isSubset);

@@ -6,6 +6,10 @@ QString trText(const char* key) {
     return QCoreApplication::translate(kTranslationContext, key);
 }
 
+QString trText(const char* key, const char* disambiguation) {
+    return QCoreApplication::translate(kTranslationContext, key, disambiguation);
+}
+
 namespace {
 
 bool isPlaceholderNameChar(QChar c) {

@@ -11,6 +11,10 @@ inline constexpr const char* kTranslationContext = "Quintor";
 // the translation tables with QT_TRANSLATE_NOOP("Quintor", "...") where they are defined.
 QString trText(const char* key);
 
+// The translation of a key that means different things in different places, told apart by disambiguation
+// (mark it with QT_TRANSLATE_NOOP3("Quintor", "...", "disambiguation")).
+QString trText(const char* key, const char* disambiguation);
+
 // Fills the placeholders of a text: each "{}" takes the next positional argument, "{name}" the named
 // argument of that name. A placeholder without a matching argument stays as it is; inserted values are
 // not scanned again.

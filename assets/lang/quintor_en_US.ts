@@ -275,5 +275,130 @@
         <source>Presolved flops in {}</source>
         <translation>Presolved flops in {}</translation>
     </message>
+    <message>
+        <source>Single Raise Pot</source>
+        <translation>Single Raise Pot</translation>
+    </message>
+    <message>
+        <source>{} of {} flops</source>
+        <translation>{} of {} flops</translation>
+    </message>
+    <message>
+        <source>about {} left</source>
+        <translation>about {} left</translation>
+    </message>
+    <message>
+        <source>Success,total time: {}</source>
+        <translation>Success,total time: {}</translation>
+    </message>
+    <message>
+        <source>User Cancel</source>
+        <translation>User Cancel</translation>
+    </message>
+    <message>
+        <source>Waiting to build</source>
+        <translation>Waiting to build</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <comment>row number</comment>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Max Player</source>
+        <translation>Max Player</translation>
+    </message>
+    <message>
+        <source>Match Type</source>
+        <translation>Match Type</translation>
+    </message>
+    <message>
+        <source>Max BB</source>
+        <translation>Max BB</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Preflop Stage</source>
+        <translation>Preflop Stage</translation>
+    </message>
+    <message>
+        <source>Flop Cards Count</source>
+        <translation>Flop Cards Count</translation>
+    </message>
+    <message>
+        <source>Build Status</source>
+        <translation>Build Status</translation>
+    </message>
+    <message>
+        <source>Match Setting</source>
+        <translation>Match Setting</translation>
+    </message>
+    <message>
+        <source>Head-up Selection</source>
+        <translation>Head-up Selection</translation>
+    </message>
+    <message>
+        <source>Preflop Stage Selection</source>
+        <translation>Preflop Stage Selection</translation>
+    </message>
+    <message>
+        <source>Flop Subset Selection</source>
+        <translation>Flop Subset Selection</translation>
+    </message>
+    <message>
+        <source>Building List</source>
+        <translation>Building List</translation>
+    </message>
+    <message>
+        <source>184 subsets</source>
+        <translation>184 subsets</translation>
+    </message>
+    <message>
+        <source>Full 1755 flops</source>
+        <translation>Full 1755 flops</translation>
+    </message>
+    <message>
+        <source>Select Root Directory</source>
+        <translation>Select Root Directory</translation>
+    </message>
+    <message>
+        <source>Build presolved flops</source>
+        <translation>Build presolved flops</translation>
+    </message>
+    <message>
+        <source>Flop Cache Directory</source>
+        <translation>Flop Cache Directory</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Delete Cache</source>
+        <translation>Delete Cache</translation>
+    </message>
+    <message>
+        <source>Please select subset first</source>
+        <translation>Please select subset first</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this cache?</source>
+        <translation>Are you sure to delete this cache?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
 </context>
 </TS>

@@ -275,5 +275,130 @@
         <source>Presolved flops in {}</source>
         <translation>预解翻牌位于 {}</translation>
     </message>
+    <message>
+        <source>Single Raise Pot</source>
+        <translation>单次加注底池</translation>
+    </message>
+    <message>
+        <source>{} of {} flops</source>
+        <translation>{}/{} 个翻牌</translation>
+    </message>
+    <message>
+        <source>about {} left</source>
+        <translation>约剩 {}</translation>
+    </message>
+    <message>
+        <source>Success,total time: {}</source>
+        <translation>成功，总用时：{}</translation>
+    </message>
+    <message>
+        <source>User Cancel</source>
+        <translation>用户取消</translation>
+    </message>
+    <message>
+        <source>Waiting to build</source>
+        <translation>等待构建</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Max Player</source>
+        <translation>最大人数</translation>
+    </message>
+    <message>
+        <source>Match Type</source>
+        <translation>比赛类型</translation>
+    </message>
+    <message>
+        <source>Max BB</source>
+        <translation>最大 BB</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Preflop Stage</source>
+        <translation>翻牌前阶段</translation>
+    </message>
+    <message>
+        <source>Flop Cards Count</source>
+        <translation>翻牌数量</translation>
+    </message>
+    <message>
+        <source>Build Status</source>
+        <translation>构建状态</translation>
+    </message>
+    <message>
+        <source>Match Setting</source>
+        <translation>牌局设置</translation>
+    </message>
+    <message>
+        <source>Head-up Selection</source>
+        <translation>单挑选择</translation>
+    </message>
+    <message>
+        <source>Preflop Stage Selection</source>
+        <translation>翻牌前阶段选择</translation>
+    </message>
+    <message>
+        <source>Flop Subset Selection</source>
+        <translation>翻牌集合选择</translation>
+    </message>
+    <message>
+        <source>Building List</source>
+        <translation>构建列表</translation>
+    </message>
+    <message>
+        <source>184 subsets</source>
+        <translation>184 个子集翻牌</translation>
+    </message>
+    <message>
+        <source>Full 1755 flops</source>
+        <translation>全部 1755 个翻牌</translation>
+    </message>
+    <message>
+        <source>Select Root Directory</source>
+        <translation>选择根目录</translation>
+    </message>
+    <message>
+        <source>Build presolved flops</source>
+        <translation>构建预解翻牌</translation>
+    </message>
+    <message>
+        <source>Flop Cache Directory</source>
+        <translation>翻牌缓存目录</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总计</translation>
+    </message>
+    <message>
+        <source>Delete Cache</source>
+        <translation>删除缓存</translation>
+    </message>
+    <message>
+        <source>Please select subset first</source>
+        <translation>请先选择翻牌集合</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this cache?</source>
+        <translation>确定要删除此缓存吗？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <comment>row number</comment>
+        <translation>序号</translation>
+    </message>
 </context>
 </TS>

@@ -275,5 +275,130 @@
         <source>Presolved flops in {}</source>
         <translation>預解翻牌位於 {}</translation>
     </message>
+    <message>
+        <source>Single Raise Pot</source>
+        <translation>單次加注底池</translation>
+    </message>
+    <message>
+        <source>{} of {} flops</source>
+        <translation>{}/{} 個翻牌</translation>
+    </message>
+    <message>
+        <source>about {} left</source>
+        <translation>約剩 {}</translation>
+    </message>
+    <message>
+        <source>Success,total time: {}</source>
+        <translation>成功，總用時：{}</translation>
+    </message>
+    <message>
+        <source>User Cancel</source>
+        <translation>使用者取消</translation>
+    </message>
+    <message>
+        <source>Waiting to build</source>
+        <translation>等待建置</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <comment>row number</comment>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Max Player</source>
+        <translation>最大人數</translation>
+    </message>
+    <message>
+        <source>Match Type</source>
+        <translation>比賽類型</translation>
+    </message>
+    <message>
+        <source>Max BB</source>
+        <translation>最大 BB</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Preflop Stage</source>
+        <translation>翻牌前階段</translation>
+    </message>
+    <message>
+        <source>Flop Cards Count</source>
+        <translation>翻牌數量</translation>
+    </message>
+    <message>
+        <source>Build Status</source>
+        <translation>建置狀態</translation>
+    </message>
+    <message>
+        <source>Match Setting</source>
+        <translation>牌局設定</translation>
+    </message>
+    <message>
+        <source>Head-up Selection</source>
+        <translation>單挑選擇</translation>
+    </message>
+    <message>
+        <source>Preflop Stage Selection</source>
+        <translation>翻牌前階段選擇</translation>
+    </message>
+    <message>
+        <source>Flop Subset Selection</source>
+        <translation>翻牌集合選擇</translation>
+    </message>
+    <message>
+        <source>Building List</source>
+        <translation>建置清單</translation>
+    </message>
+    <message>
+        <source>184 subsets</source>
+        <translation>184 個子集翻牌</translation>
+    </message>
+    <message>
+        <source>Full 1755 flops</source>
+        <translation>全部 1755 個翻牌</translation>
+    </message>
+    <message>
+        <source>Select Root Directory</source>
+        <translation>選擇根目錄</translation>
+    </message>
+    <message>
+        <source>Build presolved flops</source>
+        <translation>建置預解翻牌</translation>
+    </message>
+    <message>
+        <source>Flop Cache Directory</source>
+        <translation>翻牌快取目錄</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>總計</translation>
+    </message>
+    <message>
+        <source>Delete Cache</source>
+        <translation>刪除快取</translation>
+    </message>
+    <message>
+        <source>Please select subset first</source>
+        <translation>請先選擇翻牌集合</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this cache?</source>
+        <translation>確定要刪除此快取嗎？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
 </context>
 </TS>

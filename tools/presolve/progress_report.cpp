@@ -7,7 +7,7 @@
 namespace presolve {
 
 ProgressReport::ProgressReport(std::ostream& out, int flopCount, int toSolve)
-    : out_(out), flopCount_(flopCount), toSolve_(toSolve) {
+    : out_(out), flopCount_(flopCount), toSolve_(toSolve), estimate_(toSolve) {
     elapsed_.start();
 }
 
@@ -17,14 +17,11 @@ QString ProgressReport::durationText(double seconds) {
 }
 
 QString ProgressReport::estimateText() const {
-    const int remaining = toSolve_ - solved_ - failed_ - cancelled_;
-    if (remaining <= 0) {
-        return QStringLiteral("0s");
-    }
-    if (solved_ == 0) {
+    const std::optional<double> left = estimate_.secondsLeft();
+    if (!left) {
         return QStringLiteral("unknown");
     }
-    return QStringLiteral("~") + durationText(solveSeconds_ / solved_ * remaining);
+    return *left <= 0 ? QStringLiteral("0s") : QStringLiteral("~") + durationText(*left);
 }
 
 void ProgressReport::printStart(const QString& situation, const QString& cacheDir) const {
@@ -38,11 +35,10 @@ void ProgressReport::printStart(const QString& situation, const QString& cacheDi
 
 void ProgressReport::onFlopFinished(const FlopBuildReport& report) {
     ++done_;
+    estimate_.onFlopFinished(report);
     QString what;
     switch (report.outcome) {
         case FlopBuildOutcome::Solved:
-            ++solved_;
-            solveSeconds_ += report.seconds;
             what = QStringLiteral("solved in ") + durationText(report.seconds);
             break;
         case FlopBuildOutcome::Cached:
@@ -50,11 +46,9 @@ void ProgressReport::onFlopFinished(const FlopBuildReport& report) {
             what = QStringLiteral("already cached");
             break;
         case FlopBuildOutcome::Cancelled:
-            ++cancelled_;
             what = QStringLiteral("cancelled");
             break;
         case FlopBuildOutcome::Failed:
-            ++failed_;
             what = QStringLiteral("FAILED: ") + report.error;
             break;
     }
@@ -65,8 +59,8 @@ void ProgressReport::onFlopFinished(const FlopBuildReport& report) {
 }
 
 void ProgressReport::printSummary(const BuildSnapshot& snapshot) const {
-    out_ << "finished: " << done_ << " flops, " << solved_ << " solved, " << cached_ << " already cached, "
-         << failed_ << " failed in "
+    out_ << "finished: " << done_ << " flops, " << solved() << " solved, " << cached_ << " already cached, "
+         << failed() << " failed in "
          << durationText(static_cast<double>(elapsed_.elapsed()) / 1000.0).toStdString() << std::endl;
     if (snapshot.isSuccess != true && !snapshot.errorMessage.isEmpty()) {
         out_ << "error: " << snapshot.errorMessage.toStdString() << std::endl;

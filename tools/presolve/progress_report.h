@@ -9,6 +9,7 @@
 
 #include "model/BuildSnapshot.h"
 #include "model/PresolveQueue.h"
+#include "model/SolveEstimate.h"
 
 namespace presolve {
 
@@ -21,9 +22,9 @@ class ProgressReport {
     void onFlopFinished(const FlopBuildReport& report);
     void printSummary(const BuildSnapshot& snapshot) const;
 
-    int solved() const { return solved_; }
+    int solved() const { return estimate_.solved(); }
     int cached() const { return cached_; }
-    int failed() const { return failed_; }
+    int failed() const { return estimate_.failed(); }
 
   private:
     // Whole seconds as "1 h2m5s", "0s" for nothing.
@@ -34,11 +35,8 @@ class ProgressReport {
     int flopCount_;
     int toSolve_;
     int done_ = 0;
-    int solved_ = 0;
     int cached_ = 0;
-    int failed_ = 0;
-    int cancelled_ = 0;
-    double solveSeconds_ = 0.0;
+    SolveEstimate estimate_;
     QElapsedTimer elapsed_;
 };
 
