@@ -17,6 +17,7 @@
 #include "model/RangePaths.h"
 #include "model/Setting.h"
 #include "presolve_flop.h"
+#include "uis/ConfirmDialog.h"
 #include "utils/io.h"
 #include "utils/tr.h"
 #include "widget_test_support.h"
@@ -234,6 +235,37 @@ class PresolveScreenTest : public QObject {
         home->_onItemTapped(1);
         QCOMPARE(home->currentPage(), page);
         QVERIFY2(statusOf(*page, 0).startsWith(QStringLiteral("Success")), qPrintable(statusOf(*page, 0)));
+    }
+
+    void deleteCacheAsksAndRemovesOnlyTheSolvedFiles() {
+        QTemporaryDir chosen;  // a folder of the user's as the cache root
+        QSettings().setValue("FlopCacheRootDir", chosen.path());
+        PresolvedFlopPage page;
+        page.show();
+        choose(page.maxBBBox(), 10);
+        page.subsetBox()->click();
+        finish(page.buildPresolvedFlops());
+        const auto build = page.queue()->buildList[0];
+        QVERIFY(waitUntil([&] { return build->isSuccess == true; }));
+        QFile notes(QDir(build->cacheDir).filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("mine");
+        notes.close();
+        QVERIFY(waitUntil([&] { return page.deleteCacheButton()->isVisible(); }));
+        QVERIFY2(page.deleteCacheButton()->text().startsWith(QStringLiteral("Delete Cache (")),
+                 qPrintable(page.deleteCacheButton()->text()));
+
+        page.deleteCacheButton()->click();
+        ConfirmDialog* dialog = nullptr;
+        QVERIFY(waitUntil([&] { return (dialog = page.window()->findChild<ConfirmDialog*>()) != nullptr; }));
+        QCOMPARE(dialog->findChild<QPushButton*>("ok")->text(), QStringLiteral("Yes"));
+        QCOMPARE(dialog->findChild<QPushButton*>("cancel")->text(), QStringLiteral("No"));
+        dialog->findChild<QPushButton*>("ok")->click();
+        QVERIFY(waitUntil([&] { return !QFile::exists(QDir(build->cacheDir).filePath("AsKd2c.bin")); }));
+        QVERIFY(!QFile::exists(QDir(build->cacheDir).filePath("AsKd2c.bin.range")));
+        QVERIFY(!QFile::exists(QDir(build->cacheDir).filePath("7c6c5d.bin")));
+        QVERIFY(notes.exists());
+        QVERIFY(QDir(chosen.path()).exists());
     }
 
     void selectRootDirectoryMovesTheCache() {
