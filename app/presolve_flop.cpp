@@ -84,7 +84,10 @@ QString BuildListModel::statusText(const BuildSnapshot& build) const {
         return text;
     }
     if (build.isSuccess == true) {
-        return trFormat(QT_TRANSLATE_NOOP("Quintor", "Success,total time: {}"), {formatSecondStr(build.totalSeconds)});
+        // A build of flops that were all solved already takes no whole second: say so rather than nothing.
+        const QString time = formatSecondStr(build.totalSeconds);
+        return trFormat(QT_TRANSLATE_NOOP("Quintor", "Success,total time: {}"),
+                        {time.isEmpty() ? QStringLiteral("0s") : time});
     }
     if (build.isCancelled) {
         return trText(QT_TRANSLATE_NOOP("Quintor", "User Cancel"));

@@ -3,6 +3,8 @@
 //   quintor-screenshots <output folder>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -16,6 +18,10 @@
 #include "LanguageChoice.h"
 #include "home_page.h"
 #include "model/HeroPreflopStrategy.h"
+#include "model/PresolveQueue.h"
+#include "model/RangeFiles.h"
+#include "model/RangePaths.h"
+#include "presolve_flop.h"
 #include "model/Setting.h"
 #include "select_pokers_dialog.h"
 #include "uis/SnackMessages.h"
@@ -72,6 +78,70 @@ class Screen {
     MyApp* root_;
 };
 
+// The presolve page with one build finished, one running and one waiting: real solves of narrow ranges
+// from a range library of its own, a flop or two each, the running one held at an unreachable target.
+void renderPresolveBuilds(const QDir& out, const QString& profile) {
+    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
+        std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no presolve build screenshots\n");
+        return;
+    }
+    RangePaths::setDocumentsDir(QDir(profile).filePath("documents"));
+    RangePaths::setAssetRoot(QDir(profile).filePath("assets"));
+    HeroPreflopStrategy::resetLibrary();
+    const auto write = [](const QString& relative, const char* range) {
+        const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        writeTextFileAtomically(path, formatRangeFileText(RangeCardFrequency::createCardPairsFromStr(range)));
+    };
+    for (const char* folder : {"Cash_10BB_6Max", "Cash_100BB_9Max"}) {
+        write(QString::fromLatin1(folder) + "/BB_FaceRFI_from_UTG.yaml", "AA,KK,AKs");
+        write(QString::fromLatin1(folder) + "/UTG_RFI.yaml", "QQ,JJ,AQs");
+    }
+    QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges(true);
+    QTest::qWaitFor([&ranges] { return ranges.isReady(); }, 60000);
+    PresolvedFlopPage::flopLists() = [](FlopSet set) {
+        return set == FlopSet::Subset184 ? QStringList{"AsKd2c", "7c6c5d"} : QStringList{"Kh7d2c", "9s8s3d", "QhJc4c"};
+    };
+
+    for (const auto& [light, look] : {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}}) {
+        Screen screen(light, look.language);
+        screen.home()->_onItemTapped(1);
+        auto* page = qobject_cast<PresolvedFlopPage*>(screen.home()->currentPage());
+        QCoro::waitFor(Setting::instance().setMaxSolveThreadNumber(1));
+        QCoro::waitFor(Setting::instance().setTargetExploitability(10.0));
+        // Finished: 6-max 10 BB, the short subset list.
+        page->maxBBBox()->setCurrentIndex(page->maxBBBox()->findData(10));
+        emit page->maxBBBox()->activated(page->maxBBBox()->currentIndex());
+        page->subsetBox()->click();
+        QCoro::waitFor(page->buildPresolvedFlops());
+        if (!page->queue()) {
+            std::fprintf(stderr, "the solver library could not be opened: no presolve build screenshots\n");
+            return;
+        }
+        QTest::qWaitFor([page] { return page->queue()->buildList[0]->isSuccess.has_value(); }, 120000);
+        // Running: 9-max 100 BB, held at an unreachable target; waiting: behind it.
+        QCoro::waitFor(Setting::instance().setTargetExploitability(1e-9));
+        page->seatCountBox()->setCurrentIndex(page->seatCountBox()->findData(9));
+        emit page->seatCountBox()->activated(page->seatCountBox()->currentIndex());
+        page->maxBBBox()->setCurrentIndex(page->maxBBBox()->findData(100));
+        emit page->maxBBBox()->activated(page->maxBBBox()->currentIndex());
+        page->fullSetBox()->click();
+        QCoro::waitFor(page->buildPresolvedFlops());
+        page->subsetBox()->click();
+        QCoro::waitFor(page->buildPresolvedFlops());
+        QTest::qWaitFor([page] { return page->queue()->currentSolver != nullptr; }, 60000);
+        Screen::settle();
+        screen.save(out.filePath(QStringLiteral("presolve_builds_%1_%2.png").arg(light ? "light" : "dark", look.name)));
+        const auto rows = page->queue()->buildList;
+        for (qsizetype row = rows.size() - 1; row >= 0; --row) {
+            QCoro::waitFor(page->removeRow(static_cast<int>(row)));
+        }
+        QTest::qWaitFor([page] { return page->queue()->currentSolver == nullptr; }, 60000);
+        // The two solved flops stay for the next language; the cache lives in the temporary profile.
+        QDir(QDir(profile).filePath("flopcache")).removeRecursively();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,5 +191,6 @@ int main(int argc, char** argv) {
             picker.close();
         }
     }
+    renderPresolveBuilds(out, profile.path());
     return 0;
 }
