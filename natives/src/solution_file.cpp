@@ -7,12 +7,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
+#include <system_error>
 
+#include "durable_file.h"
 #include "natives/errors.h"
 
 namespace natives {
@@ -321,14 +321,6 @@ std::string readWholeFile(const std::string& path) {
     return bytes;
 }
 
-std::string temporaryNameFor(const std::filesystem::path& path) {
-    std::random_device device;
-    std::mt19937_64 rng((std::uint64_t{device()} << 32) ^ device());
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(rng()));
-    return path.string() + ".tmp-" + suffix;
-}
-
 }  // namespace
 
 void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy) {
@@ -462,22 +454,10 @@ void writeSolutionFile(const std::string& path, const SolutionData& data) {
 }
 
 void writeSolutionBytes(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target(path);
-    const std::string temporary = temporaryNameFor(target);
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            written = !out.fail();
-        }
-    }
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, target, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        throw SolverError("cannot write solution file: " + path);
+    try {
+        replaceFileDurably(path, bytes);
+    } catch (const std::system_error& e) {
+        throw SolverError("cannot write solution file: " + path + " (" + e.what() + ")");
     }
 }
 

@@ -65,8 +65,10 @@ class SolutionEncoder {
     std::vector<int> counts_;
 };
 
-// Writes to a temporary file in the destination's folder and renames it into
-// place; on failure no file is left behind and SolverError is thrown.
+// Writes through a locked temporary file in the destination's folder, flushed
+// to disk and renamed into place (see durable_file.h; temporary files of dead
+// writers in that folder are removed first); on failure no file is left
+// behind and SolverError is thrown.
 void writeSolutionFile(const std::string& path, const SolutionData& data);
 void writeSolutionBytes(const std::string& path, const std::string& bytes);
 
