@@ -101,8 +101,9 @@ int createLockedTemporary(const fs::path& path, fs::path& temporary) {
             if (errno == EEXIST) continue;
             throw lastError("cannot create " + temporary.string());
         }
-        const bool locked = ::flock(fd, LOCK_EX) == 0;
-        if (!locked && !isLockUnsupported(errno)) {
+        int locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR) locked = ::flock(fd, LOCK_EX);
+        if (locked != 0 && !isLockUnsupported(errno)) {
             const std::system_error error = lastError("cannot lock " + temporary.string());
             ::unlink(temporary.c_str());
             ::close(fd);
