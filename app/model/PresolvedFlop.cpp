@@ -476,7 +476,10 @@ QCoro::Task<std::optional<PresolvedRanges>> PresolvedFlop::loadPresolvedRange(QS
     if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly)) {
         co_return std::nullopt;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    co_return parsePresolvedRangeText(QString::fromUtf8(file.readAll()), rangePath);
+}
+
+PresolvedRanges PresolvedFlop::parsePresolvedRangeText(const QString& text, const QString& rangePath) {
     const qsizetype separator = text.indexOf(QLatin1String(kRangeSeparator));
     if (separator < 0) {
         throw PresolvedFlopError(("invalid range file, no separator:" + rangePath).toStdString());
@@ -484,7 +487,7 @@ QCoro::Task<std::optional<PresolvedRanges>> PresolvedFlop::loadPresolvedRange(QS
     PresolvedRanges ranges;
     ranges.ipRange = parseRangeJson(text.left(separator), rangePath);
     ranges.bbRange = parseRangeJson(text.mid(separator + 2), rangePath);
-    co_return ranges;
+    return ranges;
 }
 
 QString PresolvedFlop::formatPresolvedRangeText(const QList<RangeCardFrequency>& ipRange,

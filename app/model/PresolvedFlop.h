@@ -148,6 +148,10 @@ class PresolvedFlop : public std::enable_shared_from_this<PresolvedFlop> {
     // empty. Raises PresolvedFlopError when it has no separator or a part is not a JSON range.
     static QCoro::Task<std::optional<PresolvedRanges>> loadPresolvedRange(QString path);
 
+    // The ranges of a range file's text (read from rangePath, which error messages name). Raises
+    // PresolvedFlopError when it has no separator or a part is not a JSON range.
+    static PresolvedRanges parsePresolvedRangeText(const QString& text, const QString& rangePath);
+
     // The text of a range file: the in-position range as JSON, "\n\r", the big blind's range as JSON.
     static QString formatPresolvedRangeText(const QList<RangeCardFrequency>& ipRange,
                                             const QList<RangeCardFrequency>& bbRange);

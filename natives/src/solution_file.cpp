@@ -91,6 +91,18 @@ std::uint32_t crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFu;
 }
 
+// The checksum test. A fuzzing build lets every checksum pass, so that the fuzzer reaches the checks
+// and the decoder behind them instead of stopping at a CRC it cannot forge.
+bool checksumMatches(std::string_view bytes, std::uint64_t recorded) {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    (void)bytes;
+    (void)recorded;
+    return true;
+#else
+    return crc32(bytes) == recorded;
+#endif
+}
+
 void putU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
@@ -272,7 +284,7 @@ Header readHeader(std::string_view bytes, const std::string& name) {
     if (version < kOldestSolutionFormatVersion || version > kSolutionFormatVersion) {
         throw SolverError("unsupported solution file version " + std::to_string(version) + ": " + name);
     }
-    if (crc32(bytes.substr(0, 64)) != getLE(bytes, 64, 4)) {
+    if (!checksumMatches(bytes.substr(0, 64), getLE(bytes, 64, 4))) {
         throw SolverError("corrupt solution file: " + name + " (header checksum mismatch)");
     }
     Header h;
@@ -299,7 +311,7 @@ Header readHeader(std::string_view bytes, const std::string& name) {
 
 std::string checkedConfig(std::string_view bytes, const Header& h, const std::string& name) {
     const std::string_view config = bytes.substr(kHeaderSize, h.configSize);
-    if (crc32(config) != h.configCrc) {
+    if (!checksumMatches(config, h.configCrc)) {
         throw SolverError("corrupt solution file: " + name + " (configuration checksum mismatch)");
     }
     return std::string(config);
@@ -307,7 +319,7 @@ std::string checkedConfig(std::string_view bytes, const Header& h, const std::st
 
 std::string_view checkedPayload(std::string_view bytes, const Header& h, const std::string& name) {
     const std::string_view payload = bytes.substr(kHeaderSize + h.configSize, h.compressedSize);
-    if (crc32(payload) != h.payloadCrc) {
+    if (!checksumMatches(payload, h.payloadCrc)) {
         throw SolverError("corrupt solution file: " + name + " (payload checksum mismatch)");
     }
     return payload;
