@@ -32,10 +32,26 @@ bool isPlainYamlTag(const QString& tag) {
     return true;
 }
 
-QString singleQuoted(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + escaped + u'\'';
+// Characters that a quoted YAML scalar would not give back as they are: control characters (some of them
+// line breaks, which quoted scalars fold into blanks) and the Unicode line and paragraph separators.
+bool needsEscape(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
+}
+
+// A double-quoted YAML scalar, the one style that reads back as exactly the text for every text.
+QString doubleQuoted(const QString& text) {
+    QString quoted(u'"');
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            quoted += u'\\';
+            quoted += c;
+        } else if (needsEscape(c.unicode())) {
+            quoted += QStringLiteral("\\u%1").arg(static_cast<int>(c.unicode()), 4, 16, QLatin1Char('0'));
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + u'"';
 }
 
 // The scalar text of a map entry, or none when the entry is missing or null.
@@ -77,7 +93,7 @@ QString HeroPosAndStageAndVillainPos::toYamlKeyText() const {
     if (!tag) {
         return keyText(*this, QStringLiteral("null"));
     }
-    return keyText(*this, isPlainYamlTag(*tag) ? *tag : singleQuoted(*tag));
+    return keyText(*this, isPlainYamlTag(*tag) ? *tag : doubleQuoted(*tag));
 }
 
 HeroPosAndStageAndVillainPos HeroPosAndStageAndVillainPos::fromJson(const YAML::Node& map) {

@@ -47,8 +47,8 @@ struct HeroPosAndStageAndVillainPos {
     // "{hero: TablePosition.BU, stage: PreflopStage.RFI, vallian: null, tag: null}".
     QString toString() const;
 
-    // The same text, with the tag single-quoted when it would not read back as that text from YAML
-    // (empty, "null", or holding characters that YAML treats specially). "betsize.yaml" keys use it.
+    // The same text, with the tag double-quoted (and escaped) when it would not read back as that text from
+    // YAML (empty, "null", or holding characters that YAML treats specially). "betsize.yaml" keys use it.
     QString toYamlKeyText() const;
 
     // Reads a key map with the entries "hero" (seat name, also with "TablePosition."), "stage" (stage

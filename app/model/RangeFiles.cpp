@@ -283,9 +283,16 @@ QString formatRangeFileText(const QList<RangeCardFrequency>& records) {
 }
 
 QString formatBetSizeFileText(const QList<std::pair<HeroPosAndStageAndVillainPos, double>>& sizes) {
+    // YAML reads a key of the "key: value" form only up to 1024 characters; a longer one (a long tag) is
+    // written as an explicit key, "? key" on one line and ": value" on the next. Counted in UTF-8 bytes,
+    // which is what the reader counts, with room for the separator.
+    constexpr qsizetype kLongestImplicitKey = 1000;
     QString text;
     for (const auto& [key, size] : sizes) {
-        text += key.toYamlKeyText() + QStringLiteral(": ") + formatDecimal(size) + u'\n';
+        const QString keyText = key.toYamlKeyText();
+        const bool explicitKey = keyText.toUtf8().size() > kLongestImplicitKey;
+        text += (explicitKey ? QStringLiteral("? ") + keyText + u'\n' : keyText) + QStringLiteral(": ") +
+                formatDecimal(size) + u'\n';
     }
     return text;
 }

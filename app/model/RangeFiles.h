@@ -56,7 +56,8 @@ QList<RangeCardFrequency> parseRangeFileText(const QString& text);
 QString formatRangeFileText(const QList<RangeCardFrequency>& records);
 
 // One "betsize.yaml" line per key: "{hero: TablePosition.BU, stage: PreflopStage.RFI, vallian: null,
-// tag: null}: 2.5".
+// tag: null}: 2.5"; a key too long for that form (a tag of about a thousand characters) is written as an
+// explicit key, "? {...}" and ": 2.5" on two lines.
 QString formatBetSizeFileText(const QList<std::pair<HeroPosAndStageAndVillainPos, double>>& sizes);
 
 // The entries of a "betsize.yaml" text, in file order. Every entry is logged ("betsize key:" key

@@ -144,6 +144,13 @@ TEST(BetSizeFileText, WritesOneLinePerKeyAndReadsItBack) {
         // Tags that plain YAML would read differently are quoted.
         {{P::SB, PreflopStage::RFI, {}, QStringLiteral("null")}, 3.0},
         {{P::SB, PreflopStage::RFI, {}, QStringLiteral("a, b: 'c'")}, 3.5},
+        // Quoted so that line breaks and other control characters, quotes and backslashes survive too.
+        {{P::SB, PreflopStage::RFI, P::BB,
+          QStringLiteral("line\nbreak\r\t") + QChar(0) + QChar(0x85) + QChar(0x2028)},
+         4.0},
+        {{P::SB, PreflopStage::RFI, P::BU, QStringLiteral("\"quoted\" \\ '\u4e2d'")}, 4.5},
+        // Too long for a "key: value" key: written as an explicit key.
+        {{P::SB, PreflopStage::RFI, P::CO, QString(1100, u'x')}, 5.0},
     };
     const QString text = formatBetSizeFileText(sizes);
     EXPECT_TRUE(
