@@ -1,14 +1,15 @@
 # libFuzzer targets and the replay of their corpora.
 #
 # quintor_fuzz_target(<name> [SOURCES <file>...] LIBRARIES <lib>...) declares the target built from
-# <name>.cpp (and the given sources) in the calling folder, with its seeds in corpus/<name>/ and, when present, its dictionary <name>.dict.
+# <name>.cpp (and the given sources) in the calling folder, with its seeds in corpus/<name>/ and, when
+# present, its dictionary <name>.dict.
 #
-# - In the fuzzing build (QUINTOR_FUZZ=ON, clang) it is a libFuzzer program; the list of all targets goes to
-#   <build>/fuzz-targets.txt (name, program, corpus folder, dictionary), which scripts/fuzz reads.
+# - In the fuzzing build (QUINTOR_FUZZ=ON, clang) it is a libFuzzer program; the list of all targets goes
+#   to <build>/fuzz-targets.txt (name, program, corpus folder, dictionary), which scripts/fuzz reads.
 # - In a normal build with clang at hand, the fuzzing build is built as a sub-build in
 #   QUINTOR_FUZZ_BUILD_DIR (build-fuzz/ in the source tree, the folder scripts/fuzz uses, so that the two
-#   share one build), and ctest replays each target over its corpus once ("fuzz_replay.<name>"; no new inputs are made), so
-#   that an input that once crashed a target keeps being tried.
+#   share one build), and ctest replays each target over its corpus once ("fuzz_replay.<name>"; no new
+#   inputs are made), so that an input that once crashed a target keeps being tried.
 # - Without clang the targets are left out, and so is the replay.
 
 set(QUINTOR_FUZZ_REPLAY OFF)
