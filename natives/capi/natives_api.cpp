@@ -278,6 +278,8 @@ NATIVES_API void wire_build_solver(int64_t port_, wire_ArcMutexSolverData solver
     });
 }
 
+static_assert(NATIVES_UNKNOWN_EXPLOITABILITY == natives::kUnknownExploitability);
+
 NATIVES_API void wire_run_solver(int64_t port_, wire_ArcMutexSolverData solver) {
     onEngine(port_, solver, [](Solver& engine) { return Value::of(engine.run().exploitability); });
 }

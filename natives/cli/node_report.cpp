@@ -112,6 +112,11 @@ std::string stopReasonText(StopReason reason) {
     return "unknown";
 }
 
+std::string exploitabilityText(double exploitability) {
+    if (exploitability < 0) return "unknown";
+    return format("%.4f%% of the pot", 100.0 * exploitability);
+}
+
 void printProgress(std::ostream& out, const ProgressPoint& point) {
     out << format("iteration %6d   exploitability %8.4f%% of the pot   %8.2f s\n", point.iteration,
                   100.0 * point.exploitability, point.seconds)

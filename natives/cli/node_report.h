@@ -12,6 +12,9 @@ namespace natives {
 
 std::string stopReasonText(StopReason reason);
 
+// "0.2981% of the pot", or "unknown" for a run cancelled before its first check.
+std::string exploitabilityText(double exploitability);
+
 void printProgress(std::ostream& out, const ProgressPoint& point);
 
 // The current node: who acts, pot, actions with range-weighted frequencies,

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 
 #include "config_json.h"
 #include "line_path.h"
@@ -42,13 +43,19 @@ std::string readTextFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void printLine(Solver& solver, const std::string& line, bool perHand) {
-    solver.applyHistory(parseLinePath(line));
-    std::cout << "line " << line << ":\n";
+// Without a line, a summary of the root; with one (the empty line is the root), the node it leads to.
+void printResults(Solver& solver, const std::optional<std::string>& line, bool perHand) {
+    if (!line) {
+        printRootSummary(std::cout, solver);
+        return;
+    }
+    solver.applyHistory(parseLinePath(*line));
+    std::cout << "line " << (line->empty() ? "(root)" : *line) << ":\n";
     printNode(std::cout, solver, perHand);
 }
 
-int loadAndShow(const std::string& file, const SpotOptions& spot, const std::string& line, bool perHand) {
+int loadAndShow(const std::string& file, const SpotOptions& spot, const std::optional<std::string>& line,
+                bool perHand) {
     const SolutionSummary summary = readSolutionSummary(file);
     SolveConfig config = configFromJson(summary.configJson);
     config.destPath = file;
@@ -57,18 +64,14 @@ int loadAndShow(const std::string& file, const SpotOptions& spot, const std::str
     solver.build();
     const RunResult result = solver.run();
     std::cout << "loaded " << file << ": board " << config.board << ", " << result.iterations
-              << " iterations, exploitability " << 100.0 * result.exploitability << "% of the pot\n";
-    if (line.empty()) {
-        printRootSummary(std::cout, solver);
-    } else {
-        printLine(solver, line, perHand);
-    }
+              << " iterations, exploitability " << exploitabilityText(result.exploitability) << "\n";
+    printResults(solver, line, perHand);
     printPeakMemory(std::cout);
     return 0;
 }
 
-int solve(const std::string& spotFile, const SpotOptions& spot, bool printSpot, const std::string& line,
-          bool perHand) {
+int solve(const std::string& spotFile, const SpotOptions& spot, bool printSpot,
+          const std::optional<std::string>& line, bool perHand) {
     SolveConfig config;
     if (!spotFile.empty()) applyConfigJson(readTextFile(spotFile), config);
     spot.applyTo(config);
@@ -82,8 +85,8 @@ int solve(const std::string& spotFile, const SpotOptions& spot, bool printSpot, 
     solver.build();
     const double buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
-    if (!line.empty()) {  // a bad line is reported before solving, not after
-        solver.applyHistory(parseLinePath(line));
+    if (line) {  // a bad line is reported before solving, not after
+        solver.applyHistory(parseLinePath(*line));
         solver.moveToRoot();
     }
     const MemoryStats memory = solver.memory();
@@ -98,16 +101,12 @@ int solve(const std::string& spotFile, const SpotOptions& spot, bool printSpot, 
     std::signal(SIGINT, SIG_DFL);
 
     std::cout << "stopped: " << stopReasonText(result.reason) << " after " << result.iterations
-              << " iterations, exploitability " << 100.0 * result.exploitability << "% of the pot, "
+              << " iterations, exploitability " << exploitabilityText(result.exploitability) << ", "
               << result.seconds << " s\n";
     if (result.reason != StopReason::Cancelled && !config.destPath.empty()) {
         std::cout << "solution file: " << config.destPath << "\n";
     }
-    if (line.empty()) {
-        printRootSummary(std::cout, solver);
-    } else {
-        printLine(solver, line, perHand);
-    }
+    printResults(solver, line, perHand);
     printPeakMemory(std::cout);
     return result.reason == StopReason::Cancelled ? 130 : 0;
 }
@@ -118,18 +117,19 @@ int main(int argc, char** argv) {
     CLI::App app{"quintor-solve: a heads-up postflop solver (Discounted CFR)"};
     std::string spotFile;
     std::string loadFile;
-    std::string line;
+    std::string lineText;
     bool perHand = false;
     bool printSpot = false;
     app.add_option("spot", spotFile, "Spot file (JSON, see docs/spot-format.md); flags override its values");
     SpotOptions spot(app);
     auto* load = app.add_option("--load", loadFile, "Show a solution file instead of solving");
-    app.add_option("--line", line,
-                   "Path from the root to show: action indices and dealt cards, e.g. 0,1,Kd,2");
+    auto* lineOption = app.add_option(
+        "--line", lineText, "Path from the root to show: action indices and dealt cards, e.g. 0,1,Kd,2 (\"\" is the root)");
     app.add_flag("--hands", perHand, "With --line: print every hand of the player to act");
     app.add_flag("--print-spot", printSpot, "Print the spot as JSON (spot file plus flags) and exit");
     load->excludes(app.get_option("spot"));
     CLI11_PARSE(app, argc, argv);
+    const std::optional<std::string> line = lineOption->count() > 0 ? std::optional(lineText) : std::nullopt;
 
     try {
         if (!loadFile.empty()) return loadAndShow(loadFile, spot, line, perHand);

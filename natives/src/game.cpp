@@ -39,6 +39,11 @@ ParsedSpot parseSpot(const SolveConfig& config) {
 }
 
 void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism) {
+    planGame(game, config, spot, useIsomorphism);
+    fillGame(game);
+}
+
+void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism) {
     game.config = config;
     game.spot = spot;
     const CardMask board = maskOf(spot.board);
@@ -47,14 +52,39 @@ void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bo
     game.contexts = makeBoardContexts(spot.board, spot.ranges[0], spot.ranges[1], game.hands, useIsomorphism);
     game.riverBoards = rankRiverBoards(game.contexts, game.hands);
     game.layout = makeStorageLayout(game.tree, game.contexts, game.hands);
-    game.storage = StrategyStorage(game.layout, config.compressed);
-    std::vector<bool> allinStreets(kRiver, false);
-    for (const TreeNode& node : game.tree.nodes) {
-        if (node.kind == NodeKind::Showdown && node.street < kRiver) allinStreets[node.street] = true;
+}
+
+namespace {
+
+std::vector<bool> allinStreets(const GameTree& tree) {
+    std::vector<bool> streets(kRiver, false);
+    for (const TreeNode& node : tree.nodes) {
+        if (node.kind == NodeKind::Showdown && node.street < kRiver) streets[node.street] = true;
     }
-    // The tables may add at most a quarter to the storage (and 64 MB to small spots).
-    const std::size_t budget = std::max<std::size_t>(std::size_t{64} << 20, game.storage.bytes() / 4);
-    game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards, allinStreets, budget);
+    return streets;
+}
+
+// The all-in tables may add at most a quarter to the storage (and 64 MB to small spots).
+std::size_t runoutBudget(const Game& game) {
+    return std::max<std::size_t>(std::size_t{64} << 20,
+                                 StrategyStorage::bytesFor(game.layout, game.config.compressed) / 4);
+}
+
+}  // namespace
+
+MemoryNeed memoryNeed(const Game& game, bool solving) {
+    MemoryNeed need;
+    const std::uint64_t storage = StrategyStorage::bytesFor(game.layout, game.config.compressed);
+    need.storage = solving ? storage : storage / 2;
+    need.total = need.storage +
+                 runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree), runoutBudget(game));
+    return need;
+}
+
+void fillGame(Game& game) {
+    game.storage = StrategyStorage(game.layout, game.config.compressed);
+    game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards, allinStreets(game.tree),
+                                           runoutBudget(game));
 }
 
 NodeSlot Game::slot(int node, int context) const {

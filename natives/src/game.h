@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "board_contexts.h"
@@ -48,7 +49,23 @@ struct Game {
     ShowdownPayoff showdownPayoff(const TreeNode& node, int player) const;
 };
 
+// Builds everything; planGame followed by fillGame.
 void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism);
+
+// Builds the tree, hands, boards and storage layout: everything but the strategy storage and the all-in
+// tables, whose size is known from here on.
+void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism);
+
+// Bytes that the strategy storage and the all-in tables of a planned game take once they are filled: a
+// solve writes both arrays of the storage, a loaded solution only the cumulative strategies.
+struct MemoryNeed {
+    std::uint64_t total = 0;
+    std::uint64_t storage = 0;  // the part that compressed storage halves
+};
+MemoryNeed memoryNeed(const Game& game, bool solving);
+
+// Allocates the strategy storage and builds the all-in tables of a planned game.
+void fillGame(Game& game);
 
 // Showdown values of a Showdown node on a context, averaged over the runouts
 // still to come (a single board on the river).

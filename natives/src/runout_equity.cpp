@@ -61,27 +61,42 @@ void fillTable(const BoardContext& context, const PrivateHands& hands,
     }
 }
 
+std::size_t tableBytes(const PrivateHands& hands) {
+    return static_cast<std::size_t>(hands.players[0].size()) * static_cast<std::size_t>(hands.players[1].size()) *
+           sizeof(std::uint16_t);
+}
+
+// The contexts that get a table: those of the streets asked for, in context order, while the budget lasts.
+std::vector<int> tableContexts(const BoardContexts& contexts, const PrivateHands& hands,
+                               const std::vector<bool>& streets, std::size_t byteBudget) {
+    std::vector<int> chosen;
+    std::size_t bytes = 0;
+    for (std::size_t c = 0; c < contexts.contexts.size(); ++c) {
+        const int street = contexts.contexts[c].street;
+        if (street >= static_cast<int>(streets.size()) || !streets[street] || street >= 2) continue;
+        if (bytes + tableBytes(hands) > byteBudget) break;
+        bytes += tableBytes(hands);
+        chosen.push_back(static_cast<int>(c));
+    }
+    return chosen;
+}
+
 }  // namespace
 
 std::vector<RunoutEquity> makeRunoutEquities(const BoardContexts& contexts, const PrivateHands& hands,
                                              const std::vector<RiverBoardHands>& riverBoards,
                                              const std::vector<bool>& streets, std::size_t byteBudget) {
     std::vector<RunoutEquity> tables(contexts.contexts.size());
-    const std::size_t tableBytes = static_cast<std::size_t>(hands.players[0].size()) *
-                                   static_cast<std::size_t>(hands.players[1].size()) * sizeof(std::uint16_t);
-    std::vector<int> chosen;
-    std::size_t bytes = 0;
-    for (std::size_t c = 0; c < contexts.contexts.size(); ++c) {
-        const int street = contexts.contexts[c].street;
-        if (street >= static_cast<int>(streets.size()) || !streets[street] || street >= 2) continue;
-        if (bytes + tableBytes > byteBudget) break;
-        bytes += tableBytes;
-        chosen.push_back(static_cast<int>(c));
-    }
+    const std::vector<int> chosen = tableContexts(contexts, hands, streets, byteBudget);
     parallelFor(std::size_t{0}, chosen.size(), [&](std::size_t k) {
         fillTable(contexts.contexts[chosen[k]], hands, riverBoards, tables[chosen[k]]);
     });
     return tables;
+}
+
+std::size_t runoutEquityBytes(const BoardContexts& contexts, const PrivateHands& hands,
+                              const std::vector<bool>& streets, std::size_t byteBudget) {
+    return tableContexts(contexts, hands, streets, byteBudget).size() * tableBytes(hands);
 }
 
 void runoutShowdownValues(const RunoutEquity& equity, const PrivateHands& hands, CardMask board, int player,

@@ -29,6 +29,10 @@ std::vector<RunoutEquity> makeRunoutEquities(const BoardContexts& contexts, cons
                                              const std::vector<RiverBoardHands>& riverBoards,
                                              const std::vector<bool>& streets, std::size_t byteBudget);
 
+// Bytes the tables of makeRunoutEquities with the same arguments take.
+std::size_t runoutEquityBytes(const BoardContexts& contexts, const PrivateHands& hands,
+                              const std::vector<bool>& streets, std::size_t byteBudget);
+
 // out[h] = sum over compatible o of oppReach[o] * (payoff of h against o
 // averaged over the runouts), for every hand of `player`; hands that touch
 // `board` get 0. The payoff of a tie must be the mean of a win and a loss.

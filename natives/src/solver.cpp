@@ -10,6 +10,7 @@
 #include "best_response.h"
 #include "dcfr.h"
 #include "game.h"
+#include "memory_budget.h"
 #include "node_result.h"
 #include "parallel.h"
 #include "solution_io.h"
@@ -27,6 +28,15 @@ bool solutionFileExists(const SolveConfig& config) {
 int checkedThreads(int threads) {
     if (threads < 1) throw SolverError("thread count must be at least 1");
     return threads;
+}
+
+// Builds the game, but refuses, before its storage is allocated, one that needs more memory than the
+// machine has available.
+void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool solving) {
+    planGame(game, config, spot, true);
+    const MemoryNeed need = memoryNeed(game, solving);
+    checkMemoryFits(need.total, need.storage, config.compressed, availableMemoryBytes());
+    fillGame(game);
 }
 
 }  // namespace
@@ -180,7 +190,7 @@ RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
         }
     }
     result.iterations = iterations;
-    result.exploitability = lastExploitability < 0 ? 0 : lastExploitability;
+    result.exploitability = lastExploitability < 0 ? kUnknownExploitability : lastExploitability;
     result.seconds = secondsSince(start);
     return result;
 }
@@ -198,7 +208,7 @@ void Solver::build() {
     auto game = std::make_unique<Game>();
     if (solutionFileExists(s.config)) {
         LoadedSolution solution = loadSolution(s.config.destPath, s.config.threads);
-        s.arena.execute([&] { buildGame(*game, solution.config, parseSpot(solution.config), true); });
+        s.arena.execute([&] { buildWithinMemory(*game, solution.config, parseSpot(solution.config), false); });
         applySolution(*game, solution);
         s.config = game->config;
         s.loaded = true;
@@ -206,7 +216,7 @@ void Solver::build() {
         s.lastExploitability = solution.exploitability;
     } else {
         if (!s.spot) s.spot = parseSpot(s.config);  // the file named at construction has gone
-        s.arena.execute([&] { buildGame(*game, s.config, *s.spot, true); });
+        s.arena.execute([&] { buildWithinMemory(*game, s.config, *s.spot, true); });
     }
     s.game = std::move(game);
     s.position.reset();

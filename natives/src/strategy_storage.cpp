@@ -113,6 +113,16 @@ std::size_t StrategyStorage::bytes() const {
            regretScale_.bytes() + cumulativeScale_.bytes() + regretStamp_.bytes() + cumulativeStamp_.bytes();
 }
 
+std::size_t StrategyStorage::bytesFor(const StorageLayout& layout, bool compressed) {
+    const auto elements = static_cast<std::size_t>(layout.elements);
+    const auto instances = static_cast<std::size_t>(layout.nodeInstances);
+    const std::size_t stamps = 2 * instances * sizeof(std::int32_t);
+    if (compressed) {
+        return elements * (sizeof(std::int16_t) + sizeof(std::uint16_t)) + 2 * instances * sizeof(float) + stamps;
+    }
+    return 2 * elements * sizeof(float) + stamps;
+}
+
 void StrategyStorage::loadRegrets(const NodeSlot& slot, std::size_t count, float* out) const {
     decode(regret16_.data() + slot.offset, regretScale_[slot.instance], count, out);
 }

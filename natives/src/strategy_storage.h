@@ -51,6 +51,8 @@ class StrategyStorage {
 
     bool compressed() const { return compressed_; }
     std::size_t bytes() const;
+    // What bytes() will be for a storage of this layout and mode.
+    static std::size_t bytesFor(const StorageLayout& layout, bool compressed);
 
     // Float mode: direct access.
     float* regrets(const NodeSlot& slot) { return regret_.data() + slot.offset; }

@@ -23,16 +23,7 @@ namespace fs = std::filesystem;
 
 TEST(SolverRun, CancelStopsTheSolveAndWritesNoFile) {
     TempFolder folder;
-    SolveConfig config;
-    config.board = "Td9d4c";
-    config.oopRange = "AA,KK,QQ,JJ,TT,99,AK,AQ,KQ,QJs,JTs,T9s,98s,87s";
-    config.ipRange = "88,77,66,55,44,33,22,A9s,A5s,K9s,QTs,JTs,T9s,98s,AJo,KJo";
-    config.tree.startingPot = 10;
-    config.tree.effectiveStack = 100;
-    for (auto& street : config.tree.sizes) {
-        for (auto& player : street) player = StreetSizes{"50%,100%", "100%"};
-    }
-    config.threads = 2;
+    SolveConfig config = test::mediumFlopSpot();
     config.targetExploitability = 0;  // never reached
     config.maxIterations = 1000000;
     config.destPath = folder.file("cancelled.qsol");
@@ -48,6 +39,27 @@ TEST(SolverRun, CancelStopsTheSolveAndWritesNoFile) {
     EXPECT_EQ(solver.progress(), 1.0);
     EXPECT_FALSE(fs::exists(config.destPath));
     EXPECT_EQ(folder.entries(), 0);
+}
+
+TEST(SolverRun, ARunCancelledBeforeItsFirstCheckHasAnUnknownExploitability) {
+    TempFolder folder;
+    SolveConfig config = test::smallTurnSpot();
+    config.destPath = folder.file("cancelled.qsol");
+    Solver solver(config);
+    solver.build();
+    solver.cancel();  // before the run: it stops before its first iteration
+    const RunResult cancelled = solver.run();
+    EXPECT_EQ(cancelled.reason, StopReason::Cancelled);
+    EXPECT_EQ(cancelled.exploitability, kUnknownExploitability);
+    EXPECT_LT(cancelled.exploitability, 0.0);
+    EXPECT_EQ(folder.entries(), 0);
+
+    // The cancel is used up: the next run solves, measures and writes its file.
+    const RunResult solved = solver.run();
+    EXPECT_EQ(solved.reason, StopReason::Target);
+    EXPECT_GE(solved.exploitability, 0.0);
+    EXPECT_LE(solved.exploitability, config.targetExploitability);
+    EXPECT_EQ(folder.entries(), 1);
 }
 
 TEST(SolverRun, ProgressRisesFromZeroToOne) {

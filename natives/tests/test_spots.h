@@ -22,4 +22,19 @@ inline SolveConfig smallTurnSpot() {
     return config;
 }
 
+// A flop spot of some megabytes of storage that takes many iterations to solve.
+inline SolveConfig mediumFlopSpot() {
+    SolveConfig config;
+    config.board = "Td9d4c";
+    config.oopRange = "AA,KK,QQ,JJ,TT,99,AK,AQ,KQ,QJs,JTs,T9s,98s,87s";
+    config.ipRange = "88,77,66,55,44,33,22,A9s,A5s,K9s,QTs,JTs,T9s,98s,AJo,KJo";
+    config.tree.startingPot = 10;
+    config.tree.effectiveStack = 100;
+    for (auto& street : config.tree.sizes) {
+        for (auto& player : street) player = StreetSizes{"50%,100%", "100%"};
+    }
+    config.threads = 2;
+    return config;
+}
+
 }  // namespace natives::test

@@ -11,6 +11,7 @@
 
 #include "natives/natives_api.h"
 #include "natives/solver.h"
+#include "../../tests/scoped_environment.h"
 #include "reply_recorder.h"
 
 namespace natives::capi::test {
@@ -355,6 +356,39 @@ TEST_F(CapiTest, ProgressAndCancelAreAnsweredWhileARunIsPending) {
     EXPECT_EQ(ReplyRecorder::count(runPort), 1);
     // Cancelling when nothing runs completes as well.
     expectUnit(call([&](auto p) { wire_cancel_solver(p, progressArg(progress_)); }));
+}
+
+TEST_F(CapiTest, ARunCancelledBeforeItsFirstCheckRepliesWithTheUnknownExploitability) {
+    createSolver(turnSpot());
+    build();
+    expectUnit(call([&](auto p) { wire_cancel_solver(p, progressArg(progress_)); }));
+    const Reply cancelled = call([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+    ASSERT_EQ(cancelled.status, 0) << cancelled.value.text;
+    ASSERT_EQ(cancelled.value.kind, NATIVES_DOUBLE);
+    EXPECT_EQ(cancelled.value.number, NATIVES_UNKNOWN_EXPLOITABILITY);
+    const Reply solved = call([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+    EXPECT_GE(solved.value.number, 0.0);
+}
+
+TEST_F(CapiTest, ABuildThatDoesNotFitIntoMemoryRepliesWithAnErrorNamingBothFigures) {
+    SolveConfig flop = riverSpot();
+    flop.board = "QsJh2h";
+    createSolver(flop);
+    {
+        natives::test::ScopedEnvironment limit("QUINTOR_SOLVER_MEMORY_LIMIT_MB", "1");
+        const Reply refused = call([&](auto p) { wire_build_solver(p, solverArg(solver_)); });
+        EXPECT_EQ(refused.status, 1);
+        ASSERT_EQ(refused.value.kind, NATIVES_TEXT);
+        EXPECT_NE(refused.value.text.find("not enough memory for this solve: it needs "), std::string::npos)
+            << refused.value.text;
+        EXPECT_NE(refused.value.text.find("the machine has 1.0 MB available"), std::string::npos)
+            << refused.value.text;
+        EXPECT_NE(refused.value.text.find("compressed storage"), std::string::npos) << refused.value.text;
+        const Reply run = call([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.value.text, "solver is not built");
+    }
+    build();  // with the memory the machine has, the same solver builds
 }
 
 TEST_F(CapiTest, HandlesLiveUntilTheirLastReferenceIsDropped) {

@@ -143,6 +143,12 @@ NATIVES_API void wire_set_rake_cap(int64_t port_, wire_ArcMutexSolverData solver
 NATIVES_API void wire_set_target_exploitability(int64_t port_, wire_ArcMutexSolverData solver, float target);
 NATIVES_API void wire_set_dest_path(int64_t port_, wire_ArcMutexSolverData solver, wire_uint_8_list *path);
 NATIVES_API void wire_set_max_num_iterations(int64_t port_, wire_ArcMutexSolverData solver, int32_t count);
+/* wire_build_solver replies with an error that names both figures when the game's storage needs more
+ * memory than the machine has available (the environment variable QUINTOR_SOLVER_MEMORY_LIMIT_MB, in MiB,
+ * lowers that figure). wire_run_solver replies with the exploitability of the last check as a fraction of
+ * the starting pot, or NATIVES_UNKNOWN_EXPLOITABILITY (negative, which no measure gives) when the run was
+ * cancelled before its first check. */
+#define NATIVES_UNKNOWN_EXPLOITABILITY (-1.0)
 NATIVES_API void wire_build_solver(int64_t port_, wire_ArcMutexSolverData solver);     /* handle */
 NATIVES_API void wire_run_solver(int64_t port_, wire_ArcMutexSolverData solver);       /* float */
 NATIVES_API void wire_cancel_solver(int64_t port_, wire_ArcResultProgress progress);   /* unit */

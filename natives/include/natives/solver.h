@@ -65,10 +65,13 @@ struct ProgressPoint {
     double seconds = 0;         // since run() started (tree building excluded)
 };
 
+// The exploitability of a run that stopped before its first check: no measured value is negative.
+inline constexpr double kUnknownExploitability = -1.0;
+
 struct RunResult {
     StopReason reason = StopReason::NotRun;
     int iterations = 0;
-    double exploitability = 0;  // fraction of the starting pot
+    double exploitability = kUnknownExploitability;  // fraction of the starting pot, or unknown
     double seconds = 0;
 };
 
@@ -109,12 +112,17 @@ public:
 
     // Builds the tree and its storage, or loads the solution file named by
     // destPath when it exists. Afterwards the current node is the root.
+    // Throws SolverError, before the storage is allocated, when the storage
+    // would need more memory than the machine has available (see
+    // docs/solver.md); the solver then stays unbuilt.
     void build();
     bool built() const;
 
     // Solves until target, iteration limit or cancel. onCheck is called after
     // every exploitability check (from the calling thread). A finished solve
     // (not a cancelled one) writes the solution file when destPath is set.
+    // The result's exploitability is that of the last check, or
+    // kUnknownExploitability when the run was cancelled before its first.
     RunResult run(const ProgressFn& onCheck = {});
     void cancel();           // any thread; honoured within a fraction of a second
     double progress() const; // any thread; 0..1, never decreases
