@@ -7,6 +7,7 @@
 #include "model/Setting.h"
 #include "model/TabData.h"
 #include "model/enum_text.h"
+#include "model/preflop_ranges.h"
 #include "native.h"
 #include "solver/SolverError.h"
 #include "utils/log.h"
@@ -76,7 +77,7 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
         if (node->action() == PreflopActionType::Call) {
             if (removeNeverCallingClasses) {
                 logInfo("remove raise cards on calling position:" + name(seat));
-                ranges->removeIf([](const RangeCardFrequency& record) { return record.call == 0; });
+                removeNeverCalledClasses(*ranges);
             } else {
                 logInfo("no need to remove raise cards on calling position:" + name(seat));
             }
@@ -92,8 +93,24 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     _disposeDirectSolver();
     const std::shared_ptr<SolverProxy> runner = SolverProxy::create(_changeCallback(), builder, flopCards_);
     directSolverProxy_ = runner;
-    QCoro::Task<double> run = runner->buildAndRun();
-    co_await run;
+    // A solve the library refuses (bad input, a game too large for the memory available) is reported in the
+    // message bar with the library's reason.
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<double> run = runner->buildAndRun();
+        co_await run;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const QString reason = QString::fromStdString(exceptionText(failure));
+        logError("failed to solve the flop:" + Solver::toCardStr(flop), reason);
+        const std::shared_ptr<ScreenContext> screen = context.lock();
+        if (screen && screen->isShown() && runner == directSolverProxy_) {
+            screen->showMessage(trFormat(QT_TRANSLATE_NOOP("Quintor", "Solver failed: {}"), {reason}));
+        }
+        co_return false;
+    }
     if (runner->isDisposed) {
         co_return true;
     }

@@ -39,3 +39,7 @@ QList<QList<RangeCardPair>> createAllCardPairsFromLeftAndTopToRightBottom() {
     }
     return rows;
 }
+
+void removeNeverCalledClasses(QList<RangeCardFrequency>& range) {
+    range.removeIf([](const RangeCardFrequency& record) { return record.call == 0; });
+}

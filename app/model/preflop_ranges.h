@@ -27,3 +27,7 @@ PreflopStage toPreflowStage(const QString& text);
 // The 169 hand classes as 13 rows of 13, both axes running from A down to two: the pair on the diagonal,
 // suited classes right of it (row rank strong), offsuit classes left of it (column rank strong).
 QList<QList<RangeCardPair>> createAllCardPairsFromLeftAndTopToRightBottom();
+
+// The range of a seat that called, as the postflop solver gets it when the setting to leave out the classes
+// a caller never calls is on (the default): the classes without any call frequency are dropped.
+void removeNeverCalledClasses(QList<RangeCardFrequency>& range);

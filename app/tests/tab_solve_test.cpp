@@ -122,6 +122,28 @@ TEST_F(TabSolveTest, AMissingRangeIsReportedWithTheSeatAndStageWhileTheScreenIsS
     EXPECT_EQ(screen->messages.size(), 1);
 }
 
+TEST_F(TabSolveTest, ASolveThatDoesNotFitIntoMemoryIsReportedWithTheLibrarysReason) {
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    auto screen = std::make_shared<RecordingScreen>();
+    qputenv("QUINTOR_SOLVER_MEMORY_LIMIT_MB", "0");
+    const bool solved = waitForTask(tab->setFlopCards(kFlop, screen));
+    qunsetenv("QUINTOR_SOLVER_MEMORY_LIMIT_MB");
+
+    EXPECT_FALSE(solved);
+    EXPECT_FALSE(tab->isSolved());
+    ASSERT_EQ(screen->messages.size(), 1);
+    EXPECT_TRUE(screen->messages[0].startsWith("Solver failed: not enough memory for this solve: it needs "))
+        << screen->messages[0].toStdString();
+    EXPECT_TRUE(screen->messages[0].contains("the machine has 0.0 MB available"))
+        << screen->messages[0].toStdString();
+
+    // With the machine's memory the same flop solves.
+    EXPECT_TRUE(waitForTask(tab->setFlopCards(kFlop, screen)));
+    EXPECT_TRUE(tab->isSolved());
+    EXPECT_EQ(screen->messages.size(), 1);
+}
+
 TEST_F(TabSolveTest, ASecondFlopReplacesTheFirstSolveWhichNeverWritesTheTab) {
     writeHeadsUpRanges("Cash_10BB_6Max");
     auto tab = headsUpTab();

@@ -68,6 +68,10 @@
         <translation>Solver only support head-up match</translation>
     </message>
     <message>
+        <source>Solver failed: {}</source>
+        <translation>Solver failed: {}</translation>
+    </message>
+    <message>
         <source>Failed to get range for {} on stage:{}</source>
         <translation>Failed to get range for {} on stage:{}</translation>
     </message>

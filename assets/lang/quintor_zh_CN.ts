@@ -68,6 +68,10 @@
         <translation>求解器只支持单挑（两名玩家）的底池</translation>
     </message>
     <message>
+        <source>Solver failed: {}</source>
+        <translation>求解器失败：{}</translation>
+    </message>
+    <message>
         <source>Failed to get range for {} on stage:{}</source>
         <translation>无法获取 {} 在阶段 {} 的范围</translation>
     </message>

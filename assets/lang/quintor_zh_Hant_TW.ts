@@ -68,6 +68,10 @@
         <translation>求解器只支援單挑（兩名玩家）的底池</translation>
     </message>
     <message>
+        <source>Solver failed: {}</source>
+        <translation>求解器失敗：{}</translation>
+    </message>
+    <message>
         <source>Failed to get range for {} on stage:{}</source>
         <translation>無法取得 {} 在階段 {} 的範圍</translation>
     </message>
