@@ -53,6 +53,9 @@ const BetRaiseSizes& sizesOf(const InsertionOrderedMap<TablePosition, BetRaiseSi
 SolverBuilder::SolverBuilder(Natives& natives)
     : natives(&natives), maxThreadCount(std::max(1, QThread::idealThreadCount() - 1)) {}
 
+SolverBuilder::SolverBuilder()
+    : natives(nullptr), maxThreadCount(std::max(1, QThread::idealThreadCount() - 1)) {}
+
 SolverBuilder& SolverBuilder::setRange(TablePosition pos, QList<RangeCardFrequency> range) {
     ranges.insertOrAssign(pos, std::move(range));
     return *this;
@@ -108,7 +111,7 @@ QCoro::Task<void> SolverBuilder::_initFromSetting(TablePosition ipPos, TablePosi
                               defaultRiverBetRaiseSize);
 }
 
-QCoro::Task<std::shared_ptr<Solver>> SolverBuilder::build() {
+QCoro::Task<SolverSetup> SolverBuilder::setup() {
     QList<TablePosition> seats;
     for (const auto& entry : ranges) {
         seats.append(entry.first);
@@ -120,45 +123,70 @@ QCoro::Task<std::shared_ptr<Solver>> SolverBuilder::build() {
     std::stable_sort(seats.begin(), seats.end(), [](TablePosition a, TablePosition b) {
         return postflopActingOrder(a) < postflopActingOrder(b);
     });
-    const TablePosition oopPos = seats[0];
-    const TablePosition ipPos = seats[1];
-    logInfo("ippos:" + toString(ipPos) + ",ooppos:" + toString(oopPos));
+    SolverSetup out;
+    out.oopPos = seats[0];
+    out.ipPos = seats[1];
+    co_await _initFromSetting(out.ipPos, out.oopPos);
 
-    co_await _initFromSetting(ipPos, oopPos);
+    out.ipRange = Solver::toRangeStr(*ranges.find(out.ipPos));
+    out.oopRange = Solver::toRangeStr(*ranges.find(out.oopPos));
+    out.board = Solver::toCardStr(flopCards);
+    const auto streetSizes = [&](const InsertionOrderedMap<TablePosition, BetRaiseSizes>& sizes,
+                                 const BetRaiseSizes& streetDefault) {
+        const BetRaiseSizes& ip = sizesOf(sizes, out.ipPos, streetDefault);
+        const BetRaiseSizes& oop = sizesOf(sizes, out.oopPos, streetDefault);
+        return SolverSetup::StreetSizes{Solver::toBetSizeStr(ip.first), Solver::toBetSizeStr(ip.second),
+                                        Solver::toBetSizeStr(oop.first), Solver::toBetSizeStr(oop.second)};
+    };
+    out.flop = streetSizes(flopBetRaiseSizes, defaultFlopBetRaiseSize);
+    out.turn = streetSizes(turnBetRaiseSizes, defaultTurnBetRaiseSize);
+    out.river = streetSizes(riverBetRaiseSizes, defaultRiverBetRaiseSize);
+    out.startingPot = startingPot;
+    out.effectStack = effectStack;
+    out.threads = maxThreadCount;
+    out.rakeRate = rakeRate;
+    out.rakeCap = rakeCap;
+    out.targetExploitability = targetExploitability;
+    out.maxIterations = 1000;
+    out.destPath = destPath;
+    co_return out;
+}
 
+QCoro::Task<std::shared_ptr<Solver>> SolverBuilder::build() {
+    const SolverSetup setup = co_await this->setup();
+    logInfo("ippos:" + toString(setup.ipPos) + ",ooppos:" + toString(setup.oopPos));
+
+    if (natives == nullptr) {
+        throw SolverError("solver builder has no solver library");
+    }
     Natives& api = *natives;
     ArcMutexSolverData solverData = co_await api.createSolver();
-    co_await api.setIpRange(solverData, Solver::toRangeStr(*ranges.find(ipPos)));
-    co_await api.setOopRange(solverData, Solver::toRangeStr(*ranges.find(oopPos)));
-    co_await api.setFlopCards(solverData, Solver::toCardStr(flopCards));
+    co_await api.setIpRange(solverData, setup.ipRange);
+    co_await api.setOopRange(solverData, setup.oopRange);
+    co_await api.setFlopCards(solverData, setup.board);
 
-    const auto sendSizes = [&](auto setSizes, const InsertionOrderedMap<TablePosition, BetRaiseSizes>& sizes,
-                               const BetRaiseSizes& streetDefault) -> QCoro::Task<void> {
-        const BetRaiseSizes& ip = sizesOf(sizes, ipPos, streetDefault);
-        co_await (api.*setSizes)(solverData, true, Solver::toBetSizeStr(ip.first),
-                                 Solver::toBetSizeStr(ip.second));
-        const BetRaiseSizes& oop = sizesOf(sizes, oopPos, streetDefault);
-        co_await (api.*setSizes)(solverData, false, Solver::toBetSizeStr(oop.first),
-                                 Solver::toBetSizeStr(oop.second));
+    const auto sendSizes = [&](auto setSizes, const SolverSetup::StreetSizes& sizes) -> QCoro::Task<void> {
+        co_await (api.*setSizes)(solverData, true, sizes.ipBet, sizes.ipRaise);
+        co_await (api.*setSizes)(solverData, false, sizes.oopBet, sizes.oopRaise);
     };
-    co_await sendSizes(&Natives::setFlopBetSize, flopBetRaiseSizes, defaultFlopBetRaiseSize);
-    co_await sendSizes(&Natives::setTurnBetSizes, turnBetRaiseSizes, defaultTurnBetRaiseSize);
-    co_await sendSizes(&Natives::setRiverBetSizes, riverBetRaiseSizes, defaultRiverBetRaiseSize);
+    co_await sendSizes(&Natives::setFlopBetSize, setup.flop);
+    co_await sendSizes(&Natives::setTurnBetSizes, setup.turn);
+    co_await sendSizes(&Natives::setRiverBetSizes, setup.river);
 
-    co_await api.setStartingPot(solverData, startingPot);
-    co_await api.setEffectStack(solverData, effectStack);
-    co_await api.setMaxThreadCount(solverData, maxThreadCount);
-    co_await api.setRakeRate(solverData, rakeRate);
-    co_await api.setRakeCap(solverData, rakeCap);
-    logInfo("target :" + doubleToShortestText(targetExploitability));
-    co_await api.setTargetExploitability(solverData, static_cast<float>(targetExploitability));
-    if (destPath && !destPath->isEmpty()) {
+    co_await api.setStartingPot(solverData, setup.startingPot);
+    co_await api.setEffectStack(solverData, setup.effectStack);
+    co_await api.setMaxThreadCount(solverData, setup.threads);
+    co_await api.setRakeRate(solverData, setup.rakeRate);
+    co_await api.setRakeCap(solverData, setup.rakeCap);
+    logInfo("target :" + doubleToShortestText(setup.targetExploitability));
+    co_await api.setTargetExploitability(solverData, static_cast<float>(setup.targetExploitability));
+    if (setup.destPath && !setup.destPath->isEmpty()) {
         // Not waited for: the library runs the calls on one solver in order, so the path is in place
         // before the build.
-        api.setDestPath(solverData, *destPath);
+        api.setDestPath(solverData, *setup.destPath);
     }
-    co_await api.setMaxNumIterations(solverData, 1000);
+    co_await api.setMaxNumIterations(solverData, setup.maxIterations);
     ArcResultProgress progress = co_await api.buildSolver(solverData);
-    co_return std::make_shared<Solver>(std::move(solverData), ipPos, oopPos, api, std::move(progress),
-                                       startingPot);
+    co_return std::make_shared<Solver>(std::move(solverData), setup.ipPos, setup.oopPos, api,
+                                       std::move(progress), setup.startingPot);
 }

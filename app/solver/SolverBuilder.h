@@ -42,9 +42,39 @@ class CallerSetValue {
 // Bet sizes and raise sizes of one player on one street, as fractions of the pot.
 using BetRaiseSizes = std::pair<QList<double>, QList<double>>;
 
+// Everything a build sends to the library, in the library's texts: what the solve will be.
+struct SolverSetup {
+    // Size texts of one street ("0.33", "0.5"), as the library takes them.
+    struct StreetSizes {
+        QString ipBet;
+        QString ipRaise;
+        QString oopBet;
+        QString oopRaise;
+    };
+
+    TablePosition oopPos = TablePosition::BB;
+    TablePosition ipPos = TablePosition::BB;
+    QString oopRange;
+    QString ipRange;
+    QString board;
+    StreetSizes flop;
+    StreetSizes turn;
+    StreetSizes river;
+    int startingPot = 0;
+    int effectStack = 0;
+    int threads = 1;
+    double rakeRate = 0;
+    double rakeCap = 0;
+    double targetExploitability = 0;
+    int maxIterations = 0;
+    std::optional<QString> destPath;
+};
+
 class SolverBuilder {
   public:
     explicit SolverBuilder(Natives& natives);
+    // A builder that only gives its setup(); build() fails without a library.
+    SolverBuilder();
 
     Natives* natives;
     InsertionOrderedMap<TablePosition, QList<RangeCardFrequency>> ranges;
@@ -79,6 +109,9 @@ class SolverBuilder {
     // failed call ends the build with that call's exception; handles already made are released. The
     // builder must stay alive until the build completes.
     QCoro::Task<std::shared_ptr<Solver>> build();
+
+    // What build() would send, with the seats sorted and the settings merged, without calling the library.
+    QCoro::Task<SolverSetup> setup();
 
   private:
     // Reads threads, pot, rake (unless the caller set it), target and the stored bet sizes.
