@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     SpotOptions spot(app);
     auto* load = app.add_option("--load", loadFile, "Show a solution file instead of solving");
     auto* lineOption = app.add_option(
-        "--line", lineText, "Path from the root to show: action indices and dealt cards, e.g. 0,1,Kd,2 (\"\" is the root)");
+        "--line", lineText,
+        "Path from the root to show: action indices and dealt cards, e.g. 0,1,Kd,2 (\"\" is the root)");
     app.add_flag("--hands", perHand, "With --line: print every hand of the player to act");
     app.add_flag("--print-spot", printSpot, "Print the spot as JSON (spot file plus flags) and exit");
     load->excludes(app.get_option("spot"));

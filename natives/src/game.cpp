@@ -72,19 +72,24 @@ std::size_t runoutBudget(const Game& game) {
 
 }  // namespace
 
-MemoryNeed memoryNeed(const Game& game, bool solving) {
+MemoryNeed memoryNeed(const Game& game, GameUse use) {
     MemoryNeed need;
     const std::uint64_t storage = StrategyStorage::bytesFor(game.layout, game.config.compressed);
-    need.storage = solving ? storage : storage / 2;
+    need.storage = use == GameUse::Load ? storage / 2 : storage;
     need.total = need.storage +
                  runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree), runoutBudget(game));
+    if (use == GameUse::SolveAndWrite) {
+        // The encoder keeps up to a byte per stored value before compressing, then the compressed file;
+        // half a byte more per value covers the growth of its buffers and the compressed copies.
+        need.total += static_cast<std::uint64_t>(game.layout.elements) * 3 / 2;
+    }
     return need;
 }
 
 void fillGame(Game& game) {
     game.storage = StrategyStorage(game.layout, game.config.compressed);
-    game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards, allinStreets(game.tree),
-                                           runoutBudget(game));
+    game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards,
+                                           allinStreets(game.tree), runoutBudget(game));
 }
 
 NodeSlot Game::slot(int node, int context) const {

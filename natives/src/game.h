@@ -57,12 +57,14 @@ void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bo
 void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism);
 
 // Bytes that the strategy storage and the all-in tables of a planned game take once they are filled: a
-// solve writes both arrays of the storage, a loaded solution only the cumulative strategies.
+// solve writes both arrays of the storage, a loaded solution only the cumulative strategies. A solve that
+// ends by writing its solution file needs room for the file's encoding as well.
 struct MemoryNeed {
     std::uint64_t total = 0;
     std::uint64_t storage = 0;  // the part that compressed storage halves
 };
-MemoryNeed memoryNeed(const Game& game, bool solving);
+enum class GameUse { Solve, SolveAndWrite, Load };
+MemoryNeed memoryNeed(const Game& game, GameUse use);
 
 // Allocates the strategy storage and builds the all-in tables of a planned game.
 void fillGame(Game& game);

@@ -62,8 +62,8 @@ void fillTable(const BoardContext& context, const PrivateHands& hands,
 }
 
 std::size_t tableBytes(const PrivateHands& hands) {
-    return static_cast<std::size_t>(hands.players[0].size()) * static_cast<std::size_t>(hands.players[1].size()) *
-           sizeof(std::uint16_t);
+    return static_cast<std::size_t>(hands.players[0].size()) *
+           static_cast<std::size_t>(hands.players[1].size()) * sizeof(std::uint16_t);
 }
 
 // The contexts that get a table: those of the streets asked for, in context order, while the budget lasts.

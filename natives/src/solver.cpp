@@ -32,9 +32,9 @@ int checkedThreads(int threads) {
 
 // Builds the game, but refuses, before its storage is allocated, one that needs more memory than the
 // machine has available.
-void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool solving) {
+void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
     planGame(game, config, spot, true);
-    const MemoryNeed need = memoryNeed(game, solving);
+    const MemoryNeed need = memoryNeed(game, use);
     checkMemoryFits(need.total, need.storage, config.compressed, availableMemoryBytes());
     fillGame(game);
 }
@@ -208,7 +208,8 @@ void Solver::build() {
     auto game = std::make_unique<Game>();
     if (solutionFileExists(s.config)) {
         LoadedSolution solution = loadSolution(s.config.destPath, s.config.threads);
-        s.arena.execute([&] { buildWithinMemory(*game, solution.config, parseSpot(solution.config), false); });
+        s.arena.execute(
+            [&] { buildWithinMemory(*game, solution.config, parseSpot(solution.config), GameUse::Load); });
         applySolution(*game, solution);
         s.config = game->config;
         s.loaded = true;
@@ -216,7 +217,8 @@ void Solver::build() {
         s.lastExploitability = solution.exploitability;
     } else {
         if (!s.spot) s.spot = parseSpot(s.config);  // the file named at construction has gone
-        s.arena.execute([&] { buildWithinMemory(*game, s.config, *s.spot, true); });
+        const GameUse use = s.config.destPath.empty() ? GameUse::Solve : GameUse::SolveAndWrite;
+        s.arena.execute([&] { buildWithinMemory(*game, s.config, *s.spot, use); });
     }
     s.game = std::move(game);
     s.position.reset();

@@ -118,7 +118,8 @@ std::size_t StrategyStorage::bytesFor(const StorageLayout& layout, bool compress
     const auto instances = static_cast<std::size_t>(layout.nodeInstances);
     const std::size_t stamps = 2 * instances * sizeof(std::int32_t);
     if (compressed) {
-        return elements * (sizeof(std::int16_t) + sizeof(std::uint16_t)) + 2 * instances * sizeof(float) + stamps;
+        return elements * (sizeof(std::int16_t) + sizeof(std::uint16_t)) + 2 * instances * sizeof(float) +
+               stamps;
     }
     return 2 * elements * sizeof(float) + stamps;
 }

@@ -1,10 +1,11 @@
 // The refusal of a game whose storage does not fit into the memory available.
+#include "memory_budget.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "memory_budget.h"
 #include "natives/solver.h"
 #include "scoped_environment.h"
 #include "temp_folder.h"
@@ -36,59 +37,68 @@ TEST(MemoryBudget, TheLimitVariableLowersTheAvailableMemory) {
     }
 }
 
+// The message of a build refused under a limit of `mib` MiB, or "" when the game was built.
+std::string refusal(const SolveConfig& config, const char* mib) {
+    test::ScopedEnvironment limit(kLimitVariable, mib);
+    Solver solver(config);
+    try {
+        solver.build();
+    } catch (const SolverError& e) {
+        EXPECT_FALSE(solver.built());
+        EXPECT_THROW(solver.run(), SolverError);  // run builds first, and is refused the same way
+        EXPECT_FALSE(solver.built());
+        return e.what();
+    }
+    return "";
+}
+
 TEST(MemoryBudget, AGameLargerThanTheLimitIsRefusedBeforeAnythingIsWritten) {
     struct Case {
         bool compressed;
         const char* advice;
     };
-    for (const Case c : {Case{false, "compressed storage would need about "}, Case{true, "fewer bet sizes"}}) {
+    for (const Case c :
+         {Case{false, "compressed storage would need about "}, Case{true, "fewer bet sizes"}}) {
         SCOPED_TRACE(c.compressed ? "compressed" : "float32");
         TempFolder folder;
         SolveConfig config = test::mediumFlopSpot();
         config.compressed = c.compressed;
         config.destPath = folder.file("refused.qsol");
-        std::string message;
-        {
-            test::ScopedEnvironment limit(kLimitVariable, "1");
-            Solver solver(config);
-            try {
-                solver.build();
-                ADD_FAILURE() << "built within 1 MiB";
-            } catch (const SolverError& e) {
-                message = e.what();
-            }
-            EXPECT_FALSE(solver.built());
-            EXPECT_THROW(solver.run(), SolverError);  // run builds first, and is refused the same way
-            EXPECT_FALSE(solver.built());
-            EXPECT_EQ(folder.entries(), 0);
-        }
-        EXPECT_NE(message.find("not enough memory"), std::string::npos) << message;
+        const std::string message = refusal(config, "1");
+        EXPECT_EQ(folder.entries(), 0);
+        EXPECT_NE(message.find("not enough memory for this solve: it needs "), std::string::npos) << message;
         EXPECT_NE(message.find("the machine has 1.0 MB available"), std::string::npos) << message;
         EXPECT_NE(message.find(c.advice), std::string::npos) << message;
 
-        // The figure named is what the game takes: its storage, plus at most its other tables.
-        const double needed = figureAfter(message, "it needs ");
-        Solver solver(config);
+        // Without a file to write, the figure named is what the game takes: its storage, plus at most its
+        // other tables; writing the file needs room on top.
+        SolveConfig noFile = config;
+        noFile.destPath.clear();
+        const std::string withoutFile = refusal(noFile, "1");
+        const double needed = figureAfter(withoutFile, "it needs ");
+        EXPECT_GT(figureAfter(message, "it needs "), needed) << message;
+        Solver solver(noFile);
         solver.build();
         const MemoryStats memory = solver.memory();
-        EXPECT_GE(needed + 0.05, static_cast<double>(memory.storageBytes) / 1e6) << message;
-        EXPECT_LE(needed - 0.05, static_cast<double>(memory.storageBytes + memory.treeBytes) / 1e6) << message;
+        EXPECT_GE(needed + 0.05, static_cast<double>(memory.storageBytes) / 1e6) << withoutFile;
+        EXPECT_LE(needed - 0.05, static_cast<double>(memory.storageBytes + memory.treeBytes) / 1e6)
+            << withoutFile;
         if (!c.compressed) {
-            const double withCompressed = figureAfter(message, c.advice);
-            config.compressed = true;
-            Solver compressed(config);
+            const double withCompressed = figureAfter(withoutFile, c.advice);
+            noFile.compressed = true;
+            Solver compressed(noFile);
             compressed.build();
             const MemoryStats small = compressed.memory();
-            EXPECT_GE(withCompressed, 0.98 * static_cast<double>(small.storageBytes) / 1e6) << message;
+            EXPECT_GE(withCompressed, 0.98 * static_cast<double>(small.storageBytes) / 1e6) << withoutFile;
             EXPECT_LE(withCompressed, 1.02 * static_cast<double>(small.storageBytes + small.treeBytes) / 1e6)
-                << message;
-            EXPECT_LT(withCompressed, 0.6 * needed) << message;
+                << withoutFile;
+            EXPECT_LT(withCompressed, 0.6 * needed) << withoutFile;
         }
 
         // A limit above the figure lets the same game build.
-        test::ScopedEnvironment limit(kLimitVariable, std::to_string(static_cast<int>(std::ceil(needed)) + 1));
-        Solver fits(config);
-        EXPECT_NO_THROW(fits.build());
+        const double neededWithFile = figureAfter(message, "it needs ");
+        const std::string above = std::to_string(static_cast<int>(std::ceil(neededWithFile)) + 1);
+        EXPECT_EQ(refusal(config, above.c_str()), "");
     }
 }
 

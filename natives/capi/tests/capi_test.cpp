@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "../../tests/scoped_environment.h"
 #include "natives/natives_api.h"
 #include "natives/solver.h"
-#include "../../tests/scoped_environment.h"
 #include "reply_recorder.h"
 
 namespace natives::capi::test {
