@@ -58,8 +58,8 @@ QIcon themeIcon(bool lightIcon) {
 
 }  // namespace
 
-const QList<PageSpec>& pageList() {
-    static const QList<PageSpec> pages = {
+const QList<PageEntry>& pageList() {
+    static const QList<PageEntry> pages = {
         {QT_TRANSLATE_NOOP("Quintor", "Quintor"),
          [](QWidget* parent) -> QWidget* { return new PlaceholderPage(QT_TRANSLATE_NOOP("Quintor", "Quintor"), parent); }},
         {QT_TRANSLATE_NOOP("Quintor", "Pre-solved flops"),

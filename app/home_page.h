@@ -25,14 +25,14 @@ class NavigationDrawer;
 class DrawerEntry;
 
 // One entry of the page list: the page's title key and how to make the page.
-struct PageSpec {
+struct PageEntry {
     const char* titleKey;
     std::function<QWidget*(QWidget* parent)> make;
 };
 
 // The three pages in drawer order: the analysis page, the presolved flops, the settings. Made at first use
 // and kept for the run.
-const QList<PageSpec>& pageList();
+const QList<PageEntry>& pageList();
 
 class MyApp : public QObject {
     Q_OBJECT
