@@ -264,7 +264,7 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
         refresh();
     });
     connect(matchType_, &QComboBox::activated, this, [this](int item) {
-        matchType__ = static_cast<MatchType>(matchType_->itemData(item).toInt());
+        matchTypeChoice_ = static_cast<MatchType>(matchType_->itemData(item).toInt());
         refresh();
     });
     connect(maxBB_, &QComboBox::activated, this, [this](int item) {
@@ -430,7 +430,7 @@ void PresolvedFlopPage::changeEvent(QEvent* event) {
 }
 
 PresolvedFlop PresolvedFlopPage::situation(bool isSubset) const {
-    return PresolvedFlop(isSubset, maxPlayer_, matchType__, maxBBValue_, ipPos_, is3bet_);
+    return PresolvedFlop(isSubset, maxPlayer_, matchTypeChoice_, maxBBValue_, ipPos_, is3bet_);
 }
 
 QCoro::Task<QString> PresolvedFlopPage::getFlopCacheDir() {
@@ -439,7 +439,7 @@ QCoro::Task<QString> PresolvedFlopPage::getFlopCacheDir() {
 
 void PresolvedFlopPage::refresh() {
     seatCount_->setCurrentIndex(seatCount_->findData(maxPlayer_));
-    matchType_->setCurrentIndex(matchType_->findData(static_cast<int>(matchType__)));
+    matchType_->setCurrentIndex(matchType_->findData(static_cast<int>(matchTypeChoice_)));
     maxBB_->setCurrentIndex(maxBB_->findData(maxBBValue_));
     vsUtg_->setChecked(ipPos_ == TablePosition::UTG);
     vsButton_->setChecked(ipPos_ == TablePosition::BU);

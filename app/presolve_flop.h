@@ -131,7 +131,7 @@ class PresolvedFlopPage : public QWidget, public KeepAlivePage {
     void rememberProgressOf(const BuildSnapshot& build, const FlopBuildReport& report);
 
     int maxPlayer_ = 6;
-    MatchType matchType__ = MatchType::Cash;
+    MatchType matchTypeChoice_ = MatchType::Cash;
     int maxBBValue_ = 100;
     TablePosition ipPos_ = TablePosition::UTG;
     int is3bet_ = 0;
