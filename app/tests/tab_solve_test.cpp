@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTimer>
+#include <QDirIterator>
+#include <QTemporaryDir>
 
+#include "model/PresolveQueue.h"
 #include "model/PresolvedFlop.h"
 #include "model/enum_text.h"
 #include "tab_test_support.h"
@@ -61,6 +64,47 @@ TEST_F(TabSolveTest, AHeadsUpFlopIsSolvedAndItsRootBecomesTheTabsDecision) {
     // The same card on the same street is not dealt again.
     EXPECT_TRUE(waitForTask(tab->setTurnCards(CardItem::fromStr("5h"))));
     EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "setTurnCards currentactions:").size(), 1u);
+}
+
+TEST_F(TabSolveTest, ATabSolveAndAPresolveBuildRunTogetherEachWritingOnlyItsOwnFiles) {
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    QTemporaryDir cacheRoot;
+    waitForTask(PresolvedFlop::setFlopCacheRootDir(cacheRoot.path()));
+
+    // A build of the same situation (BB against BU, 10 BB) starts first and is still running when the tab
+    // solves its flop.
+    const auto queue = PresolveQueue::create(builtApis());
+    const QStringList flops = {"AsKd2c", "7c6c5d", "Kh7d2c"};
+    const auto build = waitForTask(PresolveQueue::createSnapshot(
+        PresolvedFlop(true, 6, MatchType::Cash, 10, TablePosition::BU, 0), flops));
+    queue->_addSnapshot(build);
+    ASSERT_EQ(build->isBuilding, true);
+    auto screen = std::make_shared<RecordingScreen>();
+    ASSERT_TRUE(waitForTask(tab->setFlopCards(kFlop, screen)));
+    EXPECT_TRUE(screen->messages.isEmpty());
+    EXPECT_TRUE(tab->isDirectSolved());
+    spinUntil([&] { return build->isSuccess.has_value(); });
+    ASSERT_EQ(build->isSuccess, true);
+
+    // The build wrote its flops' files and nothing else; the tab wrote nothing into the cache.
+    QStringList expected;
+    for (const QString& flop : flops) {
+        expected << flop + ".bin" << flop + ".bin.range";
+    }
+    expected.sort();
+    QStringList written;
+    QDirIterator files(cacheRoot.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        EXPECT_EQ(file.absolutePath(), QFileInfo(build->cacheDir).absoluteFilePath());
+        written << file.fileName();
+    }
+    written.sort();
+    EXPECT_EQ(written, expected);
+    // The tab still reads its own solve.
+    EXPECT_EQ(tab->getSolver(), tab->directSolverProxy()->solver);
+    EXPECT_EQ(tab->directSolverProxy()->flopCards, kFlop);
 }
 
 struct FilterCase {
