@@ -1,4 +1,5 @@
 #include "home_page.h"
+#include "quintor_page.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -61,7 +62,7 @@ QIcon themeIcon(bool lightIcon) {
 const QList<PageEntry>& pageList() {
     static const QList<PageEntry> pages = {
         {QT_TRANSLATE_NOOP("Quintor", "Quintor"),
-         [](QWidget* parent) -> QWidget* { return new PlaceholderPage(QT_TRANSLATE_NOOP("Quintor", "Quintor"), parent); }},
+         [](QWidget* parent) -> QWidget* { return new QuintorPage(parent); }},
         {QT_TRANSLATE_NOOP("Quintor", "Pre-solved flops"),
          [](QWidget* parent) -> QWidget* { return new PresolvedFlopPage(parent); }},
         {QT_TRANSLATE_NOOP("Quintor", "Setting"), [](QWidget* parent) -> QWidget* { return new SettingUI(parent); }},
@@ -227,30 +228,6 @@ void NavigationDrawer::mousePressEvent(QMouseEvent* event) {
     if (!panel_->geometry().contains(event->position().toPoint())) {
         close();
     }
-}
-
-PlaceholderPage::PlaceholderPage(const char* titleKey, QWidget* parent) : QWidget(parent), titleKey_(titleKey) {
-    auto* layout = new QVBoxLayout(this);
-    text_ = new QLabel(this);
-    text_->setAlignment(Qt::AlignCenter);
-    text_->setWordWrap(true);
-    QFont font = text_->font();
-    font.setPixelSize(18);
-    text_->setFont(font);
-    layout->addWidget(text_);
-    retranslate();
-}
-
-void PlaceholderPage::retranslate() {
-    text_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "The page \"{}\" is not available in this version yet."),
-                            {trText(titleKey_)}));
-}
-
-void PlaceholderPage::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) {
-        retranslate();
-    }
-    QWidget::changeEvent(event);
 }
 
 MyHomePage::MyHomePage(QWidget* parent) : QWidget(parent) {

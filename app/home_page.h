@@ -162,19 +162,3 @@ class NavigationDrawer : public QWidget {
     bool open_ = false;
 };
 
-// A page whose screen is not built yet: says which page it is.
-class PlaceholderPage : public QWidget {
-    Q_OBJECT
-
-  public:
-    PlaceholderPage(const char* titleKey, QWidget* parent);
-
-  protected:
-    void changeEvent(QEvent* event) override;
-
-  private:
-    void retranslate();
-
-    const char* titleKey_;
-    QLabel* text_;
-};

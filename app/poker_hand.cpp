@@ -200,6 +200,20 @@ QSize PokerHandGrid::sizeHint() const {
     return {columns_ * side, std::max(rows(), 1) * side};
 }
 
+void PokerHandGrid::setFillArea(bool fill) {
+    fillArea_ = fill;
+    QSizePolicy policy(fill ? QSizePolicy::Expanding : QSizePolicy::Preferred,
+                       fill ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+    policy.setHeightForWidth(!fill);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+QSize PokerHandGrid::minimumSizeHint() const {
+    // Cells of 16 pixels still show their label.
+    return fillArea_ ? QSize(columns_ * 16, std::max(rows(), 1) * 16) : QWidget::minimumSizeHint();
+}
+
 int PokerHandGrid::heightForWidth(int width) const {
     const double cellWidth = (width - kSpacing * (columns_ - 1)) / columns_;
     const int rowCount = std::max(rows(), 1);

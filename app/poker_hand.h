@@ -132,7 +132,11 @@ class PokerHandGrid : public QWidget {
     static constexpr double kSpacing = 2;
 
     QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override { return !fillArea_; }
+    // Whether the cells stretch to whatever width and height the layout gives (the analysis page's
+    // grids), rather than keeping square cells with a height that follows the width.
+    void setFillArea(bool fill);
+    QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
   protected:
@@ -148,4 +152,5 @@ class PokerHandGrid : public QWidget {
     int columns_;
     QList<PokerHandCard> cells_;
     int dragCell_ = -1;
+    bool fillArea_ = false;
 };

@@ -11,6 +11,7 @@
 #include "Theme.h"
 #include "Translations.h"
 #include "home_page.h"
+#include "quintor_page.h"
 #include "model/Setting.h"
 #include "widget_test_support.h"
 
@@ -157,7 +158,7 @@ class ShellTest : public QObject {
         home->_onItemTapped(0);
         QVERIFY(home->currentPage() != nullptr);
         QVERIFY(home->currentPage()->objectName() != QStringLiteral("marked"));
-        QCOMPARE(home->findChildren<PlaceholderPage*>().size(), 1);
+        QCOMPARE(home->findChildren<QuintorPage*>().size(), 1);
     }
 
   private:

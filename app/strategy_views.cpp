@@ -1,0 +1,293 @@
+#include "strategy_views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "PostflopActionNode.h"
+#include "PreflopActionNode.h"
+#include "model/DetailTableRows.h"
+#include "model/TabData.h"
+#include "model/enum_text.h"
+#include "poker_hand.h"
+#include "postflop_detail_table.h"
+#include "quintor_page_state.h"
+#include "strategy_cells.h"
+#include "uis/CircularProgress.h"
+#include "uis/ScreenBuilders.h"
+#include "utils/log.h"
+#include "utils/tr.h"
+
+namespace {
+
+QLabel* boldLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// A grid that keeps between minWidth and maxWidth pixels of width.
+PokerHandGrid* makeGrid(QWidget* parent, int minWidth, int maxWidth) {
+    auto* grid = new PokerHandGrid(13, parent);
+    grid->setMinimumWidth(minWidth);
+    grid->setMaximumWidth(maxWidth);
+    grid->setFillArea(true);
+    return grid;
+}
+
+}  // namespace
+
+ActivePlayerChips::ActivePlayerChips(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(6);
+}
+
+void ActivePlayerChips::refresh(const std::shared_ptr<TabData>& tab, bool withHero, bool pressable) {
+    QStringList texts;
+    const std::optional<PreflopNodeList>& nodes = tab->preflopActiveNodes();
+    if (nodes) {
+        for (const std::shared_ptr<PrelopActionNode>& node : *nodes) {
+            QString text = name(node->pos);
+            if (withHero && node->pos == tab->heroPos()) {
+                text += QStringLiteral(" (") + trText(QT_TRANSLATE_NOOP("Quintor", "Hero")) + u')';
+            }
+            texts.append(text);
+        }
+    }
+    if (texts == texts_ && tab_.lock() == tab) {
+        return;
+    }
+    texts_ = texts;
+    tab_ = tab;
+    while (QLayoutItem* item = layout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; nodes && i < nodes->size(); ++i) {
+        std::function<void(const QString&)> onTap;
+        if (pressable) {
+            const std::weak_ptr<TabData> weakTab = tab;
+            const std::weak_ptr<PrelopActionNode> weakNode = nodes->at(i);
+            onTap = [weakTab, weakNode](const QString&) {
+                const auto owner = weakTab.lock();
+                const auto node = weakNode.lock();
+                if (owner && node) {
+                    QuintorPageState::_clickAtActiveNode(*owner, *node);
+                }
+            };
+        }
+        RoundedLabel* chip = createActionChip(this, texts_[i], false, onTap, {.horz_padding = 8});
+        chip->setObjectName(QStringLiteral("chip_") + name(nodes->at(i)->pos));
+        layout_->addWidget(chip);
+    }
+    layout_->addStretch(1);
+}
+
+PreflopDetailView::PreflopDetailView(QuintorPageState& page, std::shared_ptr<TabData> tab, QWidget* parent)
+    : QWidget(parent),
+      page_(page),
+      tab_(std::move(tab)),
+      tagLabel_(new QLabel(this)),
+      tagBox_(new QComboBox(this)),
+      randomBox_(new QCheckBox(this)),
+      title_(boldLabel(this)),
+      grid_(makeGrid(this, 200, 800)),
+      builderBox_(new QCheckBox(this)),
+      activeLabel_(new QLabel(this)),
+      chips_(new ActivePlayerChips(this)) {
+    tagBox_->setObjectName(QStringLiteral("tagBox"));
+    randomBox_->setObjectName(QStringLiteral("randomBox"));
+    builderBox_->setObjectName(QStringLiteral("builderBox"));
+    title_->setObjectName(QStringLiteral("preflopTitle"));
+    grid_->setObjectName(QStringLiteral("heroRangeGrid"));
+
+    auto* left = new QVBoxLayout;
+    auto* header = new QHBoxLayout;
+    header->addWidget(tagLabel_);
+    header->addWidget(tagBox_);
+    header->addWidget(randomBox_);
+    header->addSpacing(12);
+    header->addWidget(title_);
+    header->addStretch(1);
+    left->addLayout(header);
+    left->addWidget(grid_, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(builderBox_);
+    right->addWidget(activeLabel_);
+    right->addWidget(chips_);
+    right->addStretch(1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(left, 3);
+    layout->addSpacing(12);
+    layout->addLayout(right, 1);
+
+    connect(tagBox_, &QComboBox::activated, this, [this](int index) {
+        if (refreshing_) {
+            return;
+        }
+        const QString entry = tagBox_->itemText(index);
+        tab_->setTag(entry.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(entry));
+        QuintorPageState::_notifyPostChange(*tab_);
+    });
+    connect(randomBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        if (tab_->showRandom != checked) {
+            tab_->showRandom = checked;
+        }
+        QuintorPageState::_notifyPostChange(*tab_);
+    });
+    connect(builderBox_, &QCheckBox::clicked, this, [this](bool checked) { page_.setRangeBuilding(*tab_, checked); });
+}
+
+void PreflopDetailView::refresh() {
+    refreshing_ = true;
+    const QStringList tags = tab_->heroStrategy()->queryCurrentTags();
+    tagLabel_->setVisible(!tags.isEmpty());
+    tagBox_->setVisible(!tags.isEmpty());
+    if (!tags.isEmpty()) {
+        tagLabel_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Tag")) + QStringLiteral(":  "));
+        const QStringList entries = QStringList{QString()} + tags;
+        QStringList shown;
+        for (int i = 0; i < tagBox_->count(); ++i) {
+            shown.append(tagBox_->itemText(i));
+        }
+        if (shown != entries) {
+            tagBox_->clear();
+            tagBox_->addItems(entries);
+        }
+        tagBox_->setCurrentIndex(tab_->tag() ? std::max(0, static_cast<int>(entries.indexOf(*tab_->tag()))) : 0);
+    }
+    randomBox_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "Show action color based on random:{}"),
+                                 {QString::number(tab_->randomNumber())}));
+    randomBox_->setChecked(tab_->showRandom);
+    title_->setText(preflopStageTitle(*tab_));
+    try {
+        grid_->setCells(heroRangeCells(*tab_));
+    } catch (...) {
+        grid_->setCells({});
+    }
+
+    builderBox_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Build Preflop Range")));
+    builderBox_->setChecked(tab_->duringBuildRange());
+    const bool showPlayers = tab_->preflopActiveNodes() && tab_->preflopActiveNodes()->size() > 1;
+    activeLabel_->setVisible(showPlayers);
+    chips_->setVisible(showPlayers);
+    if (showPlayers) {
+        activeLabel_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "{stage} Active Players: "), {},
+                                       {{QStringLiteral("stage"), name(tab_->stage)}}));
+        chips_->refresh(tab_, true, true);
+    }
+    refreshing_ = false;
+}
+
+PostflopView::PostflopView(QuintorPageState& page, std::shared_ptr<TabData> tab, QWidget* parent)
+    : QWidget(parent),
+      page_(page),
+      tab_(std::move(tab)),
+      streetLabel_(boldLabel(this)),
+      chips_(new ActivePlayerChips(this)),
+      stateLabel_(new QLabel(this)),
+      progress_(new CircularProgress(16, this)),
+      grid_(makeGrid(this, 300, 800)),
+      table_(new PostflopDetailTable(this)) {
+    streetLabel_->setObjectName(QStringLiteral("activePlayersLabel"));
+    stateLabel_->setObjectName(QStringLiteral("solveStateLabel"));
+    progress_->setObjectName(QStringLiteral("solveProgress"));
+    grid_->setObjectName(QStringLiteral("postflopGrid"));
+    table_->setObjectName(QStringLiteral("detailTable"));
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(streetLabel_);
+    line->addWidget(chips_);
+    line->addSpacing(16);
+    line->addWidget(stateLabel_);
+    line->addWidget(progress_);
+    line->addStretch(1);
+
+    auto* views = new QHBoxLayout;
+    views->addWidget(grid_, 2);
+    views->addWidget(table_, 3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(line);
+    layout->addLayout(views, 1);
+
+    table_->setOnSortPressed([this](int column) {
+        const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
+        if (node && pressDetailColumn(*tab_, node->pos, column)) {
+            QuintorPageState::_notifyPostChange(*tab_);
+        }
+    });
+}
+
+void PostflopView::refresh() {
+    streetLabel_->setText(name(tab_->stage) + QStringLiteral(" Active Players: "));
+    chips_->refresh(tab_, false, false);
+    if (!tab_->isDirectSolved()) {
+        stateLabel_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Solving Flop")));
+        stateLabel_->show();
+        std::optional<double> value = tab_->getDirectSolverProgress();
+        progress_->setValue(value);
+        progress_->show();
+    } else {
+        progress_->hide();
+        stateLabel_->setVisible(tab_->usePresolvedFlop());
+        stateLabel_->setText(
+            trText(QT_TRANSLATE_NOOP("Quintor", "The actual flop is solved, it can replace current approximate one")));
+    }
+    const std::weak_ptr<TabData> weak = tab_;
+    const auto redraw = [weak] {
+        if (const auto owner = weak.lock()) {
+            QuintorPageState::_notifyPostChange(*owner);
+        }
+    };
+    try {
+        if (tab_->isSolved()) {
+            grid_->setMinimumWidth(300);
+            grid_->setCells(postflopStrategyCells(tab_, redraw));
+        } else {
+            grid_->setMinimumWidth(200);
+            grid_->setCells(heroRangeCells(*tab_));
+        }
+    } catch (...) {
+        grid_->setCells({});
+    }
+    refreshTable();
+}
+
+void PostflopView::refreshTable() {
+    const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
+    if (!tab_->isSolved() || !node) {
+        table_->hide();
+        return;
+    }
+    if (!tab_->activeNodeAllPosDetails()) {
+        logInfo("td.activeNodeAllPosRangeDetail is null");
+        table_->hide();
+        return;
+    }
+    if (!ensureDetailRows(*tab_, node->pos)) {
+        table_->hide();
+        return;
+    }
+    const std::optional<RangeCardPair> filter = tab_->selectedCardPair ? tab_->selectedCardPair : tab_->hoveredCardPair;
+    QList<CardPairActionDetail> rows = filteredDetailRows(*tab_, node->pos, filter);
+    if (filter) {
+        logInfo(QStringLiteral("total :") + QString::number(tab_->detailRows[node->pos].size()) +
+                QStringLiteral(" filteredCaritems:") + QString::number(rows.size()) + QStringLiteral(",selected card:") +
+                (tab_->selectedCardPair ? tab_->selectedCardPair->toString() : QStringLiteral("null")));
+    }
+    // The sort column is marked ascending while the press counter is odd.
+    const DetailSortState sort = tab_->detailSortStates[node->pos];
+    table_->showRows(std::move(rows), tab_->currentActions().value_or(QStringList{}), tab_->potSize(), sort.columnIndex,
+                     sort.clickCount % 2 == 1);
+    table_->show();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// The views of an analysis tab's detail area, each made once and refreshed from the tab:
+//   PreflopDetailView  the hero's preflop range at the current decision with its title, tag choice,
+//                      random-colour switch and the players who reached the flop;
+//   PostflopView       the active players' line with the solve's progress, then either the hero's range
+//                      (nothing solved yet) or the acting seat's strategy grid and the detail table.
+
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class CircularProgress;
+class PokerHandGrid;
+class PostflopDetailTable;
+class QuintorPageState;
+class TabData;
+
+// The chips of the players who reached the flop: rebuilt only when the seats change.
+class ActivePlayerChips : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ActivePlayerChips(QWidget* parent = nullptr);
+
+    // withHero: the hero's chip reads "<seat> (Hero)"; pressable: a chip press calls
+    // _clickAtActiveNode.
+    void refresh(const std::shared_ptr<TabData>& tab, bool withHero, bool pressable);
+    QStringList chipTexts() const { return texts_; }
+
+  private:
+    QHBoxLayout* layout_;
+    QStringList texts_;
+    std::weak_ptr<TabData> tab_;
+};
+
+class PreflopDetailView : public QWidget {
+    Q_OBJECT
+
+  public:
+    PreflopDetailView(QuintorPageState& page, std::shared_ptr<TabData> tab, QWidget* parent = nullptr);
+
+    void refresh();
+
+    PokerHandGrid* grid() const { return grid_; }
+    QComboBox* tagBox() const { return tagBox_; }
+    QCheckBox* randomBox() const { return randomBox_; }
+    QCheckBox* builderBox() const { return builderBox_; }
+    QLabel* title() const { return title_; }
+    ActivePlayerChips* chips() const { return chips_; }
+
+  private:
+    QuintorPageState& page_;
+    std::shared_ptr<TabData> tab_;
+    QLabel* tagLabel_;
+    QComboBox* tagBox_;
+    QCheckBox* randomBox_;
+    QLabel* title_;
+    PokerHandGrid* grid_;
+    QCheckBox* builderBox_;
+    QLabel* activeLabel_;
+    ActivePlayerChips* chips_;
+    bool refreshing_ = false;
+};
+
+class PostflopView : public QWidget {
+    Q_OBJECT
+
+  public:
+    PostflopView(QuintorPageState& page, std::shared_ptr<TabData> tab, QWidget* parent = nullptr);
+
+    void refresh();
+
+    PokerHandGrid* grid() const { return grid_; }
+    PostflopDetailTable* table() const { return table_; }
+    QLabel* streetLabel() const { return streetLabel_; }
+    QLabel* stateLabel() const { return stateLabel_; }
+    CircularProgress* progress() const { return progress_; }
+    ActivePlayerChips* chips() const { return chips_; }
+
+  private:
+    void refreshTable();
+
+    QuintorPageState& page_;
+    std::shared_ptr<TabData> tab_;
+    QLabel* streetLabel_;
+    ActivePlayerChips* chips_;
+    QLabel* stateLabel_;
+    CircularProgress* progress_;
+    PokerHandGrid* grid_;
+    PostflopDetailTable* table_;
+};
