@@ -1,0 +1,449 @@
+// The analysis page played end to end in the real window, as a new user would, with the real solver library
+// and the shipped default ranges: a preflop line clicked on the action-line bar, the flop typed into the
+// card picker, the solve watched, the strategy grid and the detail table read back against the solver, a
+// class selected, the table sorted, the hand played to the river and an earlier decision changed. Also the
+// 9-seat table to the flop, and leaving the page in the middle of a solve.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QtTest>
+#include <functional>
+
+#include "BaseActionNodeCollectionLogic.h"
+#include "PostflopActionNode.h"
+#include "action_line_bar.h"
+#include "home_page.h"
+#include "model/HeroPreflopStrategy.h"
+#include "model/RangePaths.h"
+#include "model/Setting.h"
+#include "model/TabData.h"
+#include "model/preflop_ranges.h"
+#include "poker_hand.h"
+#include "uis/ScreenBuilders.h"
+#include "postflop_detail_table.h"
+#include "quintor_page.h"
+#include "select_pokers_dialog.h"
+#include "strategy_views.h"
+#include "table_setup_row.h"
+#include "uis/CircularProgress.h"
+#include "widget_test_support.h"
+
+namespace {
+
+constexpr int kSolveWaitMs = 600000;
+
+// The process's resident memory in bytes.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : -1;
+}
+
+QString handText(const CardPairActionDetail& detail) {
+    return detail.cardFreq.cardPair.first.toString() + detail.cardFreq.cardPair.second.toString();
+}
+
+}  // namespace
+
+class AnalysisHandTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        profile_ = std::make_unique<TempProfile>();
+        documents_ = std::make_unique<QTemporaryDir>();
+        RangePaths::setDocumentsDir(documents_->path());
+        RangePaths::setAssetRoot(std::nullopt);
+        HeroPreflopStrategy::resetLibrary();
+        QCoro::waitFor(HeroPreflopStrategy::initPreflopRanges());
+        // Every solve stops at its first exploitability check.
+        QCoro::waitFor(Setting::instance().setTargetExploitability(10.0));
+        QCoro::waitFor(Setting::instance().setMaxSolveThreadNumber(2));
+        window_ = std::make_unique<QMainWindow>();
+        window_->resize(1280, 720);
+        root_ = new MyApp(window_.get());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void cleanup() {
+        root_ = nullptr;
+        window_.reset();
+        QTest::qWait(10);
+        profile_.reset();
+    }
+
+    void aHandFromPreflopToTheRiverOnASixSeatTable() {
+        QuintorTabView* view = tabView();
+        const std::shared_ptr<TabData> tab = view->tab();
+
+        // The hero takes the button.
+        clickSeat(view, TablePosition::BU);
+        QVERIFY(QTest::qWaitFor([&] { return tab->heroPos() == TablePosition::BU; }));
+        QVERIFY(view->setupRow()->seatBox(TablePosition::BU)->isChecked());
+
+        // UTG, HJ and CO fold, the button raises, the small blind folds, the big blind calls.
+        for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
+            clickAction(view, QStringLiteral("preflop"), seat, QStringLiteral("Fold"));
+        }
+        clickAction(view, QStringLiteral("preflop"), TablePosition::BU, QStringLiteral("Raise"));
+        clickAction(view, QStringLiteral("preflop"), TablePosition::SB, QStringLiteral("Fold"));
+        clickAction(view, QStringLiteral("preflop"), TablePosition::BB, QStringLiteral("Call"));
+
+        // The flop picker opens by itself; the flop is typed.
+        typeCards(QStringLiteral("Th9h8d"), 3);
+        QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::Flop; }));
+        QVERIFY(tab->flopCards() == CardItem::parseCardItems(QStringLiteral("Th9h8d")));
+        PostflopView* postflop = view->postflopView();
+        QVERIFY(QTest::qWaitFor([&] { return view->currentDetail() == postflop; }));
+        if (!tab->isDirectSolved()) {
+            QCOMPARE(postflop->stateLabel()->text(), QStringLiteral("Solving Flop"));
+            QVERIFY(postflop->progress()->isVisible());
+            QCOMPARE(postflop->streetLabel()->text(), QStringLiteral("Flop Active Players: "));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, kSolveWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().flopBlocks.size() == 1; }));
+        QVERIFY(tab->activePostflopNode()->pos == TablePosition::BB);
+        QVERIFY(QTest::qWaitFor([&] { return !postflop->progress()->isVisible(); }));
+        QCOMPARE(view->bar()->content().flopBlock->cards.size(), 3);
+        expectViewsShowSolver(view);
+
+        // A class selected in the grid filters the table; hovering another class changes nothing until the
+        // selection is pressed away.
+        const RangeDetails& strategy = *tab->activeNodeDetails();
+        const RangeCardPair selected = classWithHands(strategy, 2, {});
+        const RangeCardPair hovered = classWithHands(strategy, 1, selected);
+        PokerHandGrid* grid = postflop->grid();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, cellCenter(grid, selected));
+        QVERIFY(QTest::qWaitFor([&] { return tab->selectedCardPair == selected; }));
+        QTest::mouseMove(grid, cellCenter(grid, hovered));
+        QVERIFY(QTest::qWaitFor([&] { return tab->hoveredCardPair == hovered; }));
+        QTest::qWait(20);
+        expectTableShowsClass(postflop->table()->detailModel(), strategy, selected);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, cellCenter(grid, selected));
+        QVERIFY(QTest::qWaitFor([&] { return !tab->selectedCardPair.has_value(); }));
+        QTest::qWait(20);
+        expectTableShowsClass(postflop->table()->detailModel(), strategy, hovered);
+        QTest::mouseMove(grid, cellCenter(grid, classWithoutStrategy(strategy)));
+        QVERIFY(QTest::qWaitFor([&] { return !tab->hoveredCardPair.has_value(); }));
+
+        // Sorting: EV from high to low, then EQ from low to high, then EQ from high to low.
+        PostflopDetailTable* table = postflop->table();
+        pressTitle(table, static_cast<int>(DetailColumn::EV));
+        expectSorted(table, [](const CardPairActionDetail& row) { return row.ev; }, true);
+        pressTitle(table, static_cast<int>(DetailColumn::EQ));
+        expectSorted(table, [](const CardPairActionDetail& row) { return row.eq; }, false);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), static_cast<int>(DetailColumn::EQ));
+        QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        pressTitle(table, static_cast<int>(DetailColumn::EQ));
+        expectSorted(table, [](const CardPairActionDetail& row) { return row.eq; }, true);
+        const int rowsBefore = table->detailModel()->rowCount();
+        pressTitle(table, kFirstActionColumn);
+        QVERIFY((tab->detailSortStates[TablePosition::BB] == DetailSortState{static_cast<int>(DetailColumn::EQ), 4}));
+        QCOMPARE(table->detailModel()->rowCount(), rowsBefore);
+
+        // The big blind bets, the button calls: the turn picker opens by itself without the flop cards.
+        clickAction(view, QStringLiteral("flop"), TablePosition::BB, QStringLiteral("Bet"));
+        QVERIFY(QTest::qWaitFor([&] { return activeSeatIs(tab, TablePosition::BU); }, kSolveWaitMs));
+        expectViewsShowSolver(view);
+        clickAction(view, QStringLiteral("flop"), TablePosition::BU, QStringLiteral("Call"));
+        SelectPokersDialog* turnPicker = waitForPicker();
+        QVERIFY(turnPicker->tableCard(CardItem::fromStr(QStringLiteral("Th")))->isMasked());
+        typeCards(QStringLiteral("2c"), 1);
+        QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::Turn && activeSeatIs(tab, TablePosition::BB); },
+                                kSolveWaitMs));
+        QVERIFY(tab->turnCard() == CardItem::fromStr(QStringLiteral("2c")));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().turnBlock.has_value(); }));
+        expectViewsShowSolver(view);
+
+        // Check, check; the river through the picker.
+        clickAction(view, QStringLiteral("turn"), TablePosition::BB, QStringLiteral("Check"));
+        QVERIFY(QTest::qWaitFor([&] { return activeSeatIs(tab, TablePosition::BU); }, kSolveWaitMs));
+        clickAction(view, QStringLiteral("turn"), TablePosition::BU, QStringLiteral("Check"));
+        typeCards(QStringLiteral("5s"), 1);
+        QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::River && activeSeatIs(tab, TablePosition::BB); },
+                                kSolveWaitMs));
+        QVERIFY(tab->riverCard() == CardItem::fromStr(QStringLiteral("5s")));
+        expectViewsShowSolver(view);
+        QCOMPARE(postflop->streetLabel()->text(), QStringLiteral("River Active Players: "));
+
+        // The big blind checks on the flop instead: the later streets go, the solver replays the line and
+        // the button decides after the check.
+        clickAction(view, QStringLiteral("flop"), TablePosition::BB, QStringLiteral("Check"));
+        QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::Flop && activeSeatIs(tab, TablePosition::BU); },
+                                kSolveWaitMs));
+        QVERIFY(QTest::qWaitFor([&] {
+            const ActionBarContent& content = view->bar()->content();
+            return !content.turnBlock && content.turnBlocks.isEmpty() && content.flopBlocks.size() == 2;
+        }));
+        QVERIFY(!tab->turnCard().has_value());
+        QVERIFY(QCoro::waitFor(tab->getSolver()->getCurrentPlayer()) == TablePosition::BU);
+        expectViewsShowSolver(view);
+    }
+
+    void aNineSeatTableReachesTheFlopAndLeavingThePageCancelsTheSolve() {
+        QuintorTabView* view = tabView();
+        const std::weak_ptr<TabData> weakTab = view->tab();
+        const std::shared_ptr<TabData> tab = view->tab();
+        QComboBox* players = view->setupRow()->playersBox();
+        const int nine = players->findData(9);
+        QVERIFY(nine >= 0);
+        players->setCurrentIndex(nine);
+        emit players->activated(nine);
+        QVERIFY(QTest::qWaitFor([&] { return view->setupRow()->seatBox(TablePosition::UTG2) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().preflopBlocks.size() == 9; }));
+        clickSeat(view, TablePosition::BU);
+        QVERIFY(QTest::qWaitFor([&] { return tab->heroPos() == TablePosition::BU; }));
+
+        for (TablePosition seat : {TablePosition::UTG, TablePosition::UTG1, TablePosition::UTG2, TablePosition::LJ,
+                                   TablePosition::HJ, TablePosition::CO}) {
+            clickAction(view, QStringLiteral("preflop"), seat, QStringLiteral("Fold"));
+        }
+        clickAction(view, QStringLiteral("preflop"), TablePosition::BU, QStringLiteral("Raise"));
+        clickAction(view, QStringLiteral("preflop"), TablePosition::SB, QStringLiteral("Fold"));
+        clickAction(view, QStringLiteral("preflop"), TablePosition::BB, QStringLiteral("Call"));
+
+        const qint64 before = residentBytes();
+        typeCards(QStringLiteral("7s5s2h"), 3);
+        QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::Flop; }));
+        QVERIFY(QTest::qWaitFor([&] {
+            const ActionBarContent& content = view->bar()->content();
+            return content.flopBlock && content.flopBlock->cards.size() == 3 && content.flopBlock->cards[0].has_value();
+        }));
+
+        // The solve holds its storage (hundreds of megabytes) while it runs.
+        qint64 peak = before;
+        QVERIFY(QTest::qWaitFor([&] {
+            peak = std::max(peak, residentBytes());
+            return peak - before > 300 * 1024 * 1024 || tab->isDirectSolved();
+        }, kSolveWaitMs));
+        QVERIFY2(!tab->isDirectSolved(), "the solve ended before the page was left");
+
+        // Leaving the page disposes the tab and its runners; nothing reaches the tab afterwards.
+        root_->homePage()->_onItemTapped(2);
+        QVERIFY(tab->disposed);
+        const std::shared_ptr<PostFlopActionNode> nodeAtLeave = tab->activePostflopNode();
+        QVERIFY(QTest::qWaitFor([&] { return residentBytes() - before < 150 * 1024 * 1024; }, 60000));
+        QTest::qWait(500);
+        QCOMPARE(tab->activePostflopNode(), nodeAtLeave);
+        QVERIFY(!tab->isDirectSolved());
+        QVERIFY(!QDir(QStringLiteral("flopcache")).exists() ||
+                QDir(QStringLiteral("flopcache")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        Q_UNUSED(weakTab);
+    }
+
+  private:
+    // A click on the seat's check box, where its mark is.
+    static void clickSeat(QuintorTabView* view, TablePosition seat) {
+        QCheckBox* box = view->setupRow()->seatBox(seat);
+        QVERIFY(box != nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QTest::qWait(5);
+    }
+
+    QuintorTabView* tabView() const {
+        auto* page = qobject_cast<QuintorPage*>(root_->homePage()->currentPage());
+        return page != nullptr ? page->currentTabView() : nullptr;
+    }
+
+    static QList<ActionBarNodeBlock> blocksOf(const ActionBarContent& content, const QString& street) {
+        if (street == u"preflop") {
+            return content.preflopBlocks;
+        }
+        return street == u"flop" ? content.flopBlocks : street == u"turn" ? content.turnBlocks : content.riverBlocks;
+    }
+
+    // Clicks, on the bar, the button of the seat's newest block on the street's line whose label starts with
+    // prefix, once that button can be clicked.
+    static void clickAction(QuintorTabView* view, const QString& street, TablePosition seat, const QString& prefix) {
+        // The screen redraws after the previous click first, as it does between a user's clicks.
+        QTest::qWait(5);
+        ActionLineBar* bar = view->bar();
+        QString targetName;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                const QList<ActionBarNodeBlock> blocks = blocksOf(bar->content(), street);
+                for (qsizetype i = blocks.size() - 1; i >= 0; --i) {
+                    if (blocks[i].node->pos != seat) {
+                        continue;
+                    }
+                    const QList<ActionButtonView>& buttons = blocks[i].view.buttons;
+                    for (qsizetype j = 0; j < buttons.size(); ++j) {
+                        const QString name = QStringLiteral("node:%1:%2:button:%3").arg(street).arg(i).arg(j);
+                        if (buttons[j].label.startsWith(prefix) && bar->target(name) != nullptr) {
+                            targetName = name;
+                            return true;
+                        }
+                    }
+                    return false;
+                }
+                return false;
+            },
+            street == u"preflop" ? 5000 : kSolveWaitMs);
+        if (!ready) {
+            QStringList shown;
+            for (const ActionBarNodeBlock& block : blocksOf(bar->content(), street)) {
+                QStringList labels;
+                for (const ActionButtonView& button : block.view.buttons) {
+                    labels.append(button.label + (button.selected ? QStringLiteral("*") : QString()));
+                }
+                shown.append(block.view.header + u'[' + labels.join(u',') + u']' + block.view.waitingText);
+            }
+            QFAIL(qPrintable(QStringLiteral("no %1 button for %2 on the %3 line: %4")
+                                 .arg(prefix, name(seat), street, shown.join(QStringLiteral(" | ")))));
+        }
+        const QPoint center = bar->target(targetName)->rect.center().toPoint();
+        bar->ensureVisible(center.x(), center.y(), 40, 10);
+        QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, center);
+    }
+
+    static SelectPokersDialog* waitForPicker() {
+        SelectPokersDialog* picker = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                picker = qobject_cast<SelectPokersDialog*>(QApplication::activeModalWidget());
+                return picker != nullptr && picker->isVisible();
+            },
+            20000);
+        return picker;
+    }
+
+    static void typeCards(const QString& text, int count) {
+        QPointer<SelectPokersDialog> picker = waitForPicker();
+        QVERIFY2(picker, "the card picker did not open");
+        QTest::keyClicks(picker->textField(), text);
+        QCOMPARE(picker->pickedSlots().size(), count);
+        QVERIFY(QTest::qWaitFor([&] { return picker.isNull() || !picker->isVisible(); }));
+    }
+
+    static bool activeSeatIs(const std::shared_ptr<TabData>& tab, TablePosition seat) {
+        return tab->activePostflopNode() != nullptr && tab->activePostflopNode()->pos == seat &&
+               tab->activeNodeDetails().has_value();
+    }
+
+    static QPoint cellCenter(PokerHandGrid* grid, const RangeCardPair& pair) {
+        for (int i = 0; i < grid->cells().size(); ++i) {
+            if (grid->cells()[i].hand.hand == pair) {
+                return grid->cellRect(i).center().toPoint();
+            }
+        }
+        return {-1, -1};
+    }
+
+    static RangeCardPair classWithHands(const RangeDetails& strategy, int atLeast, std::optional<RangeCardPair> other) {
+        for (const auto& [pair, detail] : strategy) {
+            if (detail.cardItems.size() >= atLeast && pair != other) {
+                return pair;
+            }
+        }
+        return strategy.begin()->first;
+    }
+
+    static RangeCardPair classWithoutStrategy(const RangeDetails& strategy) {
+        for (const QList<RangeCardPair>& row : createAllCardPairsFromLeftAndTopToRightBottom()) {
+            for (const RangeCardPair& pair : row) {
+                if (strategy.find(pair) == nullptr) {
+                    return pair;
+                }
+            }
+        }
+        return RangeCardPair(CardValue::seven, CardValue::two, false);
+    }
+
+    // The grid, the table rows with every column, and the action titles equal what the solver reports for
+    // the seat to act at its current node.
+    static void expectViewsShowSolver(QuintorTabView* view) {
+        QTest::qWait(20);
+        const std::shared_ptr<TabData> tab = view->tab();
+        const TablePosition seat = tab->activePostflopNode()->pos;
+        const std::shared_ptr<Solver> solver = tab->getSolver();
+        QVERIFY(solver != nullptr);
+        QVERIFY(QCoro::waitFor(solver->getCurrentPlayer()) == seat);
+        const QStringList actions = QCoro::waitFor(solver->getCurrentActions());
+        QVERIFY(tab->currentActions() == actions);
+        const RangeDetails expected = QCoro::waitFor(solver->getCurrentActionFrequencyOfPos(seat));
+
+        PokerHandGrid* grid = view->postflopView()->grid();
+        QCOMPARE(grid->cells().size(), 169);
+        int withStrategy = 0;
+        QHash<QString, CardPairActionDetail> hands;
+        for (const PokerHandCard& cell : grid->cells()) {
+            const RangeActionDetail* detail = expected.find(cell.hand.hand);
+            if (detail == nullptr) {
+                QVERIFY(!cell.rightBottomText.has_value());
+                continue;
+            }
+            ++withStrategy;
+            QCOMPARE(cell.rightBottomText.value_or(QString()), QString::number(detail->ev, 'f', 1));
+            QCOMPARE(cell.tooltip.value_or(QString()), detail->cardFrequency.tooltip());
+            for (const CardPairActionDetail& hand : detail->cardItems) {
+                hands.insert(handText(hand), hand);
+            }
+        }
+        QCOMPARE(withStrategy, static_cast<int>(expected.size()));
+
+        PostflopDetailTable* table = view->postflopView()->table();
+        QVERIFY(table->isVisible());
+        const PostflopDetailModel* model = table->detailModel();
+        QCOMPARE(model->rowCount(), static_cast<int>(hands.size()));
+        QCOMPARE(model->columnCount(), kFirstActionColumn + static_cast<int>(actions.size()));
+        for (int column = kFirstActionColumn; column < model->columnCount(); ++column) {
+            QCOMPARE(model->headerData(column, Qt::Horizontal).toString(),
+                     TabData::beatufyActionStr(actions[column - kFirstActionColumn], tab->potSize()));
+        }
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString hand = model->cellText(row, static_cast<int>(DetailColumn::Hand));
+            const auto found = hands.constFind(hand);
+            QVERIFY2(found != hands.constEnd(), qPrintable(hand));
+            const CardPairActionDetail& solved = *found;
+            QCOMPARE(model->cellText(row, static_cast<int>(DetailColumn::EQ)), formatDetailPercent(solved.eq * 100));
+            QCOMPARE(model->cellText(row, static_cast<int>(DetailColumn::EV)), formatDetailNumber(solved.ev));
+            QCOMPARE(model->cellText(row, static_cast<int>(DetailColumn::EQR)), formatDetailPercent(solved.eqr * 100));
+            for (int column = kFirstActionColumn; column < model->columnCount(); ++column) {
+                const DetailActionKind kind = detailActionKindOf(actions[column - kFirstActionColumn]);
+                QCOMPARE(model->cellText(row, column), formatDetailPercent(detailActionValue(solved.cardFreq, kind)));
+            }
+        }
+    }
+
+    static void expectTableShowsClass(const PostflopDetailModel* model, const RangeDetails& strategy,
+                                      const RangeCardPair& pair) {
+        QCOMPARE(model->rowCount(), static_cast<int>(strategy.find(pair)->cardItems.size()));
+        for (const CardPairActionDetail& row : model->rows()) {
+            QVERIFY2(pair.containCardPair(row.cardFreq.cardPair), qPrintable(handText(row)));
+        }
+    }
+
+    static void pressTitle(PostflopDetailTable* table, int column) {
+        QHeaderView* header = table->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+    }
+
+    static void expectSorted(PostflopDetailTable* table, const std::function<double(const CardPairActionDetail&)>& key,
+                             bool highToLow) {
+        const QList<CardPairActionDetail>& rows = table->detailModel()->rows();
+        QVERIFY(rows.size() > 2);
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            const double previous = key(rows[i - 1]);
+            const double current = key(rows[i]);
+            QVERIFY2(highToLow ? previous >= current : previous <= current,
+                     qPrintable(QStringLiteral("row %1: %2 then %3").arg(i).arg(previous).arg(current)));
+        }
+    }
+
+    std::unique_ptr<TempProfile> profile_;
+    std::unique_ptr<QTemporaryDir> documents_;
+    std::unique_ptr<QMainWindow> window_;
+    MyApp* root_ = nullptr;
+};
+
+QTEST_MAIN(AnalysisHandTest)
+#include "analysis_hand_test.moc"
