@@ -258,7 +258,6 @@ RangeBuilderPanel::RangeBuilderPanel(QuintorPageState& page, std::shared_ptr<Tab
     if (tab_->rangeToCopy) {
         rangeListField_->setText(tab_->rangeToCopy->displayName);
     }
-    reloadRangeList();
 }
 
 RangeBuilderPanel::~RangeBuilderPanel() = default;
@@ -558,9 +557,16 @@ QCoro::Task<> RangeBuilderPanel::copyStackDepth() {
         co_return;
     }
     self->copyRunning_ = false;
+    self->refresh();
     self->message(failure.value_or(QStringLiteral("Copy successfully")));
     self->reloadRangeList();
     QuintorPageState::_notifyPostChange(*tab);
+}
+
+void RangeBuilderPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Files may have come or gone since the panel was last shown.
+    reloadRangeList();
 }
 
 void RangeBuilderPanel::reloadRangeList() {

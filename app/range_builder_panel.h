@@ -83,6 +83,9 @@ class RangeBuilderPanel : public QWidget {
     // A range name picked from the suggestions or the menu.
     void chooseRange(const QString& displayName);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     std::shared_ptr<PreflopRangeActionNotify> maker() const;
     void redraw();
