@@ -1,5 +1,7 @@
 #include "PreflopRangeActionNotify.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -47,8 +49,10 @@ QString PreflopRangeMakerData::toString() const {
 }
 
 QString rangeActionModeName(int modeIndex) {
-    static const std::array<const char*, 5> names = {"RaiseFold", "RaiseCallFold", "RaiseAllinCallFold",
-                                                     "RaiseCall", "CallFold"};
+    static const std::array<const char*, 5> names = {
+        QT_TRANSLATE_NOOP("Quintor", "RaiseFold"), QT_TRANSLATE_NOOP("Quintor", "RaiseCallFold"),
+        QT_TRANSLATE_NOOP("Quintor", "RaiseAllinCallFold"), QT_TRANSLATE_NOOP("Quintor", "RaiseCall"),
+        QT_TRANSLATE_NOOP("Quintor", "CallFold")};
     if (modeIndex < 0 || modeIndex >= static_cast<int>(names.size())) {
         throw std::out_of_range("invalid range action mode index");
     }

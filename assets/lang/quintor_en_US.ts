@@ -248,10 +248,6 @@
         <translation>Main Menu</translation>
     </message>
     <message>
-        <source>The page &quot;{}&quot; is not available in this version yet.</source>
-        <translation>The page &quot;{}&quot; is not available in this version yet.</translation>
-    </message>
-    <message>
         <source>Open navigation menu</source>
         <translation>Open navigation menu</translation>
     </message>
@@ -403,6 +399,182 @@
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>Hand</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>Strategy</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Show action color based on random:{}</source>
+        <translation>Show action color based on random:{}</translation>
+    </message>
+    <message>
+        <source>Build Preflop Range</source>
+        <translation>Build Preflop Range</translation>
+    </message>
+    <message>
+        <source>{stage} Active Players: </source>
+        <translation>{stage} Active Players: </translation>
+    </message>
+    <message>
+        <source>Solving Flop</source>
+        <translation>Solving Flop</translation>
+    </message>
+    <message>
+        <source>The actual flop is solved, it can replace current approximate one</source>
+        <translation>The actual flop is solved, it can replace current approximate one</translation>
+    </message>
+    <message>
+        <source>RFI</source>
+        <translation>RFI</translation>
+    </message>
+    <message>
+        <source>FaceRFI</source>
+        <translation>FaceRFI</translation>
+    </message>
+    <message>
+        <source>Face3Bet</source>
+        <translation>Face3Bet</translation>
+    </message>
+    <message>
+        <source>Face4Bet</source>
+        <translation>Face4Bet</translation>
+    </message>
+    <message>
+        <source>Face5Bet</source>
+        <translation>Face5Bet</translation>
+    </message>
+    <message>
+        <source>FaceAllin</source>
+        <translation>FaceAllin</translation>
+    </message>
+    <message>
+        <source>FaceLimp</source>
+        <translation>FaceLimp</translation>
+    </message>
+    <message>
+        <source>Hero range raise first in (RFI)  at :  {}</source>
+        <translation>Hero range raise first in (RFI)  at :  {}</translation>
+    </message>
+    <message>
+        <source>Hero range {faceaction} From {vallian}  at {pos}</source>
+        <translation>Hero range {faceaction} From {vallian}  at {pos}</translation>
+    </message>
+    <message>
+        <source>Random Number:</source>
+        <translation>Random Number:</translation>
+    </message>
+    <message>
+        <source>3Bet Pot</source>
+        <translation>3Bet Pot</translation>
+    </message>
+    <message>
+        <source>BB vs UTG</source>
+        <translation>BB vs UTG</translation>
+    </message>
+    <message>
+        <source>BB vs Button</source>
+        <translation>BB vs Button</translation>
+    </message>
+    <message>
+        <source>Multiple Selection Mode</source>
+        <translation>Multiple Selection Mode</translation>
+    </message>
+    <message>
+        <source>Copy The Whole Range of {src_max}BB To</source>
+        <translation>Copy The Whole Range of {src_max}BB To</translation>
+    </message>
+    <message>
+        <source>Clear Current Ranges</source>
+        <translation>Clear Current Ranges</translation>
+    </message>
+    <message>
+        <source>Use Default Ranges</source>
+        <translation>Use Default Ranges</translation>
+    </message>
+    <message>
+        <source>Reset Selection</source>
+        <translation>Reset Selection</translation>
+    </message>
+    <message>
+        <source>Copy Range From</source>
+        <translation>Copy Range From</translation>
+    </message>
+    <message>
+        <source>Set Range</source>
+        <translation>Set Range</translation>
+    </message>
+    <message>
+        <source>Range like A2+,KTo+,K5s+,55-AA,22,43s:0.2</source>
+        <translation>Range like A2+,KTo+,K5s+,55-AA,22,43s:0.2</translation>
+    </message>
+    <message>
+        <source>Copy Current Hero Stage &apos;{}&apos; From</source>
+        <translation>Copy Current Hero Stage &apos;{}&apos; From</translation>
+    </message>
+    <message>
+        <source>Bet Size</source>
+        <translation>Bet Size</translation>
+    </message>
+    <message>
+        <source>Set tag: </source>
+        <translation>Set tag: </translation>
+    </message>
+    <message>
+        <source>Tight</source>
+        <translation>Tight</translation>
+    </message>
+    <message>
+        <source>Loose</source>
+        <translation>Loose</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Please input range first</source>
+        <translation>Please input range first</translation>
+    </message>
+    <message>
+        <source>failed to load ranges from path:{}</source>
+        <translation>failed to load ranges from path:{}</translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation>Save successfully</translation>
+    </message>
+    <message>
+        <source>Failed to save</source>
+        <translation>Failed to save</translation>
+    </message>
+    <message>
+        <source>RaiseFold</source>
+        <translation>RaiseFold</translation>
+    </message>
+    <message>
+        <source>RaiseCallFold</source>
+        <translation>RaiseCallFold</translation>
+    </message>
+    <message>
+        <source>RaiseAllinCallFold</source>
+        <translation>RaiseAllinCallFold</translation>
+    </message>
+    <message>
+        <source>RaiseCall</source>
+        <translation>RaiseCall</translation>
+    </message>
+    <message>
+        <source>CallFold</source>
+        <translation>CallFold</translation>
     </message>
 </context>
 </TS>

@@ -148,10 +148,6 @@
         <translation>主菜单</translation>
     </message>
     <message>
-        <source>The page &quot;{}&quot; is not available in this version yet.</source>
-        <translation>“{}”页面在此版本中尚不可用。</translation>
-    </message>
-    <message>
         <source>Open navigation menu</source>
         <translation>打开导航菜单</translation>
     </message>
@@ -403,6 +399,182 @@
         <source>No</source>
         <comment>row number</comment>
         <translation>序号</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>手牌</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>策略</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Show action color based on random:{}</source>
+        <translation>按随机数显示行动颜色：{}</translation>
+    </message>
+    <message>
+        <source>Build Preflop Range</source>
+        <translation>构建翻牌前范围</translation>
+    </message>
+    <message>
+        <source>{stage} Active Players: </source>
+        <translation>{stage} 在局玩家：</translation>
+    </message>
+    <message>
+        <source>Solving Flop</source>
+        <translation>正在求解翻牌</translation>
+    </message>
+    <message>
+        <source>The actual flop is solved, it can replace current approximate one</source>
+        <translation>实际翻牌已求解完成，可替换当前的近似解</translation>
+    </message>
+    <message>
+        <source>RFI</source>
+        <translation>开池加注</translation>
+    </message>
+    <message>
+        <source>FaceRFI</source>
+        <translation>面对开池加注</translation>
+    </message>
+    <message>
+        <source>Face3Bet</source>
+        <translation>面对3bet</translation>
+    </message>
+    <message>
+        <source>Face4Bet</source>
+        <translation>面对4bet</translation>
+    </message>
+    <message>
+        <source>Face5Bet</source>
+        <translation>面对5bet</translation>
+    </message>
+    <message>
+        <source>FaceAllin</source>
+        <translation>面对全下</translation>
+    </message>
+    <message>
+        <source>FaceLimp</source>
+        <translation>面对溜入</translation>
+    </message>
+    <message>
+        <source>Hero range raise first in (RFI)  at :  {}</source>
+        <translation>英雄开池加注（RFI）范围  位置：  {}</translation>
+    </message>
+    <message>
+        <source>Hero range {faceaction} From {vallian}  at {pos}</source>
+        <translation>英雄范围 {faceaction} 对手 {vallian}  位置 {pos}</translation>
+    </message>
+    <message>
+        <source>Random Number:</source>
+        <translation>随机数：</translation>
+    </message>
+    <message>
+        <source>3Bet Pot</source>
+        <translation>3bet底池</translation>
+    </message>
+    <message>
+        <source>BB vs UTG</source>
+        <translation>大盲对枪口</translation>
+    </message>
+    <message>
+        <source>BB vs Button</source>
+        <translation>大盲对按钮</translation>
+    </message>
+    <message>
+        <source>Multiple Selection Mode</source>
+        <translation>多选模式</translation>
+    </message>
+    <message>
+        <source>Copy The Whole Range of {src_max}BB To</source>
+        <translation>复制 {src_max}BB 的全部范围到</translation>
+    </message>
+    <message>
+        <source>Clear Current Ranges</source>
+        <translation>清除当前范围</translation>
+    </message>
+    <message>
+        <source>Use Default Ranges</source>
+        <translation>使用默认范围</translation>
+    </message>
+    <message>
+        <source>Reset Selection</source>
+        <translation>重置所选</translation>
+    </message>
+    <message>
+        <source>Copy Range From</source>
+        <translation>复制范围自</translation>
+    </message>
+    <message>
+        <source>Set Range</source>
+        <translation>设置范围</translation>
+    </message>
+    <message>
+        <source>Range like A2+,KTo+,K5s+,55-AA,22,43s:0.2</source>
+        <translation>范围如 A2+,KTo+,K5s+,55-AA,22,43s:0.2</translation>
+    </message>
+    <message>
+        <source>Copy Current Hero Stage &apos;{}&apos; From</source>
+        <translation>复制当前英雄阶段“{}”的范围自</translation>
+    </message>
+    <message>
+        <source>Bet Size</source>
+        <translation>下注尺度</translation>
+    </message>
+    <message>
+        <source>Set tag: </source>
+        <translation>设置标签：</translation>
+    </message>
+    <message>
+        <source>Tight</source>
+        <translation>紧</translation>
+    </message>
+    <message>
+        <source>Loose</source>
+        <translation>松</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Please input range first</source>
+        <translation>请先输入范围</translation>
+    </message>
+    <message>
+        <source>failed to load ranges from path:{}</source>
+        <translation>无法从路径加载范围：{}</translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Failed to save</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>RaiseFold</source>
+        <translation>加注/弃牌</translation>
+    </message>
+    <message>
+        <source>RaiseCallFold</source>
+        <translation>加注/跟注/弃牌</translation>
+    </message>
+    <message>
+        <source>RaiseAllinCallFold</source>
+        <translation>加注/全下/跟注/弃牌</translation>
+    </message>
+    <message>
+        <source>RaiseCall</source>
+        <translation>加注/跟注</translation>
+    </message>
+    <message>
+        <source>CallFold</source>
+        <translation>跟注/弃牌</translation>
     </message>
 </context>
 </TS>

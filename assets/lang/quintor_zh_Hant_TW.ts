@@ -148,10 +148,6 @@
         <translation>主選單</translation>
     </message>
     <message>
-        <source>The page &quot;{}&quot; is not available in this version yet.</source>
-        <translation>「{}」頁面在此版本中尚不可用。</translation>
-    </message>
-    <message>
         <source>Open navigation menu</source>
         <translation>開啟導覽選單</translation>
     </message>
@@ -403,6 +399,182 @@
     <message>
         <source>No</source>
         <translation>否</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>手牌</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>策略</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>標籤</translation>
+    </message>
+    <message>
+        <source>Show action color based on random:{}</source>
+        <translation>按隨機數顯示行動顏色：{}</translation>
+    </message>
+    <message>
+        <source>Build Preflop Range</source>
+        <translation>建立翻牌前範圍</translation>
+    </message>
+    <message>
+        <source>{stage} Active Players: </source>
+        <translation>{stage} 在局玩家：</translation>
+    </message>
+    <message>
+        <source>Solving Flop</source>
+        <translation>正在求解翻牌</translation>
+    </message>
+    <message>
+        <source>The actual flop is solved, it can replace current approximate one</source>
+        <translation>實際翻牌已求解完成，可取代目前的近似解</translation>
+    </message>
+    <message>
+        <source>RFI</source>
+        <translation>開池加注</translation>
+    </message>
+    <message>
+        <source>FaceRFI</source>
+        <translation>面對開池加注</translation>
+    </message>
+    <message>
+        <source>Face3Bet</source>
+        <translation>面對3bet</translation>
+    </message>
+    <message>
+        <source>Face4Bet</source>
+        <translation>面對4bet</translation>
+    </message>
+    <message>
+        <source>Face5Bet</source>
+        <translation>面對5bet</translation>
+    </message>
+    <message>
+        <source>FaceAllin</source>
+        <translation>面對全下</translation>
+    </message>
+    <message>
+        <source>FaceLimp</source>
+        <translation>面對溜入</translation>
+    </message>
+    <message>
+        <source>Hero range raise first in (RFI)  at :  {}</source>
+        <translation>英雄開池加注（RFI）範圍  位置：  {}</translation>
+    </message>
+    <message>
+        <source>Hero range {faceaction} From {vallian}  at {pos}</source>
+        <translation>英雄範圍 {faceaction} 對手 {vallian}  位置 {pos}</translation>
+    </message>
+    <message>
+        <source>Random Number:</source>
+        <translation>隨機數：</translation>
+    </message>
+    <message>
+        <source>3Bet Pot</source>
+        <translation>3bet底池</translation>
+    </message>
+    <message>
+        <source>BB vs UTG</source>
+        <translation>大盲對槍口</translation>
+    </message>
+    <message>
+        <source>BB vs Button</source>
+        <translation>大盲對按鈕</translation>
+    </message>
+    <message>
+        <source>Multiple Selection Mode</source>
+        <translation>多選模式</translation>
+    </message>
+    <message>
+        <source>Copy The Whole Range of {src_max}BB To</source>
+        <translation>複製 {src_max}BB 的全部範圍到</translation>
+    </message>
+    <message>
+        <source>Clear Current Ranges</source>
+        <translation>清除目前範圍</translation>
+    </message>
+    <message>
+        <source>Use Default Ranges</source>
+        <translation>使用預設範圍</translation>
+    </message>
+    <message>
+        <source>Reset Selection</source>
+        <translation>重設所選</translation>
+    </message>
+    <message>
+        <source>Copy Range From</source>
+        <translation>複製範圍自</translation>
+    </message>
+    <message>
+        <source>Set Range</source>
+        <translation>設定範圍</translation>
+    </message>
+    <message>
+        <source>Range like A2+,KTo+,K5s+,55-AA,22,43s:0.2</source>
+        <translation>範圍如 A2+,KTo+,K5s+,55-AA,22,43s:0.2</translation>
+    </message>
+    <message>
+        <source>Copy Current Hero Stage &apos;{}&apos; From</source>
+        <translation>複製目前英雄階段「{}」的範圍自</translation>
+    </message>
+    <message>
+        <source>Bet Size</source>
+        <translation>下注尺度</translation>
+    </message>
+    <message>
+        <source>Set tag: </source>
+        <translation>設定標籤：</translation>
+    </message>
+    <message>
+        <source>Tight</source>
+        <translation>緊</translation>
+    </message>
+    <message>
+        <source>Loose</source>
+        <translation>鬆</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>Please input range first</source>
+        <translation>請先輸入範圍</translation>
+    </message>
+    <message>
+        <source>failed to load ranges from path:{}</source>
+        <translation>無法從路徑載入範圍：{}</translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation>儲存成功</translation>
+    </message>
+    <message>
+        <source>Failed to save</source>
+        <translation>儲存失敗</translation>
+    </message>
+    <message>
+        <source>RaiseFold</source>
+        <translation>加注/棄牌</translation>
+    </message>
+    <message>
+        <source>RaiseCallFold</source>
+        <translation>加注/跟注/棄牌</translation>
+    </message>
+    <message>
+        <source>RaiseAllinCallFold</source>
+        <translation>加注/全下/跟注/棄牌</translation>
+    </message>
+    <message>
+        <source>RaiseCall</source>
+        <translation>加注/跟注</translation>
+    </message>
+    <message>
+        <source>CallFold</source>
+        <translation>跟注/棄牌</translation>
     </message>
 </context>
 </TS>
