@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <cmath>
 
 #include "BaseActionNodeCollectionLogic.h"
 #include "uis/CircularProgress.h"
@@ -43,6 +44,7 @@ struct Piece {
     bool emphasised = false;  // text or button label in the emphasis colour
     bool enabled = true;
     bool bold = false;
+    bool wrap = false;
     std::optional<CardItem> card;
 };
 
@@ -164,9 +166,11 @@ class ActionBarCanvas : public QWidget {
         header.bold = true;
         pieces_.append(header);
         if (!view.waitingText.isEmpty()) {
-            pieces_.append(Piece{Piece::Kind::Text,
-                                 QRectF(x + kPadding, kPadding + kHeaderHeight + kButtonGap, inner - kCheckSize - 4, kButtonHeight),
-                                 view.waitingText});
+            Piece waiting{Piece::Kind::Text,
+                          QRectF(x + kPadding, kPadding + kHeaderHeight + kButtonGap, inner - kCheckSize - 4, 2 * kButtonHeight),
+                          view.waitingText};
+            waiting.wrap = true;
+            pieces_.append(waiting);
             pieces_.append(Piece{Piece::Kind::Spinner,
                                  QRectF(x + width - kPadding - kCheckSize, kPadding + kHeaderHeight + kButtonGap + 2,
                                         kCheckSize, kCheckSize)});
@@ -217,7 +221,7 @@ class ActionBarCanvas : public QWidget {
     double layoutCheck(double x, double y, const QString& name, const QString& text, bool checked,
                        std::function<void()> onClick) {
         const QFont textFont = sizedFont(font(), 11);
-        const double width = kCheckSize + 4 + textWidth(text, textFont);
+        const double width = kCheckSize + 4 + std::ceil(textWidth(text, textFont)) + 2;
         pieces_.append(Piece{Piece::Kind::CheckBox, QRectF(x, y + 2, kCheckSize, kCheckSize), {}, checked});
         pieces_.append(Piece{Piece::Kind::Text, QRectF(x + kCheckSize + 4, y, width - kCheckSize - 4, kCheckSize + 4), text});
         addTarget(name, QRectF(x, y, width, kCheckSize + 4), std::move(onClick));
@@ -248,8 +252,10 @@ class ActionBarCanvas : public QWidget {
                 stateWidth += 4 + kCheckSize;
             }
         } else {
-            stateWidth = std::min(220.0, textWidth(view.noResultText, textFont));
-            pieces_.append(Piece{Piece::Kind::Text, QRectF(stateX, stateY, stateWidth, 3 * kHeaderHeight), view.noResultText});
+            stateWidth = std::min(220.0, textWidth(view.noResultText, textFont) + 2);
+            Piece text{Piece::Kind::Text, QRectF(stateX, stateY, stateWidth, 3 * kHeaderHeight), view.noResultText};
+            text.wrap = true;
+            pieces_.append(text);
         }
         const double selectionX = stateX + stateWidth + 10;
         const bool single = view.singleRaisePot;
@@ -337,7 +343,9 @@ class ActionBarCanvas : public QWidget {
             case Piece::Kind::Text:
                 painter.setFont(sizedFont(font(), piece.bold ? 12 : 11, piece.bold));
                 painter.setPen(piece.emphasised ? QColor(0xf0, 0x3c, 0x3c) : text);
-                painter.drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, piece.text);
+                painter.drawText(piece.rect,
+                                 Qt::AlignLeft | (piece.wrap ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter | Qt::TextSingleLine),
+                                 piece.text);
                 break;
             case Piece::Kind::Button: {
                 QColor fill = piece.on ? emphasis : ThemeColors::surfaceVariant(this);

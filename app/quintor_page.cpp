@@ -104,7 +104,7 @@ QuintorTabView::QuintorTabView(QuintorPageState& page, std::shared_ptr<TabData> 
           if (page_.rangeListField) {
               page_.rangeListField->clear();
           }
-      }, this)),
+      }, false, this)),
       bar_(new ActionLineBar(this)),
       detail_(new QStackedWidget(this)),
       preflop_(new PreflopDetailView(page, tab_, detail_)),
@@ -222,6 +222,10 @@ QuintorPage::QuintorPage(QWidget* parent)
     layout->addWidget(views_, 1);
 
     randomWatch_ = randomNotifier().watch([this] { refreshHeader(); });
+    headerRefresh_ = new CoalescedRefresh([this] { refreshHeader(); }, this);
+    for (const std::shared_ptr<TabData>& tab : state_.tabs) {
+        tabWatches_.push_back(postflopNotifier().watch(tab->id, headerRefresh_->requester()));
+    }
     randomTimer_.setInterval(kRandomPeriodMs);
     connect(&randomTimer_, &QTimer::timeout, this, [this] { renewRandomNumber(); });
     randomTimer_.start();
@@ -283,6 +287,7 @@ void QuintorPage::showEvent(QShowEvent* event) {
 void QuintorPage::dispose() {
     randomTimer_.stop();
     randomWatch_.reset();
+    tabWatches_.clear();
     state_.rangeTextField.clear();
     state_.betSizeField.clear();
     state_.tagField.clear();

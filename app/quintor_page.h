@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "NotifierScope.h"
 #include "PreflopRangeActionNotify.h"
@@ -136,4 +137,7 @@ class QuintorPage : public QWidget {
     QStackedWidget* views_;
     QTimer randomTimer_;
     Watch<RandomNotify> randomWatch_;
+    // The tab labels follow each tab's setup.
+    CoalescedRefresh* headerRefresh_;
+    std::vector<Watch<PostFlopNotify>> tabWatches_;
 };

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStringListModel>
 #include <QToolButton>
@@ -107,7 +108,7 @@ RangeBuilderPanel::RangeBuilderPanel(QuintorPageState& page, std::shared_ptr<Tab
       grid_(new PokerHandGrid(13, this)),
       builderBox_(new QCheckBox(this)),
       multipleBox_(new QCheckBox(this)),
-      setupRow_(new TableSetupRow(tab_, [this] { rangeListField_->clear(); }, this)),
+      setupRow_(new TableSetupRow(tab_, [this] { rangeListField_->clear(); }, true, this)),
       copyDepthButton_(button(this, "copyDepthButton")),
       copyDepthBox_(new QComboBox(this)),
       modeBox_(new QComboBox(this)),
@@ -195,6 +196,7 @@ RangeBuilderPanel::RangeBuilderPanel(QuintorPageState& page, std::shared_ptr<Tab
     rangeMenuButton_->setMenu(new QMenu(rangeMenuButton_));
     column->addWidget(row(controls, {copyRangeButton_, rangeListField_, rangeMenuButton_, rangeListProgress_}));
 
+    rangeTextField_->setMinimumWidth(200);
     rangeTextField_->setMaximumWidth(240);
     column->addWidget(row(controls, {setRangeButton_, rangeTextField_}));
 
@@ -216,12 +218,12 @@ RangeBuilderPanel::RangeBuilderPanel(QuintorPageState& page, std::shared_ptr<Tab
     column->addWidget(row(controls, {saveButton_}));
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(controls);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(controls->sizeHint().width() + 24);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(controls);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* scroll = scroll_;
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -376,6 +378,8 @@ void RangeBuilderPanel::refresh() {
         tagMenu->addAction(tag);
     }
     saveButton_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Save")));
+    // The column is as wide as its widest control in the current language; the grid takes the rest.
+    scroll_->setMinimumWidth(scroll_->widget()->sizeHint().width() + scroll_->verticalScrollBar()->sizeHint().width() + 4);
     refreshing_ = false;
 }
 

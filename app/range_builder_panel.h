@@ -20,6 +20,7 @@ class QCompleter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 class QStringListModel;
 class QToolButton;
@@ -129,6 +130,7 @@ class RangeBuilderPanel : public QWidget {
     QLineEdit* tagField_;
     QToolButton* tagMenuButton_;
     QPushButton* saveButton_;
+    QScrollArea* scroll_ = nullptr;
 
     QList<RangeListEntry> rangeList_;
     bool rangeListLoading_ = false;

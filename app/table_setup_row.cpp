@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QSignalBlocker>
 
 #include "PreflopRangeActionNotify.h"
@@ -42,7 +43,8 @@ const QList<qint64>& makingStackDepths() {
     return depths;
 }
 
-TableSetupRow::TableSetupRow(std::shared_ptr<TabData> tab, std::function<void()> beforeHeroChange, QWidget* parent)
+TableSetupRow::TableSetupRow(std::shared_ptr<TabData> tab, std::function<void()> beforeHeroChange, bool stacked,
+                             QWidget* parent)
     : QWidget(parent),
       tab_(std::move(tab)),
       beforeHeroChange_(std::move(beforeHeroChange)),
@@ -58,14 +60,21 @@ TableSetupRow::TableSetupRow(std::shared_ptr<TabData> tab, std::function<void()>
     seatLayout_->setContentsMargins(0, 0, 0, 0);
     seatLayout_->setHorizontalSpacing(0);
     seatLayout_->setVerticalSpacing(2);
-    auto* layout = new QHBoxLayout(this);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(players_);
+    boxes->addWidget(matchType_);
+    boxes->addWidget(stackDepth_);
+    boxes->addStretch(1);
+    QBoxLayout* layout = stacked ? static_cast<QBoxLayout*>(new QVBoxLayout(this)) : new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(seats_);
-    layout->addSpacing(12);
-    layout->addWidget(players_);
-    layout->addWidget(matchType_);
-    layout->addWidget(stackDepth_);
-    layout->addStretch(1);
+    if (!stacked) {
+        layout->addSpacing(12);
+    }
+    layout->addLayout(boxes);
+    if (!stacked) {
+        layout->addStretch(1);
+    }
 
     connect(players_, &QComboBox::activated, this, [this](int index) {
         const int count = players_->itemData(index).toInt();

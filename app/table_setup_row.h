@@ -27,7 +27,9 @@ class TableSetupRow : public QWidget {
 
   public:
     // beforeHeroChange runs first whenever a seat's box is clicked (it empties the range chooser's text).
-    TableSetupRow(std::shared_ptr<TabData> tab, std::function<void()> beforeHeroChange, QWidget* parent = nullptr);
+    // stacked: the drop-downs go under the seat picker instead of beside it (the range builder's column).
+    TableSetupRow(std::shared_ptr<TabData> tab, std::function<void()> beforeHeroChange, bool stacked = false,
+                  QWidget* parent = nullptr);
 
     // Shows the tab's setup; duringMaking offers the range builder's fixed lists.
     void refresh(bool duringMaking);

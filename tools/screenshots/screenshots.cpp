@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSlider>
 #include <QComboBox>
 #include <QCursor>
 #include <QCoro/QCoroTask>
@@ -16,7 +17,15 @@
 #include <cstdio>
 
 #include "LanguageChoice.h"
+#include "PreflopRangeActionNotify.h"
+#include "action_line_bar.h"
 #include "home_page.h"
+#include "model/TabData.h"
+#include "poker_hand.h"
+#include "quintor_page.h"
+#include "range_builder_panel.h"
+#include "strategy_views.h"
+#include "table_setup_row.h"
 #include "model/HeroPreflopStrategy.h"
 #include "model/PresolveQueue.h"
 #include "model/RangeFiles.h"
@@ -78,6 +87,195 @@ class Screen {
     MyApp* root_;
 };
 
+QuintorTabView* analysisView(Screen& screen) {
+    screen.home()->_onItemTapped(0);
+    auto* page = qobject_cast<QuintorPage*>(screen.home()->currentPage());
+    return page != nullptr ? page->currentTabView() : nullptr;
+}
+
+void chooseItem(QComboBox* box, int value) {
+    const int item = box->findData(value);
+    box->setCurrentIndex(item);
+    emit box->activated(item);
+    QTest::qWait(5);
+}
+
+void chooseHero(QuintorTabView* view, TablePosition seat) {
+    if (QCheckBox* box = view->setupRow()->seatBox(seat)) {
+        box->click();
+    }
+    QTest::qWait(5);
+}
+
+// Clicks the button of the seat's newest block on a street's line whose label starts with prefix, once the
+// line shows it.
+bool clickBar(QuintorTabView* view, const QString& street, TablePosition seat, const QString& prefix) {
+    QString target;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            const ActionBarContent& content = view->bar()->content();
+            const QList<ActionBarNodeBlock>& blocks = street == u"preflop" ? content.preflopBlocks
+                                                      : street == u"flop"  ? content.flopBlocks
+                                                                           : content.turnBlocks;
+            for (qsizetype i = blocks.size() - 1; i >= 0; --i) {
+                if (blocks[i].node->pos != seat) {
+                    continue;
+                }
+                for (qsizetype j = 0; j < blocks[i].view.buttons.size(); ++j) {
+                    const QString name = QStringLiteral("node:%1:%2:button:%3").arg(street).arg(i).arg(j);
+                    if (blocks[i].view.buttons[j].label.startsWith(prefix) && view->bar()->target(name) != nullptr) {
+                        target = name;
+                        return true;
+                    }
+                }
+                return false;
+            }
+            return false;
+        },
+        120000);
+    if (found) {
+        const QPoint at = view->bar()->target(target)->rect.center().toPoint();
+        view->bar()->ensureVisible(at.x(), at.y(), 40, 10);
+        QTest::mouseClick(view->bar()->canvas(), Qt::LeftButton, {}, at);
+        QTest::qWait(5);
+    }
+    return found;
+}
+
+bool typeIntoPicker(const QString& cards) {
+    SelectPokersDialog* picker = nullptr;
+    if (!QTest::qWaitFor([&] { return (picker = qobject_cast<SelectPokersDialog*>(QApplication::activeModalWidget())); },
+                         20000)) {
+        return false;
+    }
+    QTest::keyClicks(picker->textField(), cards);
+    return QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
+}
+
+void pressCell(PokerHandGrid* grid, const char* cls) {
+    const RangeCardPair pair = RangeCardPair::listfromStr(QString::fromLatin1(cls)).first();
+    for (int i = 0; i < grid->cells().size(); ++i) {
+        if (grid->cells()[i].hand.hand == pair) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(i).center().toPoint());
+            QTest::qWait(5);
+            return;
+        }
+    }
+}
+
+// The analysis page with the shipped ranges and real solves (stopped at their first check): the preflop
+// detail on 9 and 6 seats with and without random colours, the range builder, a flop being solved, the
+// solved flop filtered by a class, and the turn.
+void renderAnalysis(const QDir& out) {
+    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
+        std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no solved analysis screenshots\n");
+        return;
+    }
+    // Solved far enough that every line keeps hands in both ranges.
+    QCoro::waitFor(Setting::instance().setTargetExploitability(0.02));
+    for (const auto& [light, look] : {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}}) {
+        const QString suffix = QStringLiteral("%1_%2.png").arg(light ? "light" : "dark", look.name);
+        const auto shot = [&](Screen& screen, const char* name) {
+            Screen::settle();
+            screen.save(out.filePath(QStringLiteral("analysis_%1_").arg(QString::fromLatin1(name)) + suffix));
+        };
+        Screen screen(light, look.language);
+        QuintorTabView* view = analysisView(screen);
+        const std::shared_ptr<TabData> tab = view->tab();
+
+        // 9 seats: the cut-off faces the lojack's open.
+        chooseItem(view->setupRow()->playersBox(), 9);
+        chooseHero(view, TablePosition::CO);
+        for (TablePosition seat : {TablePosition::UTG, TablePosition::UTG1, TablePosition::UTG2}) {
+            clickBar(view, QStringLiteral("preflop"), seat, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+        }
+        clickBar(view, QStringLiteral("preflop"), TablePosition::LJ, trText(QT_TRANSLATE_NOOP("Quintor", "Raise")));
+        clickBar(view, QStringLiteral("preflop"), TablePosition::HJ, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+        shot(screen, "preflop_9max");
+
+        // 6 seats, the button opens; then in random colours.
+        chooseItem(view->setupRow()->playersBox(), 6);
+        chooseHero(view, TablePosition::BU);
+        for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
+            clickBar(view, QStringLiteral("preflop"), seat, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+        }
+        shot(screen, "preflop_6max");
+        view->preflopDetail()->randomBox()->click();
+        shot(screen, "preflop_random");
+        view->preflopDetail()->randomBox()->click();
+
+        // The range builder with three classes selected and the raise/call sliders.
+        view->preflopDetail()->builderBox()->click();
+        QTest::qWait(20);
+        RangeBuilderPanel* builder = view->rangeBuilder();
+        builder->multipleBox()->click();
+        QTest::qWait(5);
+        for (const char* cls : {"A5s", "A4s", "KJo"}) {
+            pressCell(builder->grid(), cls);
+        }
+        emit builder->modeBox()->activated(1);
+        QTest::qWait(5);
+        builder->slider(RangeSlider::Raise)->setValue(40);
+        builder->slider(RangeSlider::Call)->setValue(35);
+        shot(screen, "range_builder");
+        PreflopRangeActionNotify::prelfopRangePercentage().read(tab->id)->clearSelectCards();
+        builder->builderBox()->click();
+        QTest::qWait(20);
+
+        // To the flop: the button opens, the big blind calls; the flop is solved.
+        for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
+            clickBar(view, QStringLiteral("preflop"), seat, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+        }
+        clickBar(view, QStringLiteral("preflop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Raise")));
+        clickBar(view, QStringLiteral("preflop"), TablePosition::SB, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+        clickBar(view, QStringLiteral("preflop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
+        if (!typeIntoPicker(QStringLiteral("Th9h8d"))) {
+            std::fprintf(stderr, "the flop picker did not open\n");
+            return;
+        }
+        QTest::qWaitFor([&] { return tab->getDirectSolverProgress().has_value() || tab->isDirectSolved(); }, 60000);
+        shot(screen, "flop_solving");
+        QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, 600000);
+        QTest::qWait(50);
+        pressCell(view->postflopView()->grid(), "KQs");
+        shot(screen, "flop_solved");
+        pressCell(view->postflopView()->grid(), "KQs");
+
+        clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Check")));
+        clickBar(view, QStringLiteral("flop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Bet")));
+        clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
+        if (typeIntoPicker(QStringLiteral("2c"))) {
+            QTest::qWaitFor([&] { return tab->stage == TableStage::Turn && tab->activeNodeDetails().has_value(); }, 60000);
+            shot(screen, "turn");
+        }
+    }
+}
+
+// A similar presolved flop in use: a 10 BB tab of the tiny ranges on a flop near a cached one.
+void renderSimilarFlop(const QDir& out, bool light, const Look& look) {
+    Screen screen(light, look.language);
+    QuintorTabView* view = analysisView(screen);
+    const std::shared_ptr<TabData> tab = view->tab();
+    chooseItem(view->setupRow()->stackDepthBox(), 10);
+    chooseHero(view, TablePosition::UTG);
+    clickBar(view, QStringLiteral("preflop"), TablePosition::UTG, trText(QT_TRANSLATE_NOOP("Quintor", "Raise")));
+    for (TablePosition seat : {TablePosition::HJ, TablePosition::CO, TablePosition::BU, TablePosition::SB}) {
+        clickBar(view, QStringLiteral("preflop"), seat, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+    }
+    clickBar(view, QStringLiteral("preflop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
+    if (!typeIntoPicker(QStringLiteral("AhKc3d"))) {
+        return;
+    }
+    QTest::qWaitFor([&] { return view->bar()->target(QStringLiteral("similar:use")) != nullptr; }, 60000);
+    if (const ActionBarTarget* use = view->bar()->target(QStringLiteral("similar:use"))) {
+        QTest::mouseClick(view->bar()->canvas(), Qt::LeftButton, {}, use->rect.center().toPoint());
+    }
+    QTest::qWaitFor([&] { return tab->usePresolvedFlop() && tab->isSolved() && tab->activeNodeDetails().has_value(); },
+                    120000);
+    Screen::settle();
+    screen.save(out.filePath(QStringLiteral("analysis_similar_flop_%1_%2.png").arg(light ? "light" : "dark", look.name)));
+}
+
 // The presolve page with one build finished, one running and one waiting: real solves of narrow ranges
 // from a range library of its own, a flop or two each, the running one held at an unreachable target.
 void renderPresolveBuilds(const QDir& out, const QString& profile) {
@@ -88,10 +286,17 @@ void renderPresolveBuilds(const QDir& out, const QString& profile) {
     RangePaths::setDocumentsDir(QDir(profile).filePath("documents"));
     RangePaths::setAssetRoot(QDir(profile).filePath("assets"));
     HeroPreflopStrategy::resetLibrary();
+    // The big blind calls its range (an opening range would be left empty by the calling-range filter).
     const auto write = [](const QString& relative, const char* range) {
         const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
-        writeTextFileAtomically(path, formatRangeFileText(RangeCardFrequency::createCardPairsFromStr(range)));
+        QList<RangeCardFrequency> records = RangeCardFrequency::createCardPairsFromStr(range);
+        if (relative.contains(QStringLiteral("FaceRFI"))) {
+            for (RangeCardFrequency& record : records) {
+                record = RangeCardFrequency(record.cardPair, 0, 100, 0, 0);
+            }
+        }
+        writeTextFileAtomically(path, formatRangeFileText(records));
     };
     for (const char* folder : {"Cash_10BB_6Max", "Cash_100BB_9Max"}) {
         write(QString::fromLatin1(folder) + "/BB_FaceRFI_from_UTG.yaml", "AA,KK,AKs");
@@ -137,6 +342,8 @@ void renderPresolveBuilds(const QDir& out, const QString& profile) {
             QCoro::waitFor(page->removeRow(static_cast<int>(row)));
         }
         QTest::qWaitFor([page] { return page->queue()->currentSolver == nullptr; }, 60000);
+        QCoro::waitFor(Setting::instance().setTargetExploitability(10.0));
+        renderSimilarFlop(out, light, look);
         // The two solved flops stay for the next language; the cache lives in the temporary profile.
         QDir(QDir(profile).filePath("flopcache")).removeRecursively();
     }
@@ -191,6 +398,7 @@ int main(int argc, char** argv) {
             picker.close();
         }
     }
+    renderAnalysis(out);
     renderPresolveBuilds(out, profile.path());
     return 0;
 }

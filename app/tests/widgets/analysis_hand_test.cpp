@@ -170,7 +170,7 @@ class AnalysisHandTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::River && activeSeatIs(tab, TablePosition::BB); },
                                 kSolveWaitMs));
         QVERIFY(tab->riverCard() == CardItem::fromStr(QStringLiteral("5s")));
-        expectViewsShowSolver(view);
+        expectViewsShowSolver(view, false);
         QCOMPARE(postflop->streetLabel()->text(), QStringLiteral("River Active Players: "));
 
         // The big blind checks on the flop instead: the later streets go, the solver replays the line and
@@ -358,7 +358,9 @@ class AnalysisHandTest : public QObject {
 
     // The grid, the table rows with every column, and the action titles equal what the solver reports for
     // the seat to act at its current node.
-    static void expectViewsShowSolver(QuintorTabView* view) {
+    // handsExpected: the seat to act still holds hands there (its range may have run out at a later node
+    // of a solve stopped at its first check).
+    static void expectViewsShowSolver(QuintorTabView* view, bool handsExpected = true) {
         QTest::qWait(20);
         const std::shared_ptr<TabData> tab = view->tab();
         const TablePosition seat = tab->activePostflopNode()->pos;
@@ -368,6 +370,7 @@ class AnalysisHandTest : public QObject {
         const QStringList actions = QCoro::waitFor(solver->getCurrentActions());
         QVERIFY(tab->currentActions() == actions);
         const RangeDetails expected = QCoro::waitFor(solver->getCurrentActionFrequencyOfPos(seat));
+        QVERIFY(!handsExpected || !expected.empty());
 
         PokerHandGrid* grid = view->postflopView()->grid();
         QCOMPARE(grid->cells().size(), 169);
