@@ -18,17 +18,35 @@ struct Run {
     QString errors;
 };
 
+// What lies beside the program under the application library's name.
+enum class AppFile { library, missing, libraryWithoutEntry, notALibrary };
+
+const QString kAppFileName = QStringLiteral("libapp.so");
+
 // A folder with brivane and the libraries asked for, and a run of it with the given platform (empty: no
 // platform named and no display).
 class ProgramFolder {
   public:
-    ProgramFolder(bool withApp, bool withNatives) {
-        copyIn(QStringLiteral(BRIVANE_PROGRAM));
-        if (withApp) {
-            copyIn(QStringLiteral(BRIVANE_APP_LIBRARY));
+    ProgramFolder(AppFile app, bool withNatives) {
+        copyIn(QStringLiteral(BRIVANE_PROGRAM), QFileInfo(QStringLiteral(BRIVANE_PROGRAM)).fileName());
+        switch (app) {
+            case AppFile::library:
+                copyIn(QStringLiteral(BRIVANE_APP_LIBRARY), kAppFileName);
+                break;
+            case AppFile::missing:
+                break;
+            case AppFile::libraryWithoutEntry:
+                copyIn(QStringLiteral(BRIVANE_NATIVES_LIBRARY), kAppFileName);
+                break;
+            case AppFile::notALibrary: {
+                QFile text(dir_.filePath(kAppFileName));
+                QVERIFY(text.open(QIODevice::WriteOnly));
+                text.write("not a library\n");
+                break;
+            }
         }
         if (withNatives) {
-            copyIn(QStringLiteral(BRIVANE_NATIVES_LIBRARY));
+            copyIn(QStringLiteral(BRIVANE_NATIVES_LIBRARY), QFileInfo(QStringLiteral(BRIVANE_NATIVES_LIBRARY)).fileName());
         }
     }
 
@@ -64,8 +82,8 @@ class ProgramFolder {
     }
 
   private:
-    void copyIn(const QString& file) {
-        const QString target = dir_.filePath(QFileInfo(file).fileName());
+    void copyIn(const QString& file, const QString& name) {
+        const QString target = dir_.filePath(name);
         QVERIFY2(QFile::copy(file, target), qPrintable(file));
         QFile::setPermissions(target, QFile::permissions(file));
     }
@@ -85,6 +103,8 @@ QString lineStartingWith(const QString& text, const QString& start) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(AppFile)
+
 class BrivaneTest : public QObject {
     Q_OBJECT
 
@@ -101,7 +121,7 @@ class BrivaneTest : public QObject {
     void opensTheWindowAndExitsOnClose() {
         QFETCH(bool, withNatives);
         QFETCH(QString, messageBar);
-        const ProgramFolder folder(true, withNatives);
+        const ProgramFolder folder(AppFile::library, withNatives);
         const Run run = folder.run(QStringLiteral("offscreen"));
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
@@ -115,29 +135,36 @@ class BrivaneTest : public QObject {
     // Cases where no window can be made: one line on standard error that names the cause, exit code 1, and
     // no crash (a crash or an abort is not a normal exit).
     void failsWithOneLineWhenNoWindowCanBeMade_data() {
-        QTest::addColumn<bool>("withApp");
+        QTest::addColumn<AppFile>("app");
         QTest::addColumn<QString>("platform");
-        QTest::addColumn<QString>("cause");  // a pattern; {folder} is the program's folder
+        QTest::addColumn<QString>("cause");  // a pattern; {app} is the application library's path
+        const QString offscreen = QStringLiteral("offscreen");
         QTest::newRow("app library missing")
-            << false << QStringLiteral("offscreen")
-            << QStringLiteral("^brivane: the application library {folder}/libapp\\.so is missing$");
-        QTest::newRow("no display") << true << QStringLiteral("xcb")
+            << AppFile::missing << offscreen << QStringLiteral("^brivane: the application library {app} is missing$");
+        QTest::newRow("app library without the entry")
+            << AppFile::libraryWithoutEntry << offscreen
+            << QStringLiteral("^brivane: the application library {app} has no entry point quintorCreateApplication$");
+        QTest::newRow("app library not a library")
+            << AppFile::notALibrary << offscreen
+            << QStringLiteral("^brivane: cannot load the application library {app}: .+$");
+        QTest::newRow("no display") << AppFile::library << QStringLiteral("xcb")
                                     << QStringLiteral("^brivane: cannot open the window system: .*display.*$");
     }
 
     void failsWithOneLineWhenNoWindowCanBeMade() {
-        QFETCH(bool, withApp);
+        QFETCH(AppFile, app);
         QFETCH(QString, platform);
         QFETCH(QString, cause);
-        const ProgramFolder folder(withApp, true);
+        const ProgramFolder folder(app, true);
         const Run run = folder.run(platform);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         const QStringList lines = run.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(lines.size() == 1, qPrintable(run.errors));
-        const QString programFolder = QFileInfo(folder.filePath(QStringLiteral("brivane"))).canonicalPath();
+        const QString appPath =
+            QDir(QFileInfo(folder.filePath(QStringLiteral("brivane"))).canonicalPath()).filePath(kAppFileName);
         const QRegularExpression expected(
-            QString(cause).replace(QStringLiteral("{folder}"), QRegularExpression::escape(programFolder)));
+            QString(cause).replace(QStringLiteral("{app}"), QRegularExpression::escape(appPath)));
         QVERIFY2(expected.match(lines.first()).hasMatch(), qPrintable(lines.first()));
         QVERIFY2(!run.output.contains(QStringLiteral("first frame")), qPrintable(run.output));
     }
