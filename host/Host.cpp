@@ -34,20 +34,15 @@ void showAfterFirstFrame(QMainWindow& window) {
     window.show();
 }
 
-struct EntryOutcome {
-    QMainWindow* window;
-};
-
-// Runs on the event loop once the application's entry has ended.
+// Runs on the event loop once the application's entry has ended; context is the main window.
 void onEntryFinished(void* context, const char* error) {
-    auto* outcome = static_cast<EntryOutcome*>(context);
     if (error != nullptr) {
         printStartFailure(std::string("the application's entry failed: ") + error);
         // Queued: exit() before the loop runs would be lost.
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         return;
     }
-    showAfterFirstFrame(*outcome->window);
+    showAfterFirstFrame(*static_cast<QMainWindow*>(context));
 }
 
 }  // namespace
@@ -71,8 +66,7 @@ int runHost(const std::vector<std::string>& arguments) {
 #ifdef _WIN32
         prepareWindowsMainWindow(window, {kWindowX, kWindowY, kWindowWidth, kWindowHeight});
 #endif
-        EntryOutcome outcome{&window};
-        app.startEntry(&window, &onEntryFinished, &outcome);
+        app.startEntry(&window, &onEntryFinished, &window);
         return application->exec();
     } catch (const StartFailure& failure) {
         printStartFailure(failure.what());
