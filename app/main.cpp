@@ -2,14 +2,13 @@
 
 #include <QCoro/QCoroSignal>
 #include <boost/core/demangle.hpp>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMetaEnum>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
+#include "FirstFrameProbe.h"
 #include "ThrowSite.h"
 #include "Translations.h"
 #include "home_page.h"
@@ -61,37 +60,6 @@ ErrorDetails describe(const std::exception_ptr& error, const QObject* receiver, 
     return result;
 }
 
-// Set to print how long the start took and quit once the first frame is painted (start-up benchmarks).
-constexpr char kExitAfterFirstFrameVariable[] = "QUINTOR_EXIT_AFTER_FIRST_FRAME";
-
-QElapsedTimer& processClock() {
-    static QElapsedTimer clock;
-    return clock;
-}
-
-class FirstFrameProbe : public QObject {
-  public:
-    explicit FirstFrameProbe(QWidget* watched) : QObject(watched), started_(processClock()) {
-        watched->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [elapsed = started_.elapsed()] {
-                std::fprintf(stdout, "first frame painted after %lld ms\n", static_cast<long long>(elapsed));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-  private:
-    QElapsedTimer started_;
-};
-
 }  // namespace
 
 QuintorApplication::QuintorApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -138,24 +106,10 @@ QCoro::Task<> appMain(QMainWindow* window) {
         co_return;
     }
     auto* root = new MyApp(window);
-    if (qEnvironmentVariableIsSet(kExitAfterFirstFrameVariable)) {
-        new FirstFrameProbe(root->homePage());
-    }
-    window->show();
+    watchFirstFrame(window, root->homePage());
     if (nativesFailure) {
         showSnackMessages(trFormat(QT_TRANSLATE_NOOP("Quintor", "The solver library {} could not be loaded: {}"),
                                    {nativesLibraryFileName(), *nativesFailure}),
                           window);
     }
-}
-
-int runQuintor(int argc, char** argv) {
-    processClock().start();
-    QuintorApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quintor"));
-    window.setGeometry(10, 10, 1280, 720);
-    // The entry shows the window once the shell is in it.
-    QCoro::Task<> entry = appMain(&window);
-    return application.exec();
 }

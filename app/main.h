@@ -1,7 +1,7 @@
 #pragma once
 
 // The application's entry. The host creates a QuintorApplication (whose event dispatch is the error hook)
-// and a main window, then runs main's steps into the window:
+// and a main window, then runs main's steps into the window (host_entry.h is the face the host sees):
 //   1. the error hook is in force from the application object on;
 //   2. the native solver library is opened (a failure is reported in the message bar once the shell is up;
 //      every solve then fails with the same message, nothing else is affected);
@@ -9,6 +9,7 @@
 //   4. the whole preflop range library;
 //   5. the settings' start-up work, not waited for;
 //   6. the shell, MyApp with MyHomePage.
+// The window is the host's to show; a message queued for the message bar before that is shown with it.
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -32,6 +33,3 @@ class QuintorApplication : public QApplication {
 
 // Steps 2 to 6 into window. Completes once the shell is in the window.
 QCoro::Task<> appMain(QMainWindow* window);
-
-// The whole program: application object, window, entry, event loop. Returns the exit code.
-int runQuintor(int argc, char** argv);

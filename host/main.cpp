@@ -1,6 +1,6 @@
-// brivane: starts Quintor.
-#include "main.h"
+// brivane: the program a user starts (Linux and other POSIX systems; Windows enters in main_windows.cpp).
+#include "Host.h"
 
 int main(int argc, char** argv) {
-    return runQuintor(argc, argv);
+    return runHost(std::vector<std::string>(argv, argv + argc));
 }

@@ -86,13 +86,15 @@ void SnackBar::changeEvent(QEvent* event) {
 
 void SnackBar::enqueue(const QString& text) {
     waiting_.enqueue(text);
-    if (!isVisible()) {
+    // isHidden rather than isVisible: a message queued before the window is on screen is the one on display
+    // once it is, and the next waits behind it.
+    if (isHidden()) {
         showNext();
     }
 }
 
 QString SnackBar::currentText() const {
-    return isVisible() ? text_->text() : QString();
+    return isHidden() ? QString() : text_->text();
 }
 
 void SnackBar::dismiss() {

@@ -51,8 +51,10 @@ class StartupTest : public QObject {
         QVERIFY(HeroPreflopStrategy::isLoaded());
         auto* home = qobject_cast<MyHomePage*>(window.centralWidget());
         QVERIFY(home != nullptr);
-        QVERIFY(window.isVisible());
+        // Showing the window is the host's step, after the first frame.
+        QVERIFY(!window.isVisible());
         QCOMPARE(window.windowTitle(), QStringLiteral("Quintor"));
+        // The message queued before the window is on screen is the one on display.
         const QString message = SnackBar::of(&window)->currentText();
         QVERIFY2(message.contains(nativesLibraryFileName()) && message.contains(QStringLiteral("missing")),
                  qPrintable(message));
