@@ -15,6 +15,8 @@
 struct ActionBarNodeBlock {
     std::shared_ptr<ActionNode> node;
     ActionNodeBlockView view;
+
+    bool operator==(const ActionBarNodeBlock&) const = default;
 };
 
 // The block of a street's board cards: "Flop Cards( ... )" with three places, or the turn or river
@@ -22,6 +24,8 @@ struct ActionBarNodeBlock {
 struct BoardCardsBlockView {
     QString label;
     QList<std::optional<CardItem>> cards;
+
+    bool operator==(const BoardCardsBlockView&) const = default;
 };
 
 // The similar presolved flop block: the state part (the check box that switches to the cached flop's
@@ -41,6 +45,8 @@ struct SimilarFlopBlockView {
     // opposite states.
     bool singleRaisePot = true;
     bool bbVsUtg = true;
+
+    bool operator==(const SimilarFlopBlockView&) const = default;
 };
 
 struct ActionBarContent {
@@ -56,4 +62,6 @@ struct ActionBarContent {
     QList<ActionBarNodeBlock> turnBlocks;
     std::optional<BoardCardsBlockView> riverBlock;
     QList<ActionBarNodeBlock> riverBlocks;
+
+    bool operator==(const ActionBarContent&) const = default;
 };

@@ -50,6 +50,8 @@ struct ActionNodeBlockView {
     bool buttonsEnabled = true;
     // The block's border is drawn in the emphasis colour (the postflop node whose strategy is shown).
     bool activeBorder = false;
+
+    bool operator==(const ActionNodeBlockView&) const = default;
 };
 
 class ActionNode : public std::enable_shared_from_this<ActionNode> {

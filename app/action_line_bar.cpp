@@ -62,6 +62,11 @@ class ActionBarCanvas : public QWidget {
     }
 
     void setContent(ActionBarContent content, const std::shared_ptr<BaseActionNodeCollectionLogic>& logic) {
+        // Most redraws of a tab (a hover over the grid, a progress tick) leave the bar as it is.
+        if (laidOut_ && logic == logic_ && content == content_) {
+            return;
+        }
+        laidOut_ = true;
         content_ = std::move(content);
         logic_ = logic;
         layoutPieces();
@@ -105,6 +110,7 @@ class ActionBarCanvas : public QWidget {
     }
 
   private:
+    bool laidOut_ = false;
     int targetAt(const QPointF& point) const {
         // Later targets lie on top of earlier ones (a button on its block).
         for (int i = static_cast<int>(targets_.size()) - 1; i >= 0; --i) {

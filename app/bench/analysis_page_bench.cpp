@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
 
     // Hover: a move onto each cell in turn, its refresh, and the repaint of the whole tab.
     std::vector<double> hovers;
+    std::vector<double> hoverRefreshes;
     for (int round = 0; round < 3; ++round) {
         for (int cell = 0; cell < grid->cells().size(); ++cell) {
             const QPointF at = grid->cellRect(cell).center();
@@ -161,11 +162,27 @@ int main(int argc, char** argv) {
             QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(grid, &move);
             QCoreApplication::processEvents();
-            view->repaint();
+            hoverRefreshes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            // The paint of what the refresh marked dirty.
+            QCoreApplication::processEvents();
             hovers.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
     }
+    print("hover: handler, filter and refresh", summarise(hoverRefreshes));
     print("hover: handler, filter, refresh and repaint", summarise(hovers));
+    // The worst case: the whole tab repainted after every hover.
+    std::vector<double> fullRepaints;
+    for (int cell = 0; cell < grid->cells().size(); ++cell) {
+        const QPointF at = grid->cellRect(cell).center();
+        QElapsedTimer timer;
+        timer.start();
+        QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &move);
+        QCoreApplication::processEvents();
+        view->repaint();
+        fullRepaints.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    print("hover with a repaint of the whole tab", summarise(fullRepaints));
 
     // A change notification: the whole tab read again and repainted (no filter: all 1326 rows).
     tab->hoveredCardPair.reset();
@@ -175,7 +192,7 @@ int main(int argc, char** argv) {
         timer.start();
         QuintorPageState::_notifyPostChange(*tab);
         QCoreApplication::processEvents();
-        view->repaint();
+        view->repaint();  // every widget of the tab, whether it changed or not
         refreshes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     print("notification: refresh and repaint of the tab", summarise(refreshes));
