@@ -343,6 +343,9 @@ void renderPresolveBuilds(const QDir& out, const QString& profile) {
         }
         QTest::qWaitFor([page] { return page->queue()->currentSolver == nullptr; }, 60000);
         QCoro::waitFor(Setting::instance().setTargetExploitability(10.0));
+        // The cancelled full-set build leaves a situation without solved flops; the finished subset is the
+        // cache the similar-flop search is to find.
+        QDir(QDir(profile).filePath("flopcache/all")).removeRecursively();
         renderSimilarFlop(out, light, look);
         // The two solved flops stay for the next language; the cache lives in the temporary profile.
         QDir(QDir(profile).filePath("flopcache")).removeRecursively();
