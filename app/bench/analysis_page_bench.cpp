@@ -151,37 +151,30 @@ int main(int argc, char** argv) {
     std::printf("%-44s %zu ticks, longest gap %.0f ms\n", "one-second timer during the solve", gaps.size() + 1,
                 gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
 
-    // Hover: a move onto each cell in turn, its refresh, and the repaint of the whole tab.
-    std::vector<double> hovers;
-    std::vector<double> hoverRefreshes;
-    for (int round = 0; round < 3; ++round) {
-        for (int cell = 0; cell < grid->cells().size(); ++cell) {
-            const QPointF at = grid->cellRect(cell).center();
-            QElapsedTimer timer;
-            timer.start();
-            QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(grid, &move);
-            QCoreApplication::processEvents();
-            hoverRefreshes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            // The paint of what the refresh marked dirty.
-            QCoreApplication::processEvents();
-            hovers.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        }
-    }
-    print("hover: handler, filter and refresh", summarise(hoverRefreshes));
-    print("hover: handler, filter, refresh and repaint", summarise(hovers));
-    // The worst case: the whole tab repainted after every hover.
-    std::vector<double> fullRepaints;
-    for (int cell = 0; cell < grid->cells().size(); ++cell) {
+    // Hover: a move onto each cell in turn, the refresh it causes and the paint of what the refresh marked
+    // dirty; then the same with a forced repaint of the whole tab (the worst case).
+    const auto hover = [grid](int cell) {
         const QPointF at = grid->cellRect(cell).center();
-        QElapsedTimer timer;
-        timer.start();
         QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(grid, &move);
         QCoreApplication::processEvents();
-        view->repaint();
-        fullRepaints.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    };
+    std::vector<double> hovers;
+    std::vector<double> fullRepaints;
+    for (int round = 0; round < 4; ++round) {
+        for (int cell = 0; cell < grid->cells().size(); ++cell) {
+            QElapsedTimer timer;
+            timer.start();
+            hover(cell);
+            if (round < 3) {
+                QCoreApplication::processEvents();
+            } else {
+                view->repaint();
+            }
+            (round < 3 ? hovers : fullRepaints).push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
     }
+    print("hover: handler, filter, refresh and repaint", summarise(hovers));
     print("hover with a repaint of the whole tab", summarise(fullRepaints));
 
     // A change notification: the whole tab read again and repainted (no filter: all 1326 rows).
