@@ -109,7 +109,7 @@ QuintorTabView::QuintorTabView(QuintorPageState& page, std::shared_ptr<TabData> 
       detail_(new QStackedWidget(this)),
       preflop_(new PreflopDetailView(page, tab_, detail_)),
       builder_(new RangeBuilderPanel(page, tab_, detail_)),
-      postflop_(new PostflopView(page, tab_, detail_)),
+      postflop_(new PostflopView(tab_, detail_)),
       refresh_(new CoalescedRefresh([this] { refresh(); }, this)),
       barRefresh_(new CoalescedRefresh([this] { refreshBar(); }, this)) {
     bar_->setObjectName(QStringLiteral("actionLineBar"));

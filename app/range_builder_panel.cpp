@@ -433,12 +433,19 @@ QCoro::Task<> RangeBuilderPanel::clearCurrentRanges() {
 }
 
 QCoro::Task<> RangeBuilderPanel::useDefaultRanges() {
+    const QPointer<RangeBuilderPanel> self(this);
     const std::shared_ptr<TabData> tab = tab_;
     const QString id = tab->id;
-    QCoro::Task<> loading = tab->heroStrategy()->useDefaultRangesForCurrent(
-        [id] { PreflopRangeActionNotify::prelfopRangePercentage().read(id)->clearSelectCards(); });
-    co_await loading;
-    QuintorPageState::_notifyPostChange(*tab);
+    try {
+        QCoro::Task<> loading = tab->heroStrategy()->useDefaultRangesForCurrent(
+            [id] { PreflopRangeActionNotify::prelfopRangePercentage().read(id)->clearSelectCards(); });
+        co_await loading;
+        QuintorPageState::_notifyPostChange(*tab);
+    } catch (...) {
+        if (self) {
+            self->message(errorText(std::current_exception()));
+        }
+    }
 }
 
 void RangeBuilderPanel::setRange() {

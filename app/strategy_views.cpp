@@ -187,9 +187,8 @@ void PreflopDetailView::refresh() {
     refreshing_ = false;
 }
 
-PostflopView::PostflopView(QuintorPageState& page, std::shared_ptr<TabData> tab, QWidget* parent)
+PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     : QWidget(parent),
-      page_(page),
       tab_(std::move(tab)),
       streetLabel_(boldLabel(this)),
       chips_(new ActivePlayerChips(this)),

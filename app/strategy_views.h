@@ -70,7 +70,7 @@ class PostflopView : public QWidget {
     Q_OBJECT
 
   public:
-    PostflopView(QuintorPageState& page, std::shared_ptr<TabData> tab, QWidget* parent = nullptr);
+    explicit PostflopView(std::shared_ptr<TabData> tab, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -84,7 +84,6 @@ class PostflopView : public QWidget {
   private:
     void refreshTable();
 
-    QuintorPageState& page_;
     std::shared_ptr<TabData> tab_;
     QLabel* streetLabel_;
     ActivePlayerChips* chips_;

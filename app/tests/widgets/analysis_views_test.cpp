@@ -427,7 +427,9 @@ class AnalysisViewsTest : public QObject {
     RangeBuilderPanel* openBuilder(TablePosition hero) {
         clickSeat(view_->setupRow(), hero);
         view_->preflopDetail()->builderBox()->click();
-        QTest::qWaitFor([&] { return view_->currentDetail() == view_->rangeBuilder(); });
+        if (!QTest::qWaitFor([&] { return view_->currentDetail() == view_->rangeBuilder(); })) {
+            qWarning("the range builder did not open");
+        }
         QTest::qWait(5);
         return view_->rangeBuilder();
     }
