@@ -10,9 +10,9 @@
 
 namespace natives {
 
-void averageStrategy(const Game& game, int node, int context, float* out) {
+void storedAverageStrategy(const Game& game, int node, int context, float* out) {
     const TreeNode& n = game.tree.nodes[node];
-    const int hands = game.handCount(n.player);
+    const int hands = game.storedHands(n.player, context);
     const std::size_t size = static_cast<std::size_t>(n.childCount) * hands;
     const NodeSlot slot = game.slot(node, context);
     ScratchScope scope;
@@ -23,6 +23,28 @@ void averageStrategy(const Game& game, int node, int context, float* out) {
         normalizePositive(cumulative, n.childCount, hands, out, sum);
     } else {
         normalizePositive(game.storage.cumulative(slot), n.childCount, hands, out, sum);
+    }
+}
+
+void averageStrategy(const Game& game, int node, int context, float* out) {
+    const BoardContext& c = game.contexts.contexts[context];
+    if (c.street != kRiver) {
+        storedAverageStrategy(game, node, context, out);
+        return;
+    }
+    const TreeNode& n = game.tree.nodes[node];
+    const std::vector<ShowdownEntry>& entries = game.riverBoards[c.runoutBoards.front()].sorted[n.player];
+    const int hands = game.handCount(n.player);
+    const int stored = static_cast<int>(entries.size());
+    ScratchScope scope;
+    float* strategy = scope.floats(static_cast<std::size_t>(n.childCount) * stored);
+    storedAverageStrategy(game, node, context, strategy);
+    const float uniform = 1.0f / static_cast<float>(n.childCount);
+    for (int a = 0; a < n.childCount; ++a) {
+        float* to = out + static_cast<std::size_t>(a) * hands;
+        const float* from = strategy + static_cast<std::size_t>(a) * stored;
+        std::fill(to, to + hands, uniform);
+        for (int i = 0; i < stored; ++i) to[entries[i].hand] = from[i];
     }
 }
 
@@ -101,7 +123,7 @@ namespace {
 void combineBoth(const Game& game, int node, int context, int player, const float* childValues, float* out) {
     const TreeNode& n = game.tree.nodes[node];
     const int actions = n.childCount;
-    const int hands = game.handCount(player);
+    const int hands = game.storedHands(player, context);
     const std::size_t width = 2 * static_cast<std::size_t>(hands);
     if (n.player != player) {
         std::copy(childValues, childValues + width, out);
@@ -113,7 +135,7 @@ void combineBoth(const Game& game, int node, int context, int player, const floa
     }
     ScratchScope scope;
     float* strategy = scope.floats(static_cast<std::size_t>(actions) * hands);
-    averageStrategy(game, node, context, strategy);
+    storedAverageStrategy(game, node, context, strategy);
     float* best = out;
     float* average = out + hands;
     std::copy(childValues, childValues + hands, best);
@@ -132,8 +154,8 @@ void combineBoth(const Game& game, int node, int context, int player, const floa
 // The opponent's average strategy times its reach: the reach of each child.
 void opponentAverageReach(const Game& game, int node, int context, const float* oppReach, float* childReach) {
     const TreeNode& n = game.tree.nodes[node];
-    const int actorHands = game.handCount(n.player);
-    averageStrategy(game, node, context, childReach);
+    const int actorHands = game.storedHands(n.player, context);
+    storedAverageStrategy(game, node, context, childReach);
     for (int a = 0; a < n.childCount; ++a) {
         float* s = childReach + static_cast<std::size_t>(a) * actorHands;
         for (int h = 0; h < actorHands; ++h) s[h] *= oppReach[h];

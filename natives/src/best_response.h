@@ -16,8 +16,12 @@ enum class Evaluation { Average, BestResponse };
 void evaluateValues(const Game& game, int node, int context, int player, const float* oppReach, float* out,
                     Evaluation mode, const std::atomic<bool>* cancel = nullptr);
 
-// Average strategy of one node instance: out[a * hands + h], uniform for a hand with no weight yet.
+// Average strategy of one node instance: out[a * hands + h], uniform for a hand with no weight yet or
+// one that touches the board.
 void averageStrategy(const Game& game, int node, int context, float* out);
+
+// The same over the hands the instance stores (Game::storedHands), in their stored order.
+void storedAverageStrategy(const Game& game, int node, int context, float* out);
 
 struct ExploitabilityReport {
     double bestResponse[2]{};   // chips per hand pair, best response against the average strategy

@@ -146,14 +146,14 @@ void DcfrTrainer::combine(int node, int context, int player, const float* childV
     if (n.player == player) {
         ownUpdate(node, context, player, childValues, out);
     } else {
-        sumChildValues(childValues, n.childCount, game_.handCount(player), out);
+        sumChildValues(childValues, n.childCount, game_.storedHands(player, context), out);
     }
 }
 
 void DcfrTrainer::ownUpdate(int node, int context, int player, const float* childValues, float* out) {
     const TreeNode& n = game_.tree.nodes[node];
     const int actions = n.childCount;
-    const int hands = game_.handCount(player);
+    const int hands = game_.storedHands(player, context);
     const std::size_t size = static_cast<std::size_t>(actions) * hands;
     ScratchScope scope;
     const NodeSlot slot = game_.slot(node, context);
@@ -188,7 +188,7 @@ void DcfrTrainer::ownUpdate(int node, int context, int player, const float* chil
 void DcfrTrainer::opponentReach(int node, int context, int opp, const float* oppReach, float* childReach) {
     const TreeNode& n = game_.tree.nodes[node];
     const int actions = n.childCount;
-    const int oppHands = game_.handCount(opp);
+    const int oppHands = game_.storedHands(opp, context);
     const std::size_t size = static_cast<std::size_t>(actions) * oppHands;
     ScratchScope scope;
     const NodeSlot slot = game_.slot(node, context);

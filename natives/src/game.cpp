@@ -51,7 +51,11 @@ void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, boo
     game.tree = buildGameTree(config.tree, spot.sizes, static_cast<int>(spot.board.size()) - 3);
     game.contexts = makeBoardContexts(spot.board, spot.ranges[0], spot.ranges[1], game.hands, useIsomorphism);
     game.riverBoards = rankRiverBoards(game.contexts, game.hands);
-    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands);
+    std::array<std::vector<int>, 2> riverHands;
+    for (const RiverBoardHands& b : game.riverBoards) {
+        for (int p = 0; p < 2; ++p) riverHands[p].push_back(static_cast<int>(b.sorted[p].size()));
+    }
+    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands);
 }
 
 namespace {
@@ -94,24 +98,33 @@ void fillGame(Game& game) {
 
 NodeSlot Game::slot(int node, int context) const {
     const TreeNode& n = tree.nodes[node];
-    const std::int64_t instance = contexts.contexts[context].indexInStreet;
-    const TreeSegment& segment = tree.segments[n.segment];
-    return NodeSlot{
-        layout.segmentBase[n.segment] + instance * layout.segmentSize[n.segment] + layout.nodeOffset[node],
-        layout.segmentNodeBase[n.segment] +
-            instance * static_cast<std::int64_t>(segment.decisionNodes.size()) + n.indexInSegment};
+    const int street = tree.segments[n.segment].street;
+    const int instance = contexts.contexts[context].indexInStreet;
+    const std::array<std::int64_t, 2>& before = layout.actionsBefore[node];
+    return NodeSlot{layout.instanceOffset(n.segment, street, instance) +
+                        before[0] * layout.storedHands(street, 0, instance) +
+                        before[1] * layout.storedHands(street, 1, instance),
+                    layout.segmentNodeBase[n.segment] +
+                        static_cast<std::int64_t>(instance) *
+                            static_cast<std::int64_t>(tree.segments[n.segment].decisionNodes.size()) +
+                        n.indexInSegment};
+}
+
+int Game::storedHands(int player, int context) const {
+    const BoardContext& c = contexts.contexts[context];
+    return layout.storedHands(c.street, player, c.indexInStreet);
 }
 
 std::size_t Game::treeBytes() const {
     std::size_t bytes = tree.nodes.size() * sizeof(TreeNode) + tree.actions.size() * sizeof(TreeAction) +
-                        layout.nodeOffset.size() * sizeof(std::int64_t);
+                        layout.actionsBefore.size() * sizeof(layout.actionsBefore[0]);
     for (const BoardContext& c : contexts.contexts) {
         bytes += sizeof(BoardContext) + c.runoutBoards.size() * sizeof(int) +
                  c.outcomes.size() * sizeof(CanonicalOutcome) + c.images.size() * sizeof(IsomorphicOutcome);
     }
     for (const RiverBoardHands& b : riverBoards) {
         for (int p = 0; p < 2; ++p) {
-            bytes += b.sorted[p].size() * (sizeof(ShowdownEntry) + 6 * sizeof(std::uint16_t)) +
+            bytes += b.sorted[p].size() * (sizeof(ShowdownEntry) + 7 * sizeof(std::uint16_t)) +
                      b.blocked[p].size() * sizeof(std::uint16_t);
         }
     }

@@ -41,6 +41,9 @@ struct Game {
 
     int handCount(int player) const { return hands.players[player].size(); }
     NodeSlot slot(int node, int context) const;
+    // Hands of `player` whose numbers a node instance on `context` stores: on a river board the entries of
+    // RiverBoardHands::sorted (in that order), elsewhere the whole hand list.
+    int storedHands(int player, int context) const;
     std::size_t treeBytes() const;
 
     double rake(int matchedPot) const;

@@ -27,13 +27,24 @@ namespace natives {
 //   combine(node, childValues, out): a decision node's values from its
 //     children's (`width` floats per child, one after another)
 //
+// Both get their vectors in the board's numbering (Game::storedHands hands, `width` scaled to match).
 // A line or child whose reach is all zero gets zero values and is not visited.
 template <class ChildReach, class Combine>
 void riverSubtreeValues(const Game& game, const int* roots, int lines, int context, int player,
                         const float* oppReach, float* out, int width, ChildReach&& childReach, Combine&& combine) {
     const std::vector<TreeNode>& nodes = game.tree.nodes;
-    const int hands = game.handCount(player);
-    const int oppHands = game.handCount(1 - player);
+    // The subtree runs in the board's numbering (RiverBoardHands::sorted), in which the river storage is
+    // kept: only the hands that touch none of the board's cards, strongest last. The reach comes in and the
+    // values go out in the hand list's numbering.
+    const RiverBoardHands& board = game.riverBoards[game.contexts.contexts[context].runoutBoards.front()];
+    const std::vector<ShowdownEntry>& ownEntries = board.sorted[player];
+    const std::vector<ShowdownEntry>& oppEntries = board.sorted[1 - player];
+    const int listHands = game.handCount(player);
+    const int listOppHands = game.handCount(1 - player);
+    const int listWidth = width;
+    const int hands = static_cast<int>(ownEntries.size());
+    const int oppHands = static_cast<int>(oppEntries.size());
+    width = width / listHands * hands;
 
     struct Fold {
         int node;
@@ -65,11 +76,24 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
     plan.foldReach.clear();
     plan.compatible.clear();
     ScratchScope scope;
+    float* listOut = out;
+    const float* listReach = oppReach;
+    {
+        float* reach = scope.floats(static_cast<std::size_t>(lines) * oppHands);
+        for (int l = 0; l < lines; ++l) {
+            const float* from = listReach + static_cast<std::size_t>(l) * listOppHands;
+            float* to = reach + static_cast<std::size_t>(l) * oppHands;
+            for (int j = 0; j < oppHands; ++j) to[j] = from[oppEntries[j].hand];
+        }
+        oppReach = reach;
+        out = scope.floats(static_cast<std::size_t>(lines) * width);
+    }
     // Loads the storage block of line l's subtree on this river card (offset 0) or the next (1).
     const auto prefetchBlock = [&](int l, int offset) {
-        const std::int64_t blockSize = game.layout.segmentSize[nodes[roots[l]].segment];
-        const std::int64_t block = game.slot(roots[l], context).offset - game.layout.nodeOffset[roots[l]];
-        game.storage.prefetch(block + offset * blockSize, blockSize);
+        const int segment = nodes[roots[l]].segment;
+        const int instance = game.contexts.contexts[context].indexInStreet + offset;
+        game.storage.prefetch(game.layout.instanceOffset(segment, kRiver, instance),
+                              game.layout.instanceSize(segment, kRiver, instance));
     };
     const std::size_t next = static_cast<std::size_t>(context) + 1;
     const bool nextIsSibling = next < game.contexts.contexts.size() &&
@@ -162,9 +186,7 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
             plan.showdowns.push_back({plan.foldReach[k], ShowdownPayoff{1.0, 1.0, 1.0}, plan.compatible[k]});
         }
     }
-    const int board = game.contexts.contexts[context].runoutBoards.front();
-    setShowdownValues(game.riverBoards[board], game.hands, player, plan.showdowns.data(),
-                      static_cast<int>(plan.showdowns.size()));
+    setSortedShowdownValues(board, player, plan.showdowns.data(), static_cast<int>(plan.showdowns.size()));
     for (const Fold& fold : plan.folds) {
         const float payoff = static_cast<float>(game.foldPayoff(nodes[fold.node], player));
         const float* compatible = plan.compatible[fold.reach];
@@ -184,6 +206,17 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
             const TreeNode& n = nodes[root + (e - base)];
             if (plan.reach[e] == nullptr || n.kind != NodeKind::Decision) continue;
             combine(root + (e - base), plan.values[base + (n.firstChild - root)], plan.values[e]);
+        }
+    }
+
+    // Back into the hand list's numbering; the hands touching the board get 0.
+    const int vectors = width / std::max(hands, 1);
+    for (int l = 0; l < lines; ++l) {
+        const float* from = out + static_cast<std::size_t>(l) * width;
+        float* to = listOut + static_cast<std::size_t>(l) * listWidth;
+        std::fill(to, to + listWidth, 0.0f);
+        for (int v = 0; v < vectors; ++v) {
+            for (int i = 0; i < hands; ++i) to[v * listHands + ownEntries[i].hand] = from[v * hands + i];
         }
     }
 }

@@ -45,6 +45,15 @@ std::vector<RiverBoardHands> rankRiverBoards(const BoardContexts& contexts, cons
             }
             const std::vector<ShowdownEntry>& ownEntries = out.sorted[p];
             const std::vector<ShowdownEntry>& oppEntries = out.sorted[1 - p];
+            std::vector<std::uint16_t> oppEntryOf(hands.players[1 - p].size(), 0);
+            for (std::size_t k = 0; k < oppEntries.size(); ++k) {
+                oppEntryOf[oppEntries[k].hand] = static_cast<std::uint16_t>(k);
+            }
+            for (const ShowdownEntry& e : ownEntries) {
+                const int same = hands.players[p].sameInOpponent[e.hand];
+                out.sameInOpponent[p].push_back(same >= 0 ? oppEntryOf[same]
+                                                          : static_cast<std::uint16_t>(oppEntries.size()));
+            }
             out.cardSlots[p].resize(ownEntries.size());
             const auto none = static_cast<std::uint16_t>(2 * oppEntries.size());
             const std::vector<std::uint16_t>* ends[2] = {&out.weakerEnd[p], &out.strongerBegin[p]};
@@ -147,34 +156,30 @@ void addShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, 
 
 namespace {
 
-// The showdown values of up to eight terminals side by side (lanes.h). The
-// opponent's reach goes into rows in the order of the hand list; one pass
-// over the opponent entries, weakest first, records the running total
+// The showdown values of up to eight terminals side by side (lanes.h), in the
+// board's numbering. The opponent's reach goes into rows, one per entry; one
+// pass over the opponent entries, weakest first, records the running total
 // (`total[k]`, the first k entries) and, after each entry, the running sums
 // of its two cards (`cards[2j]`, `cards[2j + 1]`). Every sum over the weaker
 // or the stronger entries holding a card is then one lookup
 // (RiverBoardHands::cardSlots), so the own entries need no pass of their own
 // over the opponent's.
-void showdownBatch(const RiverBoardHands& board, const PrivateHands& hands, int player, const ShowdownJob* jobs,
-                   int count) {
-    const PlayerHands& own = hands.players[player];
-    const int ownHands = own.size();
-    const int oppHands = hands.players[1 - player].size();
+void showdownBatch(const RiverBoardHands& board, int player, const ShowdownJob* jobs, int count) {
     const ShowdownEntry* ownSorted = board.sorted[player].data();
     const ShowdownEntry* oppSorted = board.sorted[1 - player].data();
     const std::uint16_t* weakerEnd = board.weakerEnd[player].data();
     const std::uint16_t* strongerBegin = board.strongerBegin[player].data();
+    const std::uint16_t* sameInOpponent = board.sameInOpponent[player].data();
     const std::array<std::uint16_t, 4>* cardSlots = board.cardSlots[player].data();
     const int ownCount = static_cast<int>(board.sorted[player].size());
     const int oppCount = static_cast<int>(board.sorted[1 - player].size());
 
     ScratchScope scope;
     const auto rows = [&](int n) { return reinterpret_cast<LaneRow*>(scope.floats(std::size_t(n) * kLanes)); };
-    LaneRow* reach = rows(oppHands + 1);  // the last row stands for "no such hand"
+    LaneRow* reach = rows(oppCount + 1);  // the last row stands for "no such hand"
     LaneRow* total = rows(oppCount + 1);
     LaneRow* cards = rows(2 * oppCount + 1);
-    LaneRow* values = rows(ownHands);
-    for (const std::uint16_t h : board.blocked[player]) values[h] = LaneRow{};  // hands touching the board
+    LaneRow* values = rows(ownCount);
     const float* lanes[kLanes];
     float* outs[kLanes];
     float* compatibleOuts[kLanes];
@@ -190,12 +195,9 @@ void showdownBatch(const RiverBoardHands& board, const PrivateHands& hands, int 
         lose[t] = static_cast<float>(job.payoff.lose - job.payoff.tie);
         tie[t] = static_cast<float>(job.payoff.tie);
     }
-    LaneRow* compatibleRows = anyCompatible ? rows(ownHands) : nullptr;
-    if (anyCompatible) {
-        for (const std::uint16_t h : board.blocked[player]) compatibleRows[h] = LaneRow{};
-    }
-    toRows(lanes, oppHands, reach);
-    reach[oppHands] = LaneRow{};
+    LaneRow* compatibleRows = anyCompatible ? rows(ownCount) : nullptr;
+    toRows(lanes, oppCount, reach);
+    reach[oppCount] = LaneRow{};
 
     LaneRow running{};
     LaneRow perCard[kCardCount];
@@ -203,7 +205,7 @@ void showdownBatch(const RiverBoardHands& board, const PrivateHands& hands, int 
     total[0] = LaneRow{};
     for (int j = 0; j < oppCount; ++j) {
         const ShowdownEntry e = oppSorted[j];
-        const LaneRow r = reach[e.hand];
+        const LaneRow r = reach[j];
         running += r;
         total[j + 1] = running;
         cards[2 * j] = perCard[e.high] += r;
@@ -219,21 +221,45 @@ void showdownBatch(const RiverBoardHands& board, const PrivateHands& hands, int 
         const LaneRow weaker = total[weakerEnd[i]] - cards[slot[0]] - cards[slot[1]];
         const LaneRow stronger =
             (running - total[strongerBegin[i]]) - (allHigh - cards[slot[2]]) - (allLow - cards[slot[3]]);
-        const int same = own.sameInOpponent[e.hand];
-        const LaneRow compatible = running - allHigh - allLow + reach[same >= 0 ? same : oppHands];
-        values[e.hand] = win * weaker + lose * stronger + tie * compatible;
-        if (anyCompatible) compatibleRows[e.hand] = compatible;
+        const LaneRow compatible = running - allHigh - allLow + reach[sameInOpponent[i]];
+        values[i] = win * weaker + lose * stronger + tie * compatible;
+        if (anyCompatible) compatibleRows[i] = compatible;
     }
-    fromRows(values, ownHands, outs, count);
-    if (anyCompatible) fromRows(compatibleRows, ownHands, compatibleOuts, count);
+    fromRows(values, ownCount, outs, count);
+    if (anyCompatible) fromRows(compatibleRows, ownCount, compatibleOuts, count);
 }
 
 }  // namespace
 
+void setSortedShowdownValues(const RiverBoardHands& board, int player, const ShowdownJob* jobs, int count) {
+    for (int first = 0; first < count; first += kLanes) {
+        showdownBatch(board, player, jobs + first, std::min(kLanes, count - first));
+    }
+}
+
 void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
                        const ShowdownJob* jobs, int count) {
-    for (int first = 0; first < count; first += kLanes) {
-        showdownBatch(board, hands, player, jobs + first, std::min(kLanes, count - first));
+    const std::vector<ShowdownEntry>& own = board.sorted[player];
+    const std::vector<ShowdownEntry>& opp = board.sorted[1 - player];
+    const int ownHands = hands.players[player].size();
+    ScratchScope scope;
+    std::vector<ShowdownJob> sorted(jobs, jobs + count);
+    for (ShowdownJob& job : sorted) {
+        float* reach = scope.floats(opp.size());
+        for (std::size_t j = 0; j < opp.size(); ++j) reach[j] = job.oppReach[opp[j].hand];
+        job.oppReach = reach;
+        job.out = scope.floats(own.size());
+        if (job.compatibleOut) job.compatibleOut = scope.floats(own.size());
+    }
+    setSortedShowdownValues(board, player, sorted.data(), count);
+    for (int k = 0; k < count; ++k) {
+        float* outs[2] = {jobs[k].out, jobs[k].compatibleOut};
+        const float* values[2] = {sorted[k].out, sorted[k].compatibleOut};
+        for (int which = 0; which < 2; ++which) {
+            if (!outs[which]) continue;
+            std::fill(outs[which], outs[which] + ownHands, 0.0f);  // hands touching the board
+            for (std::size_t i = 0; i < own.size(); ++i) outs[which][own[i].hand] = values[which][i];
+        }
     }
 }
 

@@ -34,6 +34,8 @@ struct RiverBoardHands {
     std::array<std::vector<std::uint16_t>, 2>
         strongerBegin;  // opponent entries [strongerBegin, end) are stronger
     std::array<std::vector<std::uint16_t>, 2> blocked;   // hands (positions in the hand list) touching the board
+    // Per entry, the opponent entry holding the same two cards; the opponent's entry count when there is none.
+    std::array<std::vector<std::uint16_t>, 2> sameInOpponent;
     // Per entry, for its high and its low card, the last opponent entry before weakerEnd and before
     // strongerBegin holding that card, as a slot 2j (the card is entry j's high card) or 2j + 1 (low
     // card); 2 * (opponent entries) when there is none. Order: weaker high, weaker low, stronger high,
@@ -77,5 +79,9 @@ struct ShowdownJob {
 void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
                        const ShowdownJob* jobs, int count);
 
+// The same in the board's own numbering, which the river storage and the river traversals use: each job's
+// reach is over the opponent's entries of `board.sorted`, its values (and compatible reach) over the
+// player's entries.
+void setSortedShowdownValues(const RiverBoardHands& board, int player, const ShowdownJob* jobs, int count);
 
 }  // namespace natives

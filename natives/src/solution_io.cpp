@@ -39,8 +39,10 @@ void applySolution(Game& game, const LoadedSolution& loaded) {
     index = 0;
     std::vector<int> order;
     std::vector<float> strategy;
+    std::vector<float> inStoredOrder;
     forEachNodeInstance(game, [&](int node, int context) {
         const SolutionBlock& block = blocks[index++];
+        const TreeNode& n = game.tree.nodes[node];
         const NodeSlot slot = game.slot(node, context);
         strategy.assign(block.strategy.begin(), block.strategy.end());
         // Files of version 1 keep every block in the order of the hand list.
@@ -52,6 +54,19 @@ void applySolution(Game& game, const LoadedSolution& loaded) {
                     strategy[a * hands + order[i]] = block.strategy[a * hands + i];
                 }
             }
+        }
+        // A river instance stores only the hands that touch none of its board's cards, in strength order.
+        if (game.contexts.contexts[context].street == kRiver) {
+            const int stored = game.storedHands(n.player, context);
+            const std::vector<ShowdownEntry>& entries =
+                game.riverBoards[game.contexts.contexts[context].runoutBoards.front()].sorted[n.player];
+            inStoredOrder.resize(static_cast<std::size_t>(block.actions) * stored);
+            for (std::size_t a = 0; a < block.actions; ++a) {
+                for (int i = 0; i < stored; ++i) {
+                    inStoredOrder[a * stored + i] = strategy[a * block.hands + entries[i].hand];
+                }
+            }
+            strategy.swap(inStoredOrder);
         }
         if (game.storage.compressed()) {
             game.storage.storeCumulative(slot, strategy.size(), strategy.data());

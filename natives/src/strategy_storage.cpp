@@ -6,30 +6,55 @@
 
 namespace natives {
 
-StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts,
-                                const PrivateHands& hands) {
+StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts, const PrivateHands& hands,
+                                const std::array<std::vector<int>, 2>& riverHands) {
     StorageLayout layout;
+    for (int street = 0; street < 3; ++street) {
+        for (int p = 0; p < 2; ++p) layout.handPrefix[street][p].assign(contexts.countPerStreet[street] + 1, 0);
+    }
+    for (const BoardContext& c : contexts.contexts) {
+        for (int p = 0; p < 2; ++p) {
+            const int stored = c.street == kRiver ? riverHands[p][c.runoutBoards.front()] : hands.players[p].size();
+            layout.handPrefix[c.street][p][c.indexInStreet + 1] = stored;
+        }
+    }
+    for (auto& street : layout.handPrefix) {
+        for (std::vector<std::int64_t>& prefix : street) {
+            for (std::size_t i = 1; i < prefix.size(); ++i) prefix[i] += prefix[i - 1];
+        }
+    }
     const std::size_t segments = tree.segments.size();
     layout.segmentBase.resize(segments);
-    layout.segmentSize.resize(segments);
+    layout.segmentActions.resize(segments);
     layout.segmentNodeBase.resize(segments);
-    layout.nodeOffset.assign(tree.nodes.size(), 0);
+    layout.actionsBefore.assign(tree.nodes.size(), {0, 0});
     for (std::size_t s = 0; s < segments; ++s) {
         const TreeSegment& segment = tree.segments[s];
-        std::int64_t size = 0;
+        std::array<std::int64_t, 2> actions{0, 0};
         for (int index : segment.decisionNodes) {
             const TreeNode& node = tree.nodes[index];
-            layout.nodeOffset[index] = size;
-            size += static_cast<std::int64_t>(node.childCount) * hands.players[node.player].size();
+            layout.actionsBefore[index] = actions;
+            actions[node.player] += node.childCount;
         }
         const std::int64_t instances = contexts.countPerStreet[segment.street];
         layout.segmentBase[s] = layout.elements;
-        layout.segmentSize[s] = size;
+        layout.segmentActions[s] = actions;
         layout.segmentNodeBase[s] = layout.nodeInstances;
-        layout.elements += size * instances;
+        layout.elements += layout.instanceOffset(static_cast<int>(s), segment.street, static_cast<int>(instances)) -
+                           layout.segmentBase[s];
         layout.nodeInstances += static_cast<std::int64_t>(segment.decisionNodes.size()) * instances;
     }
     return layout;
+}
+
+std::int64_t StorageLayout::instanceOffset(int segment, int street, int instance) const {
+    return segmentBase[segment] + segmentActions[segment][0] * handPrefix[street][0][instance] +
+           segmentActions[segment][1] * handPrefix[street][1][instance];
+}
+
+std::int64_t StorageLayout::instanceSize(int segment, int street, int instance) const {
+    return segmentActions[segment][0] * storedHands(street, 0, instance) +
+           segmentActions[segment][1] * storedHands(street, 1, instance);
 }
 
 StrategyStorage::StrategyStorage(const StorageLayout& layout, bool compressed) : compressed_(compressed) {

@@ -16,6 +16,7 @@
 // and array (regrets signed, strategies unsigned).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,16 +28,31 @@
 namespace natives {
 
 struct StorageLayout {
-    std::vector<std::int64_t> segmentBase;      // first element of instance 0
-    std::vector<std::int64_t> segmentSize;      // elements per instance
-    std::vector<std::int64_t> segmentNodeBase;  // first node instance number of instance 0
-    std::vector<std::int64_t> nodeOffset;       // per tree node: element offset inside its segment instance
+    // A node of player p holds actions x (hands of p stored on the board) values. On a river board only the
+    // hands that touch none of its cards are stored (RiverBoardHands::sorted, in that order); on the other
+    // boards every hand of the list.
+    std::array<std::array<std::vector<std::int64_t>, 2>, 3> handPrefix;  // [street][player][instance]: hands
+                                                                          // stored on the instances before it
+    std::vector<std::int64_t> segmentBase;                     // first element of instance 0
+    std::vector<std::array<std::int64_t, 2>> segmentActions;   // actions of each player's nodes
+    std::vector<std::int64_t> segmentNodeBase;                 // first node instance number of instance 0
+    std::vector<std::array<std::int64_t, 2>> actionsBefore;    // per tree node: actions of each player's
+                                                               // nodes before it in its segment
     std::int64_t elements = 0;
     std::int64_t nodeInstances = 0;
+
+    int storedHands(int street, int player, int instance) const {
+        const std::vector<std::int64_t>& prefix = handPrefix[street][player];
+        return static_cast<int>(prefix[instance + 1] - prefix[instance]);
+    }
+    // First element and element count of one instance of a segment.
+    std::int64_t instanceOffset(int segment, int street, int instance) const;
+    std::int64_t instanceSize(int segment, int street, int instance) const;
 };
 
-StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts,
-                                const PrivateHands& hands);
+// `riverHands[p][board]`: the hands of player p stored on river board number `board`.
+StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts, const PrivateHands& hands,
+                                const std::array<std::vector<int>, 2>& riverHands);
 
 // Where one decision node instance keeps its numbers.
 struct NodeSlot {
