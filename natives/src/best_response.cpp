@@ -1,6 +1,7 @@
 #include "best_response.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chance_values.h"
 #include "parallel.h"
@@ -10,10 +11,56 @@
 
 namespace natives {
 
+namespace {
+
+// The sum over the actions of a node instance's cumulative strategy, in its stored numbering and the
+// weights of its last update: the cumulative sum of the action that led there at the acting player's
+// previous decision (every iteration adds the player's reach there to both), brought to the node's
+// weights. Float32 storage only: only it leaves out derived actions.
+void ownReachSum(const Game& game, int node, int context, float* out) {
+    const StorageLayout& layout = game.layout;
+    const int parent = layout.ownParent[node];
+    const int action = layout.ownParentAction[node];
+    int parentContext = context;
+    for (int d = 0; d < layout.ownParentDeals[node]; ++d) parentContext = game.contexts.contexts[parentContext].parent;
+    const int parentDerived = layout.derivedAction[parent];
+    const int row = action - (parentDerived >= 0 && action > parentDerived ? 1 : 0);
+    const NodeSlot parentSlot = game.slot(parent, parentContext);
+    const float* sums = game.storage.cumulative(parentSlot) +
+                        static_cast<std::size_t>(row) * game.storedHands(game.tree.nodes[parent].player, parentContext);
+    // A node instance that missed the parent's latest updates (its player's reach there was 0) keeps its
+    // sums in the weights of an earlier iteration.
+    const std::int32_t last = game.storage.cumulativeStamp(game.slot(node, context));
+    const std::int32_t parentLast = game.storage.cumulativeStamp(parentSlot);
+    const float scale =
+        last > 0 ? static_cast<float>(std::pow(static_cast<double>(parentLast) / last, kAverageWeightExponent))
+                 : 1.0f;
+    const BoardContext& c = game.contexts.contexts[context];
+    const int hands = game.storedHands(game.tree.nodes[node].player, context);
+    if (c.street == kRiver && game.contexts.contexts[parentContext].street != kRiver) {
+        const std::vector<ShowdownEntry>& entries =
+            game.riverBoards[c.runoutBoards.front()].sorted[game.tree.nodes[node].player];
+        for (int i = 0; i < hands; ++i) out[i] = sums[entries[i].hand] * scale;
+        return;
+    }
+    for (int h = 0; h < hands; ++h) out[h] = sums[h] * scale;
+    if (c.street != kRiver) {
+        // In the hand list's numbering: the hands holding a card dealt since the parent's board never reach
+        // the node.
+        const PlayerHands& list = game.hands.players[game.tree.nodes[node].player];
+        for (Card card : c.cards) {
+            for (int h : list.withCard[card]) out[h] = 0.0f;
+        }
+    }
+}
+
+}  // namespace
+
 void storedAverageStrategy(const Game& game, int node, int context, float* out) {
     const TreeNode& n = game.tree.nodes[node];
     const int hands = game.storedHands(n.player, context);
-    const std::size_t size = static_cast<std::size_t>(n.childCount) * hands;
+    const int derived = game.layout.derivedAction[node];
+    const std::size_t size = static_cast<std::size_t>(n.childCount - (derived >= 0 ? 1 : 0)) * hands;
     const NodeSlot slot = game.slot(node, context);
     ScratchScope scope;
     float* sum = scope.floats(hands);
@@ -21,9 +68,28 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
         float* cumulative = scope.floats(size);
         game.storage.loadCumulative(slot, size, cumulative);
         normalizePositive(cumulative, n.childCount, hands, out, sum);
-    } else {
-        normalizePositive(game.storage.cumulative(slot), n.childCount, hands, out, sum);
+        return;
     }
+    if (derived < 0) {
+        normalizePositive(game.storage.cumulative(slot), n.childCount, hands, out, sum);
+        return;
+    }
+    // The derived action's sum is the node's total less the stored actions' sums (negative rounding
+    // remainders count as 0 in normalizePositive).
+    float* sums = scope.floats(static_cast<std::size_t>(n.childCount) * hands);
+    float* rest = sums + static_cast<std::size_t>(derived) * hands;
+    ownReachSum(game, node, context, rest);
+    const float* stored = game.storage.cumulative(slot);
+    for (int a = 0, row = 0; a < n.childCount; ++a) {
+        if (a == derived) continue;
+        const float* from = stored + static_cast<std::size_t>(row++) * hands;
+        float* to = sums + static_cast<std::size_t>(a) * hands;
+        for (int h = 0; h < hands; ++h) {
+            to[h] = from[h];
+            rest[h] -= from[h];
+        }
+    }
+    normalizePositive(sums, n.childCount, hands, out, sum);
 }
 
 void averageStrategy(const Game& game, int node, int context, float* out) {

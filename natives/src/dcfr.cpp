@@ -26,7 +26,7 @@ void sumChildValues(const float* childValues, int actions, int hands, float* out
 DcfrTrainer::DcfrTrainer(Game& game, const std::atomic<bool>& cancel, DcfrParams params)
     : game_(game), cancel_(cancel), params_(params) {}
 
-void DcfrTrainer::iterate(int t) {
+int DcfrTrainer::iterate(int t, int firstPlayer) {
     // Iteration k multiplies the sums of iterations 1..k-1 by d(k) before adding its own.
     while (static_cast<int>(logPositive_.size()) <= t) {
         const double k = static_cast<double>(logPositive_.size());
@@ -42,14 +42,17 @@ void DcfrTrainer::iterate(int t) {
     for (int last = 1; last <= t; ++last) {
         regretDiscounts_[last] = {static_cast<float>(std::exp(logPositive_[t] - logPositive_[last])),
                                   static_cast<float>(std::exp(logNegative_[t] - logNegative_[last]))};
-        strategyDiscounts_[last] = static_cast<float>(std::pow(static_cast<double>(last) / t, params_.gamma));
+        strategyDiscounts_[last] =
+            static_cast<float>(std::pow(static_cast<double>(last) / t, kAverageWeightExponent));
     }
-    for (int player = 0; player < 2; ++player) {
+    for (int player = firstPlayer; player < 2; ++player) {
+        if (player > firstPlayer && cancel_.load(std::memory_order_relaxed)) return player;
         ScratchScope scope;
         const int n = game_.handCount(player);
         float* out = scope.floats(n);
         traverse(0, 0, player, game_.hands.players[1 - player].weights.data(), out);
     }
+    return 2;
 }
 
 void DcfrTrainer::traverse(int node, int context, int player, const float* oppReach, float* out) {
@@ -60,7 +63,7 @@ void DcfrTrainer::traverse(int node, int context, int player, const float* oppRe
             terminalValues(game_, n, context, player, oppReach, out);
             return;
         case NodeKind::Chance:
-            chanceValues(game_, context, player, oppReach, out, &cancel_,
+            chanceValues(game_, context, player, oppReach, out, nullptr,
                          [&](int childContext, const float* reach, float* values) {
                              traverse(n.firstChild, childContext, player, reach, values);
                          });
@@ -116,7 +119,7 @@ void DcfrTrainer::opponentDecision(int node, int context, int player, const floa
 void DcfrTrainer::turnValues(int root, int context, int player, const float* oppReach, float* out) {
     const int hands = game_.handCount(player);
     turnTreeValues(
-        game_, root, context, player, oppReach, out, hands, &cancel_,
+        game_, root, context, player, oppReach, out, hands, nullptr,
         [&](int node, const float* reach, float* childReach) {
             opponentReach(node, context, 1 - player, reach, childReach);
         },
@@ -211,7 +214,14 @@ void DcfrTrainer::opponentReach(int node, int context, int opp, const float* opp
     stamp = iteration_;
     float* cumulative = storage.compressed() ? scope.floats(size) : storage.cumulative(slot);
     if (storage.compressed()) storage.loadCumulative(slot, size, cumulative);
-    for (std::size_t i = 0; i < size; ++i) cumulative[i] = cumulative[i] * keep + childReach[i];
+    // The derived action's sum is not stored (StorageLayout::derivedAction).
+    const int derived = game_.layout.derivedAction[node];
+    for (int a = 0; a < actions; ++a) {
+        if (a == derived) continue;
+        float* c = cumulative + static_cast<std::size_t>(a - (derived >= 0 && a > derived ? 1 : 0)) * oppHands;
+        const float* r = childReach + static_cast<std::size_t>(a) * oppHands;
+        for (int h = 0; h < oppHands; ++h) c[h] = c[h] * keep + r[h];
+    }
     if (storage.compressed()) storage.storeCumulative(slot, size, cumulative);
 }
 

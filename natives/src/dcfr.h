@@ -14,15 +14,20 @@ struct DcfrParams {
     // Measured against the paper's 1.5 / 0 / 2 (docs/solver.md): fewer iterations to the usual targets.
     double alpha = 1.5;  // discount of positive regrets: t^alpha / (t^alpha + 1)
     double beta = 0.5;   // discount of negative regrets: t^beta / (t^beta + 1)
-    double gamma = 3.0;  // weight of iteration t in the average strategy: (t / (t + 1))^gamma per step
+    // The weight of iteration t in the average strategy, (t / (t + 1))^gamma per step, is
+    // kAverageWeightExponent (game.h): the derived cumulative sums depend on it.
 };
 
 class DcfrTrainer {
   public:
     DcfrTrainer(Game& game, const std::atomic<bool>& cancel, DcfrParams params = {});
 
-    // Runs iteration `t` (1, 2, ...): updates player 0, then player 1.
-    void iterate(int t);
+    // Runs iteration `t` (1, 2, ...): updates player 0, then player 1, beginning with `firstPlayer`.
+    // A cancel takes effect between the two players' traversals, never inside one, so that every node
+    // instance a traversal reaches gets its update and the cumulative sums stay consistent between a node
+    // and the acting player's previous decision (StorageLayout::derivedAction). Returns the player whose
+    // traversal is still to run (2: the iteration is complete); iterate(t, that player) finishes it.
+    int iterate(int t, int firstPlayer = 0);
 
   private:
     struct RegretDiscounts {

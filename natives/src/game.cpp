@@ -38,12 +38,12 @@ ParsedSpot parseSpot(const SolveConfig& config) {
     return spot;
 }
 
-void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism) {
-    planGame(game, config, spot, useIsomorphism);
+void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism, GameUse use) {
+    planGame(game, config, spot, useIsomorphism, use);
     fillGame(game);
 }
 
-void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism) {
+void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism, GameUse use) {
     game.config = config;
     game.spot = spot;
     const CardMask board = maskOf(spot.board);
@@ -55,7 +55,8 @@ void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, boo
     for (const RiverBoardHands& b : game.riverBoards) {
         for (int p = 0; p < 2; ++p) riverHands[p].push_back(static_cast<int>(b.sorted[p].size()));
     }
-    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands);
+    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands,
+                                    use != GameUse::Load && !config.compressed);
 }
 
 namespace {
@@ -69,45 +70,52 @@ std::vector<bool> allinStreets(const GameTree& tree) {
 }
 
 // The all-in tables may add at most a quarter to the storage (and 64 MB to small spots).
-std::size_t runoutBudget(const Game& game) {
-    return std::max<std::size_t>(std::size_t{64} << 20,
-                                 StrategyStorage::bytesFor(game.layout, game.config.compressed) / 4);
+std::size_t runoutBudget(const Game& game, bool compressed) {
+    return std::max<std::size_t>(std::size_t{64} << 20, StrategyStorage::bytesFor(game.layout, compressed) / 4);
+}
+
+std::uint64_t needWith(const Game& game, GameUse use, bool compressed) {
+    std::uint64_t storage = StrategyStorage::bytesFor(game.layout, compressed);
+    // A loaded solution fills only the cumulative strategies, which keep every action when loading.
+    if (use == GameUse::Load) storage /= 2;
+    std::uint64_t total =
+        storage + runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree), runoutBudget(game, compressed));
+    if (use == GameUse::SolveAndWrite) {
+        // The encoder keeps up to a byte per stored value before compressing, then the compressed file;
+        // half a byte more per value covers the growth of its buffers and the compressed copies.
+        total += static_cast<std::uint64_t>(game.layout.regrets.elements) * 3 / 2;
+    }
+    return total;
 }
 
 }  // namespace
 
 MemoryNeed memoryNeed(const Game& game, GameUse use) {
-    MemoryNeed need;
-    const std::uint64_t storage = StrategyStorage::bytesFor(game.layout, game.config.compressed);
-    need.storage = use == GameUse::Load ? storage / 2 : storage;
-    need.total = need.storage +
-                 runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree), runoutBudget(game));
-    if (use == GameUse::SolveAndWrite) {
-        // The encoder keeps up to a byte per stored value before compressing, then the compressed file;
-        // half a byte more per value covers the growth of its buffers and the compressed copies.
-        need.total += static_cast<std::uint64_t>(game.layout.elements) * 3 / 2;
-    }
-    return need;
+    return MemoryNeed{needWith(game, use, game.config.compressed), needWith(game, use, true)};
 }
 
 void fillGame(Game& game) {
     game.storage = StrategyStorage(game.layout, game.config.compressed);
     game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards,
-                                           allinStreets(game.tree), runoutBudget(game));
+                                           allinStreets(game.tree), runoutBudget(game, game.config.compressed));
 }
 
 NodeSlot Game::slot(int node, int context) const {
     const TreeNode& n = tree.nodes[node];
     const int street = tree.segments[n.segment].street;
     const int instance = contexts.contexts[context].indexInStreet;
-    const std::array<std::int64_t, 2>& before = layout.actionsBefore[node];
-    return NodeSlot{layout.instanceOffset(n.segment, street, instance) +
-                        before[0] * layout.storedHands(street, 0, instance) +
-                        before[1] * layout.storedHands(street, 1, instance),
+    const std::int64_t hands[2] = {layout.storedHands(street, 0, instance), layout.storedHands(street, 1, instance)};
+    const auto offset = [&](const ArrayLayout& array) {
+        const std::array<std::int64_t, 2>& before = array.actionsBefore[node];
+        return layout.instanceOffset(array, n.segment, street, instance) + before[0] * hands[0] +
+               before[1] * hands[1];
+    };
+    return NodeSlot{offset(layout.regrets),
                     layout.segmentNodeBase[n.segment] +
                         static_cast<std::int64_t>(instance) *
                             static_cast<std::int64_t>(tree.segments[n.segment].decisionNodes.size()) +
-                        n.indexInSegment};
+                        n.indexInSegment,
+                    offset(layout.cumulative)};
 }
 
 int Game::storedHands(int player, int context) const {
@@ -117,7 +125,8 @@ int Game::storedHands(int player, int context) const {
 
 std::size_t Game::treeBytes() const {
     std::size_t bytes = tree.nodes.size() * sizeof(TreeNode) + tree.actions.size() * sizeof(TreeAction) +
-                        layout.actionsBefore.size() * sizeof(layout.actionsBefore[0]);
+                        2 * layout.regrets.actionsBefore.size() * sizeof(layout.regrets.actionsBefore[0]) +
+                        4 * layout.derivedAction.size() * sizeof(int);
     for (const BoardContext& c : contexts.contexts) {
         bytes += sizeof(BoardContext) + c.runoutBoards.size() * sizeof(int) +
                  c.outcomes.size() * sizeof(CanonicalOutcome) + c.images.size() * sizeof(IsomorphicOutcome);

@@ -18,6 +18,11 @@
 
 namespace natives {
 
+// Iteration t's weight in the average strategy after T iterations is (t / T)^kAverageWeightExponent
+// (Discounted CFR's gamma). A node instance keeps its cumulative strategy in the weights of the iteration
+// that last updated it (StrategyStorage::cumulativeStamp).
+inline constexpr double kAverageWeightExponent = 3.0;
+
 // The parsed and checked configuration.
 struct ParsedSpot {
     std::vector<Card> board;
@@ -52,21 +57,27 @@ struct Game {
     ShowdownPayoff showdownPayoff(const TreeNode& node, int player) const;
 };
 
+// What a game is built for: a solve writes both arrays of the storage, a loaded solution only the
+// cumulative strategies. A solve that ends by writing its solution file needs room for the file's
+// encoding as well.
+enum class GameUse { Solve, SolveAndWrite, Load };
+
 // Builds everything; planGame followed by fillGame.
-void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism);
+void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
+               GameUse use = GameUse::Solve);
 
 // Builds the tree, hands, boards and storage layout: everything but the strategy storage and the all-in
-// tables, whose size is known from here on.
-void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism);
+// tables, whose size is known from here on. A solve in float32 storage leaves out the derived actions'
+// cumulative strategies (StorageLayout::derivedAction): their sums are exact differences of float sums,
+// which 16-bit values and the rounded averages of a solution file do not give.
+void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
+              GameUse use = GameUse::Solve);
 
-// Bytes that the strategy storage and the all-in tables of a planned game take once they are filled: a
-// solve writes both arrays of the storage, a loaded solution only the cumulative strategies. A solve that
-// ends by writing its solution file needs room for the file's encoding as well.
+// Bytes that the strategy storage and the all-in tables of a planned game take once they are filled.
 struct MemoryNeed {
     std::uint64_t total = 0;
-    std::uint64_t storage = 0;  // the part that compressed storage halves
+    std::uint64_t withCompressed = 0;  // the total with compressed storage
 };
-enum class GameUse { Solve, SolveAndWrite, Load };
 MemoryNeed memoryNeed(const Game& game, GameUse use);
 
 // Allocates the strategy storage and builds the all-in tables of a planned game.

@@ -99,7 +99,7 @@ std::optional<std::uint64_t> availableMemoryBytes() {
     return smaller(systemAvailable(), limitFromEnvironment());
 }
 
-void checkMemoryFits(std::uint64_t neededBytes, std::uint64_t storageBytes, bool compressed,
+void checkMemoryFits(std::uint64_t neededBytes, std::uint64_t compressedBytes, bool compressed,
                      std::optional<std::uint64_t> availableBytes) {
     if (!availableBytes || neededBytes <= *availableBytes) return;
     std::string message = "not enough memory for this solve: it needs " + megabytes(neededBytes) +
@@ -107,8 +107,7 @@ void checkMemoryFits(std::uint64_t neededBytes, std::uint64_t storageBytes, bool
     if (compressed) {
         message += "; use fewer bet sizes or narrower ranges";
     } else {
-        const std::uint64_t withCompressed = neededBytes - storageBytes / 2;
-        message += "; compressed storage would need about " + megabytes(withCompressed);
+        message += "; compressed storage would need about " + megabytes(compressedBytes);
     }
     throw SolverError(message);
 }

@@ -16,10 +16,9 @@ namespace natives {
 std::optional<std::uint64_t> availableMemoryBytes();
 
 // Throws SolverError when `neededBytes` exceed `availableBytes`, naming both
-// figures and suggesting compressed storage (half the storage) unless
-// `compressed` already is on. `storageBytes` is the part of the need that
-// compressed storage would halve.
-void checkMemoryFits(std::uint64_t neededBytes, std::uint64_t storageBytes, bool compressed,
+// figures and suggesting compressed storage, which would need
+// `compressedBytes`, unless `compressed` already is on.
+void checkMemoryFits(std::uint64_t neededBytes, std::uint64_t compressedBytes, bool compressed,
                      std::optional<std::uint64_t> availableBytes);
 
 }  // namespace natives

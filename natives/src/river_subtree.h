@@ -92,8 +92,11 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
     const auto prefetchBlock = [&](int l, int offset) {
         const int segment = nodes[roots[l]].segment;
         const int instance = game.contexts.contexts[context].indexInStreet + offset;
-        game.storage.prefetch(game.layout.instanceOffset(segment, kRiver, instance),
-                              game.layout.instanceSize(segment, kRiver, instance));
+        const StorageLayout& layout = game.layout;
+        game.storage.prefetch(layout.instanceOffset(layout.regrets, segment, kRiver, instance),
+                              layout.instanceSize(layout.regrets, segment, kRiver, instance),
+                              layout.instanceOffset(layout.cumulative, segment, kRiver, instance),
+                              layout.instanceSize(layout.cumulative, segment, kRiver, instance));
     };
     const std::size_t next = static_cast<std::size_t>(context) + 1;
     const bool nextIsSibling = next < game.contexts.contexts.size() &&

@@ -33,9 +33,9 @@ int checkedThreads(int threads) {
 // Builds the game, but refuses, before its storage is allocated, one that needs more memory than the
 // machine has available.
 void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
-    planGame(game, config, spot, true);
+    planGame(game, config, spot, true, use);
     const MemoryNeed need = memoryNeed(game, use);
-    checkMemoryFits(need.total, need.storage, config.compressed, availableMemoryBytes());
+    checkMemoryFits(need.total, need.withCompressed, config.compressed, availableMemoryBytes());
     fillGame(game);
 }
 
@@ -58,6 +58,7 @@ struct Solver::Impl {
     double lastExploitability = -1;
     double initialExploitability = -1;
     std::atomic<bool> cancelRequested{false};
+    int pendingTraversal = 0;  // the traversal of iteration `iterations + 1` that a cancel left to run
     std::atomic<double> progressValue{0.0};
 
     Game& requireGame() {
@@ -163,11 +164,12 @@ RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
             break;
         }
         const auto t0 = Clock::now();
-        trainer.iterate(iterations + 1);
-        if (cancelRequested.load()) {
+        pendingTraversal = trainer.iterate(iterations + 1, pendingTraversal);
+        if (pendingTraversal < 2) {  // cancelled between the traversals: the next run finishes the iteration
             result.reason = StopReason::Cancelled;
             break;
         }
+        pendingTraversal = 0;
         ++iterations;
         trainingSeconds += secondsSince(t0);
         ++trainedIterations;

@@ -6,8 +6,76 @@
 
 namespace natives {
 
+namespace {
+
+// Bit p is set when player p decides at the node or anywhere below it.
+int decidersBelow(const GameTree& tree, int node, std::vector<int>& memo) {
+    int& result = memo[node];
+    if (result >= 0) return result;
+    const TreeNode& n = tree.nodes[node];
+    int bits = n.kind == NodeKind::Decision ? 1 << n.player : 0;
+    for (int c = 0; c < n.childCount; ++c) bits |= decidersBelow(tree, n.firstChild + c, memo);
+    return result = bits;
+}
+
+void findDerivedActions(const GameTree& tree, bool deriveActions, StorageLayout& layout) {
+    const std::size_t count = tree.nodes.size();
+    layout.derivedAction.assign(count, -1);
+    layout.ownParent.assign(count, -1);
+    layout.ownParentAction.assign(count, -1);
+    layout.ownParentDeals.assign(count, 0);
+    std::vector<int> memo(count, -1);
+    for (std::size_t node = 0; node < count; ++node) {
+        const TreeNode& n = tree.nodes[node];
+        if (n.kind != NodeKind::Decision) continue;
+        int child = static_cast<int>(node);
+        int deals = 0;
+        for (int up = n.parent; up >= 0; child = up, up = tree.nodes[up].parent) {
+            const TreeNode& u = tree.nodes[up];
+            if (u.kind == NodeKind::Chance) ++deals;
+            if (u.kind == NodeKind::Decision && u.player == n.player) {
+                layout.ownParent[node] = up;
+                layout.ownParentAction[node] = child - u.firstChild;
+                layout.ownParentDeals[node] = deals;
+                break;
+            }
+        }
+        // The first decision of a player has no sum to derive from.
+        if (!deriveActions || layout.ownParent[node] < 0) continue;
+        for (int a = 0; a < n.childCount; ++a) {
+            if (!(decidersBelow(tree, n.firstChild + a, memo) & (1 << n.player))) {
+                layout.derivedAction[node] = a;
+                break;
+            }
+        }
+    }
+}
+
+void placeArray(const GameTree& tree, const BoardContexts& contexts, const StorageLayout& layout,
+                bool leaveOutDerived, ArrayLayout& array) {
+    const std::size_t segments = tree.segments.size();
+    array.segmentBase.resize(segments);
+    array.segmentActions.resize(segments);
+    array.actionsBefore.assign(tree.nodes.size(), {0, 0});
+    for (std::size_t s = 0; s < segments; ++s) {
+        const TreeSegment& segment = tree.segments[s];
+        std::array<std::int64_t, 2> actions{0, 0};
+        for (int index : segment.decisionNodes) {
+            const TreeNode& node = tree.nodes[index];
+            array.actionsBefore[index] = actions;
+            actions[node.player] += node.childCount - (leaveOutDerived && layout.derivedAction[index] >= 0 ? 1 : 0);
+        }
+        array.segmentBase[s] = array.elements;
+        array.segmentActions[s] = actions;
+        const int instances = contexts.countPerStreet[segment.street];
+        array.elements = layout.instanceOffset(array, static_cast<int>(s), segment.street, instances);
+    }
+}
+
+}  // namespace
+
 StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts, const PrivateHands& hands,
-                                const std::array<std::vector<int>, 2>& riverHands) {
+                                const std::array<std::vector<int>, 2>& riverHands, bool deriveActions) {
     StorageLayout layout;
     for (int street = 0; street < 3; ++street) {
         for (int p = 0; p < 2; ++p) layout.handPrefix[street][p].assign(contexts.countPerStreet[street] + 1, 0);
@@ -23,52 +91,42 @@ StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& conte
             for (std::size_t i = 1; i < prefix.size(); ++i) prefix[i] += prefix[i - 1];
         }
     }
-    const std::size_t segments = tree.segments.size();
-    layout.segmentBase.resize(segments);
-    layout.segmentActions.resize(segments);
-    layout.segmentNodeBase.resize(segments);
-    layout.actionsBefore.assign(tree.nodes.size(), {0, 0});
-    for (std::size_t s = 0; s < segments; ++s) {
+    findDerivedActions(tree, deriveActions, layout);
+    placeArray(tree, contexts, layout, false, layout.regrets);
+    placeArray(tree, contexts, layout, true, layout.cumulative);
+    layout.segmentNodeBase.resize(tree.segments.size());
+    for (std::size_t s = 0; s < tree.segments.size(); ++s) {
         const TreeSegment& segment = tree.segments[s];
-        std::array<std::int64_t, 2> actions{0, 0};
-        for (int index : segment.decisionNodes) {
-            const TreeNode& node = tree.nodes[index];
-            layout.actionsBefore[index] = actions;
-            actions[node.player] += node.childCount;
-        }
-        const std::int64_t instances = contexts.countPerStreet[segment.street];
-        layout.segmentBase[s] = layout.elements;
-        layout.segmentActions[s] = actions;
         layout.segmentNodeBase[s] = layout.nodeInstances;
-        layout.elements += layout.instanceOffset(static_cast<int>(s), segment.street, static_cast<int>(instances)) -
-                           layout.segmentBase[s];
-        layout.nodeInstances += static_cast<std::int64_t>(segment.decisionNodes.size()) * instances;
+        layout.nodeInstances +=
+            static_cast<std::int64_t>(segment.decisionNodes.size()) * contexts.countPerStreet[segment.street];
     }
     return layout;
 }
 
-std::int64_t StorageLayout::instanceOffset(int segment, int street, int instance) const {
-    return segmentBase[segment] + segmentActions[segment][0] * handPrefix[street][0][instance] +
-           segmentActions[segment][1] * handPrefix[street][1][instance];
+std::int64_t StorageLayout::instanceOffset(const ArrayLayout& array, int segment, int street, int instance) const {
+    return array.segmentBase[segment] + array.segmentActions[segment][0] * handPrefix[street][0][instance] +
+           array.segmentActions[segment][1] * handPrefix[street][1][instance];
 }
 
-std::int64_t StorageLayout::instanceSize(int segment, int street, int instance) const {
-    return segmentActions[segment][0] * storedHands(street, 0, instance) +
-           segmentActions[segment][1] * storedHands(street, 1, instance);
+std::int64_t StorageLayout::instanceSize(const ArrayLayout& array, int segment, int street, int instance) const {
+    return array.segmentActions[segment][0] * storedHands(street, 0, instance) +
+           array.segmentActions[segment][1] * storedHands(street, 1, instance);
 }
 
 StrategyStorage::StrategyStorage(const StorageLayout& layout, bool compressed) : compressed_(compressed) {
-    const auto elements = static_cast<std::size_t>(layout.elements);
+    const auto elements = static_cast<std::size_t>(layout.regrets.elements);
+    const auto cumulativeElements = static_cast<std::size_t>(layout.cumulative.elements);
     regretStamp_ = HugeArray<std::int32_t>(static_cast<std::size_t>(layout.nodeInstances));
     cumulativeStamp_ = HugeArray<std::int32_t>(static_cast<std::size_t>(layout.nodeInstances));
     if (compressed) {
         regret16_ = HugeArray<std::int16_t>(elements);
-        cumulative16_ = HugeArray<std::uint16_t>(elements);
+        cumulative16_ = HugeArray<std::uint16_t>(cumulativeElements);
         regretScale_ = HugeArray<float>(static_cast<std::size_t>(layout.nodeInstances));
         cumulativeScale_ = HugeArray<float>(static_cast<std::size_t>(layout.nodeInstances));
     } else {
         regret_ = HugeArray<float>(elements);
-        cumulative_ = HugeArray<float>(elements);
+        cumulative_ = HugeArray<float>(cumulativeElements);
     }
 }
 
@@ -139,14 +197,12 @@ std::size_t StrategyStorage::bytes() const {
 }
 
 std::size_t StrategyStorage::bytesFor(const StorageLayout& layout, bool compressed) {
-    const auto elements = static_cast<std::size_t>(layout.elements);
+    const auto regrets = static_cast<std::size_t>(layout.regrets.elements);
     const auto instances = static_cast<std::size_t>(layout.nodeInstances);
     const std::size_t stamps = 2 * instances * sizeof(std::int32_t);
-    if (compressed) {
-        return elements * (sizeof(std::int16_t) + sizeof(std::uint16_t)) + 2 * instances * sizeof(float) +
-               stamps;
-    }
-    return 2 * elements * sizeof(float) + stamps;
+    // Compressed storage keeps every action's cumulative strategy.
+    if (compressed) return 2 * regrets * sizeof(std::uint16_t) + 2 * instances * sizeof(float) + stamps;
+    return (regrets + static_cast<std::size_t>(layout.cumulative.elements)) * sizeof(float) + stamps;
 }
 
 void StrategyStorage::loadRegrets(const NodeSlot& slot, std::size_t count, float* out) const {
@@ -159,28 +215,29 @@ void StrategyStorage::storeRegrets(const NodeSlot& slot, std::size_t count, cons
 }
 
 void StrategyStorage::loadCumulative(const NodeSlot& slot, std::size_t count, float* out) const {
-    decode(cumulative16_.data() + slot.offset, cumulativeScale_[slot.instance], count, out);
+    decode(cumulative16_.data() + slot.cumulativeOffset, cumulativeScale_[slot.instance], count, out);
 }
 
 void StrategyStorage::storeCumulative(const NodeSlot& slot, std::size_t count, const float* in) {
     cumulativeScale_[slot.instance] =
         encode(in, count, ditherSeed(slot.instance, cumulativeStamp_[slot.instance]),
-               cumulative16_.data() + slot.offset);
+               cumulative16_.data() + slot.cumulativeOffset);
 }
 
-void StrategyStorage::prefetch(std::int64_t offset, std::int64_t count) const {
+void StrategyStorage::prefetch(std::int64_t regretOffset, std::int64_t regretCount, std::int64_t cumulativeOffset,
+                               std::int64_t cumulativeCount) const {
     constexpr std::int64_t kLine = 64;
-    const auto fetch = [&](const auto* base, std::int64_t elementBytes) {
+    const auto fetch = [&](const auto* base, std::int64_t offset, std::int64_t count) {
         const char* first = reinterpret_cast<const char*>(base + offset);
-        const std::int64_t bytes = count * elementBytes;
+        const std::int64_t bytes = count * static_cast<std::int64_t>(sizeof(*base));
         for (std::int64_t b = 0; b < bytes; b += kLine) __builtin_prefetch(first + b);
     };
     if (compressed_) {
-        fetch(regret16_.data(), 2);
-        fetch(cumulative16_.data(), 2);
+        fetch(regret16_.data(), regretOffset, regretCount);
+        fetch(cumulative16_.data(), cumulativeOffset, cumulativeCount);
     } else {
-        fetch(regret_.data(), 4);
-        fetch(cumulative_.data(), 4);
+        fetch(regret_.data(), regretOffset, regretCount);
+        fetch(cumulative_.data(), cumulativeOffset, cumulativeCount);
     }
 }
 

@@ -6,7 +6,12 @@
 // another; inside an instance the nodes lie in the order they were built and
 // each node holds one contiguous array per action over the acting player's
 // hands: element (a, h) at a * hands + h. Regrets and cumulative strategies
-// are two separate arrays with the same layout.
+// are two separate arrays.
+//
+// The cumulative strategies may leave out one action per node (the derived
+// action): the sums over a node's actions equal the sum of the action that
+// led there at the acting player's previous decision, so the left-out sum is
+// that one minus the stored ones (StorageLayout::derivedAction).
 //
 // Each node instance also records the iteration of its last update, so that
 // the discounts of iterations that skipped it are applied when it is next
@@ -27,37 +32,53 @@
 
 namespace natives {
 
+// Where the nodes of one array lie.
+struct ArrayLayout {
+    std::vector<std::int64_t> segmentBase;                    // first element of instance 0
+    std::vector<std::array<std::int64_t, 2>> segmentActions;  // stored actions of each player's nodes
+    std::vector<std::array<std::int64_t, 2>> actionsBefore;   // per tree node: stored actions of each
+                                                              // player's nodes before it in its segment
+    std::int64_t elements = 0;
+};
+
 struct StorageLayout {
     // A node of player p holds actions x (hands of p stored on the board) values. On a river board only the
     // hands that touch none of its cards are stored (RiverBoardHands::sorted, in that order); on the other
     // boards every hand of the list.
     std::array<std::array<std::vector<std::int64_t>, 2>, 3> handPrefix;  // [street][player][instance]: hands
                                                                           // stored on the instances before it
-    std::vector<std::int64_t> segmentBase;                     // first element of instance 0
-    std::vector<std::array<std::int64_t, 2>> segmentActions;   // actions of each player's nodes
-    std::vector<std::int64_t> segmentNodeBase;                 // first node instance number of instance 0
-    std::vector<std::array<std::int64_t, 2>> actionsBefore;    // per tree node: actions of each player's
-                                                               // nodes before it in its segment
-    std::int64_t elements = 0;
+    ArrayLayout regrets;
+    ArrayLayout cumulative;
+    std::vector<std::int64_t> segmentNodeBase;  // first node instance number of instance 0
+    // Per tree node: the action whose cumulative sum is not stored (-1: all are). Only an action below which
+    // the acting player never decides again has one, so no stored sum is derived from a derived one.
+    std::vector<int> derivedAction;
+    // Per tree node: the acting player's previous decision on the way from the root (-1: none), the action
+    // taken there, and the chance nodes in between.
+    std::vector<int> ownParent;
+    std::vector<int> ownParentAction;
+    std::vector<int> ownParentDeals;
     std::int64_t nodeInstances = 0;
 
     int storedHands(int street, int player, int instance) const {
         const std::vector<std::int64_t>& prefix = handPrefix[street][player];
         return static_cast<int>(prefix[instance + 1] - prefix[instance]);
     }
-    // First element and element count of one instance of a segment.
-    std::int64_t instanceOffset(int segment, int street, int instance) const;
-    std::int64_t instanceSize(int segment, int street, int instance) const;
+    // First element and element count of one instance of a segment in one array.
+    std::int64_t instanceOffset(const ArrayLayout& array, int segment, int street, int instance) const;
+    std::int64_t instanceSize(const ArrayLayout& array, int segment, int street, int instance) const;
 };
 
-// `riverHands[p][board]`: the hands of player p stored on river board number `board`.
+// `riverHands[p][board]`: the hands of player p stored on river board number `board`. With
+// `deriveActions` the cumulative strategies leave out the derived actions.
 StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts, const PrivateHands& hands,
-                                const std::array<std::vector<int>, 2>& riverHands);
+                                const std::array<std::vector<int>, 2>& riverHands, bool deriveActions);
 
 // Where one decision node instance keeps its numbers.
 struct NodeSlot {
-    std::int64_t offset;    // first element
-    std::int64_t instance;  // node instance number (for the compressed scales)
+    std::int64_t offset;            // first element of the regrets
+    std::int64_t instance;          // node instance number (for the compressed scales)
+    std::int64_t cumulativeOffset;  // first element of the cumulative strategy
 };
 
 class StrategyStorage {
@@ -67,21 +88,25 @@ class StrategyStorage {
 
     bool compressed() const { return compressed_; }
     std::size_t bytes() const;
-    // What bytes() will be for a storage of this layout and mode.
+    // What bytes() will be for a storage of this layout and mode (compressed storage keeps every action's
+    // cumulative strategy, so its size does not depend on the layout's derived actions).
     static std::size_t bytesFor(const StorageLayout& layout, bool compressed);
 
     // Float mode: direct access.
     float* regrets(const NodeSlot& slot) { return regret_.data() + slot.offset; }
-    float* cumulative(const NodeSlot& slot) { return cumulative_.data() + slot.offset; }
-    const float* cumulative(const NodeSlot& slot) const { return cumulative_.data() + slot.offset; }
+    float* cumulative(const NodeSlot& slot) { return cumulative_.data() + slot.cumulativeOffset; }
+    const float* cumulative(const NodeSlot& slot) const { return cumulative_.data() + slot.cumulativeOffset; }
     const float* regrets(const NodeSlot& slot) const { return regret_.data() + slot.offset; }
 
-    // Asks the processor to start loading `count` elements of both arrays from `offset` into the caches.
-    void prefetch(std::int64_t offset, std::int64_t count) const;
+    // Asks the processor to start loading elements of the regrets and of the cumulative strategies (first
+    // element, count) into the caches.
+    void prefetch(std::int64_t regretOffset, std::int64_t regretCount, std::int64_t cumulativeOffset,
+                  std::int64_t cumulativeCount) const;
 
     // Iteration that last updated a node instance's regrets / cumulative strategy (0: never).
     std::int32_t& regretStamp(const NodeSlot& slot) { return regretStamp_[slot.instance]; }
     std::int32_t& cumulativeStamp(const NodeSlot& slot) { return cumulativeStamp_[slot.instance]; }
+    std::int32_t cumulativeStamp(const NodeSlot& slot) const { return cumulativeStamp_[slot.instance]; }
 
     // Compressed mode: decode into / encode from a float buffer of `count` elements.
     void loadRegrets(const NodeSlot& slot, std::size_t count, float* out) const;

@@ -92,7 +92,7 @@ TEST(MemoryBudget, AGameLargerThanTheLimitIsRefusedBeforeAnythingIsWritten) {
             EXPECT_GE(withCompressed, 0.98 * static_cast<double>(small.storageBytes) / 1e6) << withoutFile;
             EXPECT_LE(withCompressed, 1.02 * static_cast<double>(small.storageBytes + small.treeBytes) / 1e6)
                 << withoutFile;
-            EXPECT_LT(withCompressed, 0.6 * needed) << withoutFile;
+            EXPECT_LT(withCompressed, 0.7 * needed) << withoutFile;
         }
 
         // A limit above the figure lets the same game build.

@@ -80,7 +80,9 @@ TEST(SolverRun, ProgressRisesFromZeroToOne) {
     EXPECT_GT(exploitabilities.front(), exploitabilities.back());
 }
 
-TEST(SolverRun, CompressedStorageHalvesMemoryAndStillReachesTheTarget) {
+// Compressed storage halves every value but keeps every action's cumulative strategy, where float32
+// storage derives one action's at most nodes.
+TEST(SolverRun, CompressedStorageTakesLessMemoryAndStillReachesTheTarget) {
     SolveConfig config = test::smallTurnSpot();
     config.targetExploitability = 0.005;
     config.maxIterations = 1000;
@@ -89,7 +91,7 @@ TEST(SolverRun, CompressedStorageHalvesMemoryAndStillReachesTheTarget) {
     config.compressed = true;
     Solver compressed(config);
     compressed.build();
-    EXPECT_LT(compressed.memory().storageBytes, plain.memory().storageBytes * 6 / 10);
+    EXPECT_LT(compressed.memory().storageBytes, plain.memory().storageBytes * 7 / 10);
     const RunResult result = compressed.run();
     EXPECT_EQ(result.reason, StopReason::Target);
     EXPECT_LE(compressed.exploitability(), 0.005);

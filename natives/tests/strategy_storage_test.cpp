@@ -15,7 +15,8 @@ constexpr int kElements = 4096;
 
 StrategyStorage compressedStorage() {
     StorageLayout layout;
-    layout.elements = kElements;
+    layout.regrets.elements = kElements;
+    layout.cumulative.elements = kElements;
     layout.nodeInstances = 1;
     return StrategyStorage(layout, true);
 }
@@ -36,7 +37,7 @@ TEST(StrategyStorage, CompressedValuesComeBackWithinOneStep) {
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
         StrategyStorage storage = compressedStorage();
-        const NodeSlot slot{0, 0};
+        const NodeSlot slot{0, 0, 0};
         const std::size_t n = c.values.size();
         std::vector<float> expected = c.values;
         if (!c.regrets) {
@@ -70,9 +71,9 @@ TEST(StrategyStorage, DitheredRoundingIsUnbiasedBelowOneStep) {
         StrategyStorage storage = compressedStorage();
         std::vector<float> values(kElements, fraction);
         values[0] = 32767.0f;
-        storage.storeRegrets(NodeSlot{0, 0}, kElements, values.data());
+        storage.storeRegrets(NodeSlot{0, 0, 0}, kElements, values.data());
         std::vector<float> back(kElements);
-        storage.loadRegrets(NodeSlot{0, 0}, kElements, back.data());
+        storage.loadRegrets(NodeSlot{0, 0, 0}, kElements, back.data());
         double sum = 0;
         for (int i = 1; i < kElements; ++i) {
             EXPECT_LE(std::fabs(back[i] - fraction), 1.0f);

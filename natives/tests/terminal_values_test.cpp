@@ -9,17 +9,13 @@
 
 #include "game.h"
 #include "natives/hand_eval.h"
+#include "test_spots.h"
 
 namespace natives {
 namespace {
 
 Game smallFlopGame() {
-    SolveConfig config;
-    config.board = "Kh8d3c";
-    config.oopRange = "AA,KQs,87s,55,A5s:0.5,T9o,JTs:0.75";
-    config.ipRange = "QQ,JTs,K9s:0.5,33,76s,AKo,55";
-    config.tree.startingPot = 10;
-    config.tree.effectiveStack = 20;
+    const SolveConfig config = test::smallFlopSpot();
     Game game;
     buildGame(game, config, parseSpot(config), true);
     return game;

@@ -22,6 +22,17 @@ inline SolveConfig smallTurnSpot() {
     return config;
 }
 
+// A flop spot with narrow ranges and a short stack: a small tree on every turn and river card.
+inline SolveConfig smallFlopSpot() {
+    SolveConfig config;
+    config.board = "Kh8d3c";
+    config.oopRange = "AA,KQs,87s,55,A5s:0.5,T9o,JTs:0.75";
+    config.ipRange = "QQ,JTs,K9s:0.5,33,76s,AKo,55";
+    config.tree.startingPot = 10;
+    config.tree.effectiveStack = 20;
+    return config;
+}
+
 // A flop spot of some megabytes of storage that takes many iterations to solve.
 inline SolveConfig mediumFlopSpot() {
     SolveConfig config;
