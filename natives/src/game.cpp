@@ -210,10 +210,17 @@ void normalizePositive(const float* values, int actions, int hands, float* out, 
     // sum becomes the factor of each positive value; a hand without one plays uniformly
     const float uniform = 1.0f / static_cast<float>(actions);
     float* uniformPart = out + static_cast<std::size_t>(actions - 1) * hands;  // filled last
+    // Written with bit masks so that the loop vectorizes: a division may trap, so the compiler keeps a
+    // division whose divisor depends on a condition behind a branch. The sum is never negative, so "no
+    // positive regret" is its bits as an integer being 0, and the divisor is the sum plus 1 in that case
+    // (exactly 1), else the sum itself.
+    const auto uniformBits = std::bit_cast<std::int32_t>(uniform);
+    constexpr std::int32_t kOneBits = 0x3f800000;  // 1.0f
     for (int h = 0; h < hands; ++h) {
-        const bool any = sum[h] > 0.0f;
-        uniformPart[h] = any ? 0.0f : uniform;
-        sum[h] = any ? 1.0f / sum[h] : 0.0f;
+        const std::int32_t none = -static_cast<std::int32_t>(std::bit_cast<std::int32_t>(sum[h]) <= 0);
+        const float inverse = 1.0f / (sum[h] + std::bit_cast<float>(none & kOneBits));
+        uniformPart[h] = std::bit_cast<float>(none & uniformBits);
+        sum[h] = std::bit_cast<float>(~none & std::bit_cast<std::int32_t>(inverse));
     }
     for (int a = 0; a < actions; ++a) {
         const float* v = values + static_cast<std::size_t>(a) * hands;
