@@ -162,23 +162,31 @@ ShowdownPayoff Game::showdownPayoff(const TreeNode& node, int player) const {
     return ShowdownPayoff{net - paid, -paid, net / 2 - paid};
 }
 
+void runoutShowdownValues(const Game& game, int context, int player, const ShowdownJob* jobs, int count) {
+    const BoardContext& c = game.contexts.contexts[context];
+    if (!game.runoutEquity.empty() && !game.runoutEquity[context].empty()) {
+        runoutShowdownValues(game.runoutEquity[context], game.hands, c.board, player, jobs, count);
+        return;
+    }
+    const int n = game.handCount(player);
+    const int missing = 5 - static_cast<int>(c.cards.size());
+    const double divisor = BoardContexts::dealWeightDivisor(static_cast<int>(c.cards.size()));
+    const double scale = missing == 0 ? 1.0 : missing == 1 ? 1.0 / divisor : 2.0 / (divisor * (divisor - 1));
+    for (int t = 0; t < count; ++t) {
+        std::fill(jobs[t].out, jobs[t].out + n, 0.0f);
+        for (int board : c.runoutBoards) {
+            addShowdownValues(game.riverBoards[board], game.hands, player, jobs[t].oppReach, jobs[t].payoff, scale,
+                              jobs[t].out);
+        }
+    }
+}
+
 namespace {
 
 void runoutValues(const Game& game, int context, int player, const float* oppReach,
                   const ShowdownPayoff& payoff, float* out) {
-    const BoardContext& c = game.contexts.contexts[context];
-    if (!game.runoutEquity.empty() && !game.runoutEquity[context].empty()) {
-        runoutShowdownValues(game.runoutEquity[context], game.hands, c.board, player, oppReach, payoff, out);
-        return;
-    }
-    const int n = game.handCount(player);
-    std::fill(out, out + n, 0.0f);
-    const int missing = 5 - static_cast<int>(c.cards.size());
-    const double divisor = BoardContexts::dealWeightDivisor(static_cast<int>(c.cards.size()));
-    const double scale = missing == 0 ? 1.0 : missing == 1 ? 1.0 / divisor : 2.0 / (divisor * (divisor - 1));
-    for (int board : c.runoutBoards) {
-        addShowdownValues(game.riverBoards[board], game.hands, player, oppReach, payoff, scale, out);
-    }
+    const ShowdownJob job{oppReach, payoff, out};
+    runoutShowdownValues(game, context, player, &job, 1);
 }
 
 }  // namespace

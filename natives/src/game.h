@@ -88,6 +88,10 @@ void fillGame(Game& game);
 void showdownValues(const Game& game, const TreeNode& node, int context, int player, const float* oppReach,
                     float* out);
 
+// The values of many showdowns on one context (the payoffs of each averaged over the runouts still to
+// come), one per job; they share the pass over the context's all-in table.
+void runoutShowdownValues(const Game& game, int context, int player, const ShowdownJob* jobs, int count);
+
 // Showdown wins (ties count half) against the opponent's reach, averaged over
 // the runouts still to come; divided by the compatible reach this is the equity.
 void equityValues(const Game& game, int context, int player, const float* oppReach, float* out);

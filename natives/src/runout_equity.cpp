@@ -1,5 +1,6 @@
 #include "runout_equity.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "parallel.h"
@@ -8,26 +9,25 @@
 namespace natives {
 namespace {
 
-typedef std::uint16_t HalfWins8 __attribute__((vector_size(16)));
 typedef float Floats8 __attribute__((vector_size(32)));
 
-// sum over i of row[i] * x[i], with four independent sums of eight lanes.
-float dot(const std::uint16_t* row, const float* x, int n) {
+// sum over i of a[i] * b[i], with four independent sums of eight lanes.
+float dotFloats(const float* a, const float* b, int n) {
     Floats8 sum[4] = {};
     int i = 0;
     for (; i + 32 <= n; i += 32) {
         for (int part = 0; part < 4; ++part) {
-            HalfWins8 w;
+            Floats8 u;
             Floats8 v;
-            std::memcpy(&w, row + i + 8 * part, sizeof w);
-            std::memcpy(&v, x + i + 8 * part, sizeof v);
-            sum[part] += __builtin_convertvector(w, Floats8) * v;
+            std::memcpy(&u, a + i + 8 * part, sizeof u);
+            std::memcpy(&v, b + i + 8 * part, sizeof v);
+            sum[part] += u * v;
         }
     }
     const Floats8 all = (sum[0] + sum[1]) + (sum[2] + sum[3]);
     float total = 0;
     for (int lane = 0; lane < 8; ++lane) total += all[lane];
-    for (; i < n; ++i) total += static_cast<float>(row[i]) * x[i];
+    for (; i < n; ++i) total += a[i] * b[i];
     return total;
 }
 
@@ -100,37 +100,59 @@ std::size_t runoutEquityBytes(const BoardContexts& contexts, const PrivateHands&
 }
 
 void runoutShowdownValues(const RunoutEquity& equity, const PrivateHands& hands, CardMask board, int player,
-                          const float* oppReach, const ShowdownPayoff& payoff, float* out) {
+                          const ShowdownJob* jobs, int count) {
     const PlayerHands& own = hands.players[player];
     const int n = own.size();
     const int m = hands.players[1 - player].size();
-    ScratchScope scope;
-    float* compatible = scope.floats(n);
-    foldValues(hands, player, oppReach, 1.0, compatible);
-    // Against one opponent hand: lose + (win - lose) * halfWins / (2 * runouts).
-    const float lose = static_cast<float>(payoff.lose);
-    const float win = static_cast<float>(payoff.win);
-    const float perHalfWin = static_cast<float>((payoff.win - payoff.lose) / (2.0 * equity.runouts));
     const std::uint16_t* table = equity.halfWins.data();
+    ScratchScope scope;
+    // Half wins of every hand against each job's reach; the table is read once for all jobs, a row at a time.
+    float* halfWins = scope.floats(static_cast<std::size_t>(count) * n);
+    float* row = scope.floats(static_cast<std::size_t>(std::max(n, m)));
     if (player == 0) {
         for (int h = 0; h < n; ++h) {
-            out[h] = lose * compatible[h] + perHalfWin * dot(table + static_cast<std::size_t>(h) * m, oppReach, m);
+            const std::uint16_t* wins = table + static_cast<std::size_t>(h) * m;
+            for (int o = 0; o < m; ++o) row[o] = static_cast<float>(wins[o]);
+            for (int t = 0; t < count; ++t) {
+                halfWins[static_cast<std::size_t>(t) * n + h] = dotFloats(row, jobs[t].oppReach, m);
+            }
         }
     } else {
-        // The IP hand's half wins are 2 * runouts minus the OOP hand's.
-        float* oopHalfWins = scope.floats(n);
-        std::fill(oopHalfWins, oopHalfWins + n, 0.0f);
+        // The IP hand's half wins are 2 * runouts minus the OOP hand's: sum the OOP hands' over the columns.
+        std::fill(halfWins, halfWins + static_cast<std::size_t>(count) * n, 0.0f);
         for (int o = 0; o < m; ++o) {
-            const float r = oppReach[o];
-            if (r == 0.0f) continue;
-            const std::uint16_t* row = table + static_cast<std::size_t>(o) * n;
-            for (int h = 0; h < n; ++h) oopHalfWins[h] += r * static_cast<float>(row[h]);
+            bool reached = false;
+            for (int t = 0; t < count; ++t) reached |= jobs[t].oppReach[o] != 0.0f;
+            if (!reached) continue;
+            const std::uint16_t* wins = table + static_cast<std::size_t>(o) * n;
+            for (int h = 0; h < n; ++h) row[h] = static_cast<float>(wins[h]);
+            for (int t = 0; t < count; ++t) {
+                const float r = jobs[t].oppReach[o];
+                if (r == 0.0f) continue;
+                float* sums = halfWins + static_cast<std::size_t>(t) * n;
+                for (int h = 0; h < n; ++h) sums[h] += r * row[h];
+            }
         }
-        for (int h = 0; h < n; ++h) out[h] = win * compatible[h] - perHalfWin * oopHalfWins[h];
     }
-    for (int c = 0; c < kCardCount; ++c) {
-        if (!(board & cardBit(static_cast<Card>(c)))) continue;
-        for (const int h : own.withCard[c]) out[h] = 0.0f;
+    float* compatible = scope.floats(n);
+    for (int t = 0; t < count; ++t) {
+        const ShowdownJob& job = jobs[t];
+        foldValues(hands, player, job.oppReach, 1.0, compatible);
+        // Against one opponent hand: lose + (win - lose) * halfWins / (2 * runouts).
+        const float lose = static_cast<float>(job.payoff.lose);
+        const float win = static_cast<float>(job.payoff.win);
+        const float perHalfWin = static_cast<float>((job.payoff.win - job.payoff.lose) / (2.0 * equity.runouts));
+        const float* sums = halfWins + static_cast<std::size_t>(t) * n;
+        float* out = job.out;
+        if (player == 0) {
+            for (int h = 0; h < n; ++h) out[h] = lose * compatible[h] + perHalfWin * sums[h];
+        } else {
+            for (int h = 0; h < n; ++h) out[h] = win * compatible[h] - perHalfWin * sums[h];
+        }
+        for (int c = 0; c < kCardCount; ++c) {
+            if (!(board & cardBit(static_cast<Card>(c)))) continue;
+            for (const int h : own.withCard[c]) out[h] = 0.0f;
+        }
     }
 }
 

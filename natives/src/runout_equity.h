@@ -33,10 +33,11 @@ std::vector<RunoutEquity> makeRunoutEquities(const BoardContexts& contexts, cons
 std::size_t runoutEquityBytes(const BoardContexts& contexts, const PrivateHands& hands,
                               const std::vector<bool>& streets, std::size_t byteBudget);
 
-// out[h] = sum over compatible o of oppReach[o] * (payoff of h against o
-// averaged over the runouts), for every hand of `player`; hands that touch
-// `board` get 0. The payoff of a tie must be the mean of a win and a loss.
+// For each job: out[h] = sum over compatible o of oppReach[o] * (payoff of h
+// against o averaged over the runouts), for every hand of `player`; hands
+// that touch `board` get 0. The payoff of a tie must be the mean of a win and
+// a loss. The jobs share one pass over the table.
 void runoutShowdownValues(const RunoutEquity& equity, const PrivateHands& hands, CardMask board, int player,
-                          const float* oppReach, const ShowdownPayoff& payoff, float* out);
+                          const ShowdownJob* jobs, int count);
 
 }  // namespace natives

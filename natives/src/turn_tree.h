@@ -46,15 +46,18 @@ void turnTreeValues(const Game& game, int root, int context, int player, const f
     };
     std::vector<Entry> entries{{root, oppReach, out, -1}};
     std::vector<int> lines;  // entries of the chance nodes into the river
+    std::vector<ShowdownJob> allins;  // showdowns on the turn are all-ins: evaluated together below
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry entry = entries[e];
         if (entry.reach == nullptr) continue;
         const TreeNode& n = nodes[entry.node];
         switch (n.kind) {
             case NodeKind::Fold:
-            case NodeKind::Showdown:
                 terminalValues(game, n, context, player, entry.reach, entry.values);
                 repeatHandBlock(entry.values, hands, width);
+                break;
+            case NodeKind::Showdown:
+                allins.push_back({entry.reach, game.showdownPayoff(n, player), entry.values});
                 break;
             case NodeKind::Chance:
                 lines.push_back(static_cast<int>(e));
@@ -78,6 +81,9 @@ void turnTreeValues(const Game& game, int root, int context, int player, const f
             }
         }
     }
+
+    runoutShowdownValues(game, context, player, allins.data(), static_cast<int>(allins.size()));
+    for (const ShowdownJob& job : allins) repeatHandBlock(job.out, hands, width);
 
     if (!lines.empty()) {
         const int count = static_cast<int>(lines.size());

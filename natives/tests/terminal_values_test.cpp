@@ -78,6 +78,27 @@ std::vector<double> bruteForce(int player, CardMask board, const std::vector<flo
     return out;
 }
 
+// `count` terminals of `player` on `board`, each with random opponent reach, the payoff payoff(t) and a
+// value vector filled with -1.
+struct Batch {
+    std::vector<std::vector<float>> reach;
+    std::vector<ShowdownPayoff> payoffs;
+    std::vector<std::vector<float>> out;
+    std::vector<ShowdownJob> jobs;
+};
+
+template <class PayoffOf>
+Batch makeBatch(int player, CardMask board, int count, std::mt19937& rng, PayoffOf payoffOf) {
+    Batch batch;
+    for (int t = 0; t < count; ++t) {
+        batch.reach.push_back(randomReach(1 - player, board, rng));
+        batch.payoffs.push_back(payoffOf(t));
+        batch.out.emplace_back(game().handCount(player), -1.0f);
+    }
+    for (int t = 0; t < count; ++t) batch.jobs.push_back({batch.reach[t].data(), batch.payoffs[t], batch.out[t].data()});
+    return batch;
+}
+
 void expectNear(const std::vector<double>& expected, const float* actual, const char* what) {
     for (std::size_t h = 0; h < expected.size(); ++h) {
         ASSERT_NEAR(actual[h], expected[h], 1e-4 * (1.0 + std::abs(expected[h]))) << what << " hand " << h;
@@ -92,20 +113,14 @@ TEST(TerminalValues, BatchedRiverShowdownsAndFoldsMatchABruteForceCount) {
         const int boardNumber = (count * 97) % static_cast<int>(g.riverBoards.size());
         const CardMask board = g.contexts.riverBoards[boardNumber];
         for (int player = 0; player < 2; ++player) {
-            std::vector<std::vector<float>> reach;
-            std::vector<ShowdownPayoff> payoffs;
-            std::vector<std::vector<float>> out(count, std::vector<float>(g.handCount(player), -1.0f));
-            std::vector<ShowdownJob> jobs;
-            for (int t = 0; t < count; ++t) {
-                reach.push_back(randomReach(1 - player, board, rng));
-                // Every third pays 1 whatever the result: the compatible reach, as folds use it.
-                payoffs.push_back(t % 3 == 2 ? ShowdownPayoff{1.0, 1.0, 1.0} : ShowdownPayoff{10.0 + t, -4.0 - t, 0.5 * t});
-            }
+            // Every third pays 1 whatever the result: the compatible reach, as folds use it.
+            Batch batch = makeBatch(player, board, count, rng, [](int t) {
+                return t % 3 == 2 ? ShowdownPayoff{1.0, 1.0, 1.0} : ShowdownPayoff{10.0 + t, -4.0 - t, 0.5 * t};
+            });
+            const auto& [reach, payoffs, out, jobs] = batch;
             // Every fourth also writes the compatible reach, as a fold with the same reach needs it.
             std::vector<std::vector<float>> compatible(count, std::vector<float>(g.handCount(player), -1.0f));
-            for (int t = 0; t < count; ++t) {
-                jobs.push_back({reach[t].data(), payoffs[t], out[t].data(), t % 4 == 1 ? compatible[t].data() : nullptr});
-            }
+            for (int t = 1; t < count; t += 4) batch.jobs[t].compatibleOut = compatible[t].data();
             setShowdownValues(g.riverBoards[boardNumber], g.hands, player, jobs.data(), count);
 
             for (int t = 0; t < count; ++t) {
@@ -134,12 +149,24 @@ TEST(TerminalValues, AllinShowdownsBeforeTheRiverMatchABruteForceCount) {
         const CardMask board = g.contexts.contexts[context].board;
         ASSERT_FALSE(tables[context].empty());
         for (int player = 0; player < 2; ++player) {
-            SCOPED_TRACE(::testing::Message() << "context " << context << ", player " << player);
-            const std::vector<float> reach = randomReach(1 - player, board, rng);
-            const ShowdownPayoff payoff{12.0, -7.0, 2.5};  // a tie pays the mean of a win and a loss
-            std::vector<float> out(g.handCount(player), -1.0f);
-            runoutShowdownValues(tables[context], g.hands, board, player, reach.data(), payoff, out.data());
-            expectNear(bruteForce(player, board, reach, payoff), out.data(), "all-in showdown");
+            // One showdown alone, and several sharing the pass over the table, with their own payoffs (a tie
+            // pays the mean of a win and a loss) and reach, some of it 0 where the others' is not.
+            for (const int count : {1, 3}) {
+                SCOPED_TRACE(::testing::Message() << "context " << context << ", player " << player << ", "
+                                                  << count << " showdowns");
+                Batch batch = makeBatch(player, board, count, rng, [](int t) {
+                    return ShowdownPayoff{12.0 + t, -7.0 - 2 * t, 2.5 - 0.5 * t};
+                });
+                for (int t = 0; t < count; ++t) {
+                    std::vector<float>& r = batch.reach[t];
+                    for (std::size_t o = t; o < r.size(); o += 2) r[o] *= static_cast<float>(t % 2);
+                }
+                const auto& [reach, payoffs, out, jobs] = batch;
+                runoutShowdownValues(tables[context], g.hands, board, player, jobs.data(), count);
+                for (int t = 0; t < count; ++t) {
+                    expectNear(bruteForce(player, board, reach[t], payoffs[t]), out[t].data(), "all-in showdown");
+                }
+            }
         }
     }
 }
