@@ -172,6 +172,7 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
         for (int l = 0; l < lines; ++l) {
             if (plan.reach[plan.first[l]] != nullptr) prefetchBlock(l, 1);
         }
+        prefetchRiverBoard(game.riverBoards[game.contexts.contexts[next].runoutBoards.front()], player);
     }
 
     // The folds' compatible reach comes from the showdown batches. The player's own fold has the reach

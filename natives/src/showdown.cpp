@@ -231,6 +231,20 @@ void showdownBatch(const RiverBoardHands& board, int player, const ShowdownJob* 
 
 }  // namespace
 
+void prefetchRiverBoard(const RiverBoardHands& board, int player) {
+    const auto fetch = [](const auto& items) {
+        const char* first = reinterpret_cast<const char*>(items.data());
+        const std::size_t bytes = items.size() * sizeof(items[0]);
+        for (std::size_t b = 0; b < bytes; b += 64) __builtin_prefetch(first + b);
+    };
+    fetch(board.sorted[0]);
+    fetch(board.sorted[1]);
+    fetch(board.weakerEnd[player]);
+    fetch(board.strongerBegin[player]);
+    fetch(board.sameInOpponent[player]);
+    fetch(board.cardSlots[player]);
+}
+
 void setSortedShowdownValues(const RiverBoardHands& board, int player, const ShowdownJob* jobs, int count) {
     for (int first = 0; first < count; first += kLanes) {
         showdownBatch(board, player, jobs + first, std::min(kLanes, count - first));

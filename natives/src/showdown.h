@@ -79,6 +79,9 @@ struct ShowdownJob {
 void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
                        const ShowdownJob* jobs, int count);
 
+// Asks the processor to start loading what the river traversals of `player` read of a board.
+void prefetchRiverBoard(const RiverBoardHands& board, int player);
+
 // The same in the board's own numbering, which the river storage and the river traversals use: each job's
 // reach is over the opponent's entries of `board.sorted`, its values (and compatible reach) over the
 // player's entries.
