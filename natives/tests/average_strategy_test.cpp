@@ -22,11 +22,20 @@ struct Case {
     const char* name;
     SolveConfig config;
     int iterations;
+    bool boardWithoutOopHands = false;
 };
+
+// A turn spot where the river Ah or Kh leaves OOP without a hand: those river boards store no OOP hands.
+SolveConfig blockedOnSomeRivers() {
+    SolveConfig config = test::smallTurnSpot();
+    config.oopRange = "AhKh";
+    return config;
+}
 
 TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryAction) {
     int lagging = 0;  // derived instances whose player's previous decision was updated later than they were
-    for (const Case& c : {Case{"turn spot", test::smallTurnSpot(), 40}, Case{"flop spot", test::smallFlopSpot(), 12}}) {
+    for (const Case& c : {Case{"turn spot", test::smallTurnSpot(), 40}, Case{"flop spot", test::smallFlopSpot(), 12},
+                          Case{"a range that some river cards block", blockedOnSomeRivers(), 30, true}}) {
         SCOPED_TRACE(c.name);
         Game derived;
         Game full;
@@ -34,6 +43,11 @@ TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryActio
         buildGame(full, c.config, parseSpot(c.config), true, GameUse::Load);  // loading keeps every action
         ASSERT_LT(derived.layout.cumulative.elements, full.layout.cumulative.elements * 8 / 10);
         ASSERT_EQ(full.layout.cumulative.elements, full.layout.regrets.elements);
+        bool emptyBoard = false;
+        for (std::size_t context = 0; context < derived.contexts.contexts.size(); ++context) {
+            emptyBoard |= derived.storedHands(0, static_cast<int>(context)) == 0;
+        }
+        ASSERT_EQ(emptyBoard, c.boardWithoutOopHands);
 
         const std::atomic<bool> cancel{false};
         DcfrTrainer derivedTrainer(derived, cancel);
