@@ -214,13 +214,13 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
     }
 
     // Back into the hand list's numbering; the hands touching the board get 0.
-    const int vectors = width / std::max(hands, 1);
+    const int vectors = listWidth / listHands;
     for (int l = 0; l < lines; ++l) {
         const float* from = out + static_cast<std::size_t>(l) * width;
         float* to = listOut + static_cast<std::size_t>(l) * listWidth;
-        std::fill(to, to + listWidth, 0.0f);
         for (int v = 0; v < vectors; ++v) {
             for (int i = 0; i < hands; ++i) to[v * listHands + ownEntries[i].hand] = from[v * hands + i];
+            for (const std::uint16_t h : board.blocked[player]) to[v * listHands + h] = 0.0f;
         }
     }
 }
