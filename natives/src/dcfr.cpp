@@ -163,15 +163,15 @@ void DcfrTrainer::ownUpdate(int node, int context, int player, const float* chil
     StrategyStorage& storage = game_.storage;
     float* regrets = storage.compressed() ? scope.floats(size) : storage.regrets(slot);
     if (storage.compressed()) storage.loadRegrets(slot, size, regrets);
-    float* strategy = scope.floats(size);
-    float* sum = scope.floats(hands);
-    normalizePositive(regrets, actions, hands, strategy, sum);
-
+    // The node's values under the current strategy (regret matching), computed on the way.
+    float* factor = scope.floats(hands);
+    float* uniformPart = scope.floats(hands);
+    positiveShares(regrets, actions, hands, factor, uniformPart);
     std::fill(out, out + hands, 0.0f);
     for (int a = 0; a < actions; ++a) {
-        const float* s = strategy + static_cast<std::size_t>(a) * hands;
+        const float* r = regrets + static_cast<std::size_t>(a) * hands;
         const float* v = childValues + static_cast<std::size_t>(a) * hands;
-        for (int h = 0; h < hands; ++h) out[h] += s[h] * v[h];
+        for (int h = 0; h < hands; ++h) out[h] += positiveShare(r[h], factor[h], uniformPart[h]) * v[h];
     }
     std::int32_t& stamp = storage.regretStamp(slot);
     const RegretDiscounts discounts = regretDiscounts_[stamp];
@@ -196,31 +196,36 @@ void DcfrTrainer::opponentReach(int node, int context, int opp, const float* opp
     ScratchScope scope;
     const NodeSlot slot = game_.slot(node, context);
     StrategyStorage& storage = game_.storage;
-    float* sum = scope.floats(oppHands);
-    if (storage.compressed()) {
-        float* regrets = scope.floats(size);
-        storage.loadRegrets(slot, size, regrets);
-        normalizePositive(regrets, actions, oppHands, childReach, sum);
-    } else {
-        normalizePositive(storage.regrets(slot), actions, oppHands, childReach, sum);
-    }
-    for (int a = 0; a < actions; ++a) {
-        float* s = childReach + static_cast<std::size_t>(a) * oppHands;
-        for (int h = 0; h < oppHands; ++h) s[h] *= oppReach[h];
-    }
+    float* regrets = storage.compressed() ? scope.floats(size) : storage.regrets(slot);
+    if (storage.compressed()) storage.loadRegrets(slot, size, regrets);
+    float* factor = scope.floats(oppHands);
+    float* uniformPart = scope.floats(oppHands);
+    positiveShares(regrets, actions, oppHands, factor, uniformPart);
 
     std::int32_t& stamp = storage.cumulativeStamp(slot);
     const float keep = strategyDiscounts_[stamp];
     stamp = iteration_;
     float* cumulative = storage.compressed() ? scope.floats(size) : storage.cumulative(slot);
     if (storage.compressed()) storage.loadCumulative(slot, size, cumulative);
-    // The derived action's sum is not stored (StorageLayout::derivedAction).
+    // Each action's reach: the current strategy (regret matching) times the node's reach, which the
+    // iteration adds to the action's cumulative strategy, in one pass. The derived action's sum is not
+    // stored (StorageLayout::derivedAction).
     const int derived = game_.layout.derivedAction[node];
-    for (int a = 0; a < actions; ++a) {
-        if (a == derived) continue;
-        float* c = cumulative + static_cast<std::size_t>(a - (derived >= 0 && a > derived ? 1 : 0)) * oppHands;
-        const float* r = childReach + static_cast<std::size_t>(a) * oppHands;
-        for (int h = 0; h < oppHands; ++h) c[h] = c[h] * keep + r[h];
+    for (int a = 0, row = 0; a < actions; ++a) {
+        const float* r = regrets + static_cast<std::size_t>(a) * oppHands;
+        float* reach = childReach + static_cast<std::size_t>(a) * oppHands;
+        if (a == derived) {
+            for (int h = 0; h < oppHands; ++h) {
+                reach[h] = positiveShare(r[h], factor[h], uniformPart[h]) * oppReach[h];
+            }
+            continue;
+        }
+        float* c = cumulative + static_cast<std::size_t>(row++) * oppHands;
+        for (int h = 0; h < oppHands; ++h) {
+            const float x = positiveShare(r[h], factor[h], uniformPart[h]) * oppReach[h];
+            reach[h] = x;
+            c[h] = c[h] * keep + x;
+        }
     }
     if (storage.compressed()) storage.storeCumulative(slot, size, cumulative);
 }

@@ -209,31 +209,34 @@ void terminalValues(const Game& game, const TreeNode& node, int context, int pla
     }
 }
 
-void normalizePositive(const float* values, int actions, int hands, float* out, float* sum) {
-    for (int h = 0; h < hands; ++h) sum[h] = 0.0f;
+void positiveShares(const float* values, int actions, int hands, float* factor, float* uniformPart) {
+    for (int h = 0; h < hands; ++h) factor[h] = 0.0f;
     for (int a = 0; a < actions; ++a) {
         const float* v = values + static_cast<std::size_t>(a) * hands;
-        for (int h = 0; h < hands; ++h) sum[h] += std::max(v[h], 0.0f);
+        for (int h = 0; h < hands; ++h) factor[h] += std::max(v[h], 0.0f);
     }
-    // sum becomes the factor of each positive value; a hand without one plays uniformly
-    const float uniform = 1.0f / static_cast<float>(actions);
-    float* uniformPart = out + static_cast<std::size_t>(actions - 1) * hands;  // filled last
-    // Written with bit masks so that the loop vectorizes: a division may trap, so the compiler keeps a
-    // division whose divisor depends on a condition behind a branch. The sum is never negative, so "no
-    // positive regret" is its bits as an integer being 0, and the divisor is the sum plus 1 in that case
-    // (exactly 1), else the sum itself.
-    const auto uniformBits = std::bit_cast<std::int32_t>(uniform);
+    // The sum becomes the factor of each positive value; a hand without one plays uniformly. Written with
+    // bit masks so that the loop vectorizes: a division may trap, so the compiler keeps a division whose
+    // divisor depends on a condition behind a branch. The sum is never negative, so "no positive value" is
+    // its bits as an integer being 0, and the divisor is the sum plus 1 in that case (exactly 1), else the
+    // sum itself.
+    const auto uniformBits = std::bit_cast<std::int32_t>(1.0f / static_cast<float>(actions));
     constexpr std::int32_t kOneBits = 0x3f800000;  // 1.0f
     for (int h = 0; h < hands; ++h) {
-        const std::int32_t none = -static_cast<std::int32_t>(std::bit_cast<std::int32_t>(sum[h]) <= 0);
-        const float inverse = 1.0f / (sum[h] + std::bit_cast<float>(none & kOneBits));
+        const std::int32_t none = -static_cast<std::int32_t>(std::bit_cast<std::int32_t>(factor[h]) <= 0);
+        const float inverse = 1.0f / (factor[h] + std::bit_cast<float>(none & kOneBits));
         uniformPart[h] = std::bit_cast<float>(none & uniformBits);
-        sum[h] = std::bit_cast<float>(~none & std::bit_cast<std::int32_t>(inverse));
+        factor[h] = std::bit_cast<float>(~none & std::bit_cast<std::int32_t>(inverse));
     }
+}
+
+void normalizePositive(const float* values, int actions, int hands, float* out, float* sum) {
+    float* uniformPart = out + static_cast<std::size_t>(actions - 1) * hands;  // filled last
+    positiveShares(values, actions, hands, sum, uniformPart);
     for (int a = 0; a < actions; ++a) {
         const float* v = values + static_cast<std::size_t>(a) * hands;
         float* o = out + static_cast<std::size_t>(a) * hands;
-        for (int h = 0; h < hands; ++h) o[h] = std::max(v[h], 0.0f) * sum[h] + uniformPart[h];
+        for (int h = 0; h < hands; ++h) o[h] = positiveShare(v[h], sum[h], uniformPart[h]);
     }
 }
 
