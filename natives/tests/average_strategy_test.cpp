@@ -87,5 +87,47 @@ TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryActio
     EXPECT_GT(lagging, 0) << "no instance missed an update of its player's previous decision";
 }
 
+// A cancel stops an iteration only between its two traversals, and the next call finishes it: the solve
+// goes on exactly as if nothing had been cancelled.
+TEST(AverageStrategy, ACancelledIterationIsFinishedWithoutATraceOfTheCancel) {
+    const SolveConfig config = test::smallTurnSpot();
+    Game cancelled;
+    Game straight;
+    buildGame(cancelled, config, parseSpot(config), true);
+    buildGame(straight, config, parseSpot(config), true);
+    std::atomic<bool> cancel{false};
+    const std::atomic<bool> never{false};
+    DcfrTrainer interrupted(cancelled, cancel);
+    DcfrTrainer uninterrupted(straight, never);
+    for (int t = 1; t <= 6; ++t) {
+        cancel = t == 3;
+        const int pending = interrupted.iterate(t);
+        if (t == 3) {
+            ASSERT_EQ(pending, 1);  // player 0's traversal ran, player 1's did not
+            cancel = false;
+            ASSERT_EQ(interrupted.iterate(t, pending), 2);
+        } else {
+            ASSERT_EQ(pending, 2);
+        }
+        ASSERT_EQ(uninterrupted.iterate(t), 2);
+    }
+    std::vector<float> expected;
+    std::vector<float> actual;
+    forEachNodeInstance(straight, [&](int node, int context) {
+        const TreeNode& n = straight.tree.nodes[node];
+        const std::size_t size = static_cast<std::size_t>(n.childCount) * straight.handCount(n.player);
+        expected.assign(size, -1.0f);
+        actual.assign(size, -1.0f);
+        averageStrategy(straight, node, context, expected.data());
+        averageStrategy(cancelled, node, context, actual.data());
+        ASSERT_EQ(expected, actual) << "node " << node << " on context " << context;
+        const NodeSlot slot = straight.slot(node, context);
+        const float* r0 = straight.storage.regrets(slot);
+        const float* r1 = cancelled.storage.regrets(cancelled.slot(node, context));
+        const std::size_t stored = static_cast<std::size_t>(n.childCount) * straight.storedHands(n.player, context);
+        ASSERT_TRUE(std::equal(r0, r0 + stored, r1)) << "regrets of node " << node << " on context " << context;
+    });
+}
+
 }  // namespace
 }  // namespace natives
