@@ -32,6 +32,23 @@ SolveConfig blockedOnSomeRivers() {
     return config;
 }
 
+// Calls check(node, context, averages in `expected`, averages in `actual`) for every node instance of
+// two games of the same spot.
+template <class Check>
+void compareAverages(const Game& expected, const Game& actual, Check&& check) {
+    std::vector<float> first;
+    std::vector<float> second;
+    forEachNodeInstance(expected, [&](int node, int context) {
+        const TreeNode& n = expected.tree.nodes[node];
+        const std::size_t size = static_cast<std::size_t>(n.childCount) * expected.handCount(n.player);
+        first.assign(size, -1.0f);
+        second.assign(size, -1.0f);
+        averageStrategy(expected, node, context, first.data());
+        averageStrategy(actual, node, context, second.data());
+        check(node, context, first, second);
+    });
+}
+
 TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryAction) {
     int lagging = 0;  // derived instances whose player's previous decision was updated later than they were
     for (const Case& c : {Case{"turn spot", test::smallTurnSpot(), 40}, Case{"flop spot", test::smallFlopSpot(), 12},
@@ -59,16 +76,8 @@ TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryActio
 
         int derivedInstances = 0;
         double largest = 0;
-        std::vector<float> expected;
-        std::vector<float> actual;
-        forEachNodeInstance(derived, [&](int node, int context) {
-            const TreeNode& n = derived.tree.nodes[node];
-            const std::size_t size = static_cast<std::size_t>(n.childCount) * derived.handCount(n.player);
-            expected.assign(size, -1.0f);
-            actual.assign(size, -1.0f);
-            averageStrategy(full, node, context, expected.data());
-            averageStrategy(derived, node, context, actual.data());
-            for (std::size_t i = 0; i < size; ++i) {
+        compareAverages(full, derived, [&](int node, int context, const auto& expected, const auto& actual) {
+            for (std::size_t i = 0; i < expected.size(); ++i) {
                 largest = std::max(largest, static_cast<double>(std::abs(expected[i] - actual[i])));
             }
             const int parent = derived.layout.ownParent[node];
@@ -111,16 +120,9 @@ TEST(AverageStrategy, ACancelledIterationIsFinishedWithoutATraceOfTheCancel) {
         }
         ASSERT_EQ(uninterrupted.iterate(t), 2);
     }
-    std::vector<float> expected;
-    std::vector<float> actual;
-    forEachNodeInstance(straight, [&](int node, int context) {
-        const TreeNode& n = straight.tree.nodes[node];
-        const std::size_t size = static_cast<std::size_t>(n.childCount) * straight.handCount(n.player);
-        expected.assign(size, -1.0f);
-        actual.assign(size, -1.0f);
-        averageStrategy(straight, node, context, expected.data());
-        averageStrategy(cancelled, node, context, actual.data());
+    compareAverages(straight, cancelled, [&](int node, int context, const auto& expected, const auto& actual) {
         ASSERT_EQ(expected, actual) << "node " << node << " on context " << context;
+        const TreeNode& n = straight.tree.nodes[node];
         const NodeSlot slot = straight.slot(node, context);
         const float* r0 = straight.storage.regrets(slot);
         const float* r1 = cancelled.storage.regrets(cancelled.slot(node, context));
