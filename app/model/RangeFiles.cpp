@@ -1,5 +1,6 @@
 #include "model/RangeFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -80,10 +82,40 @@ std::filesystem::path toFilesystemPath(const QString& path) {
     throw RangeLibraryError(QStringLiteral("failed to write file:") + path + QStringLiteral(", ") + reason);
 }
 
+// Removes the temporary files of writers that died in the folder (killed between creating their file and
+// renaming it). A range file is a few kilobytes written in milliseconds, so a temporary file untouched for
+// kDeadTemporaryFileAge is certainly no longer being written, whichever process made it; younger ones may
+// be in use by another instance of the program and stay.
+void removeDeadTemporaryFiles(const QDir& folder) {
+    const QDateTime deadBefore = QDateTime::currentDateTimeUtc().addSecs(-kDeadTemporaryFileAge.count());
+    const QFileInfoList leftovers =
+        folder.entryInfoList({QStringLiteral(".quintor-??????.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& leftover : leftovers) {
+        if (leftover.lastModified().toUTC() < deadBefore && !QFile::remove(leftover.filePath())) {
+            logWarning(QStringLiteral("cannot remove a dead temporary file:") + leftover.filePath());
+        }
+    }
+}
+
+// Makes a rename in the folder durable (POSIX: the folder's entries are flushed with it).
+void syncFolder(const QDir& folder) {
+#ifndef Q_OS_WIN
+    const int descriptor = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
 // Writes into a hidden temporary file next to the target (its name is no range file name, so a crash
-// never leaves something the loader reads as a range), forces it to disk and renames it over the target.
+// never leaves something the loader reads as a range), forces it to disk, renames it over the target and
+// flushes the folder. Dead temporary files of earlier writers in the folder go first.
 void writeBytesAtomically(const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
+    removeDeadTemporaryFiles(target.dir());
     QTemporaryFile temp(target.dir().filePath(QStringLiteral(".quintor-XXXXXX.tmp")));
     if (!temp.open()) {
         writeFailure(path, temp.errorString());
@@ -105,6 +137,7 @@ void writeBytesAtomically(const QString& path, const QByteArray& bytes) {
     if (error) {
         writeFailure(path, QString::fromStdString(error.message()));
     }
+    syncFolder(target.dir());
     // The temporary name is gone now; the object's clean-up finds nothing to remove.
 }
 

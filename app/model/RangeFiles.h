@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -72,8 +73,10 @@ QString formatDecimal(double value);
 
 // Writes the text as UTF-8 to a temporary file in the target's folder, flushes it to disk and renames it
 // into place, so the target holds either its old or its new content. Raises RangeLibraryError when that
-// fails (the target is then unchanged).
+// fails (the target is then unchanged). Temporary files that killed writers left in the folder
+// (".quintor-XXXXXX.tmp", untouched for kDeadTemporaryFileAge) are removed first.
 void writeTextFileAtomically(const QString& path, const QString& text);
+inline constexpr std::chrono::seconds kDeadTemporaryFileAge{600};
 
 // Copies a file the same way, replacing the destination. Raises RangeLibraryError when that fails.
 void copyFileAtomically(const QString& source, const QString& destination);
