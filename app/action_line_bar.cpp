@@ -451,6 +451,28 @@ QPoint ActionLineBar::targetCenter(const QString& name) const {
     return found ? canvas_->mapTo(this, found->rect.center().toPoint()) : QPoint(-1, -1);
 }
 
+const ActionBarTarget* ActionLineBar::buttonTarget(const QString& street, TablePosition seat,
+                                                   const QString& labelPrefix) const {
+    const ActionBarContent& shown = content();
+    const QList<ActionBarNodeBlock>& blocks = street == u"preflop" ? shown.preflopBlocks
+                                              : street == u"flop"  ? shown.flopBlocks
+                                              : street == u"turn"  ? shown.turnBlocks
+                                                                   : shown.riverBlocks;
+    for (qsizetype i = blocks.size() - 1; i >= 0; --i) {
+        if (blocks[i].node->pos != seat) {
+            continue;
+        }
+        const QList<ActionButtonView>& buttons = blocks[i].view.buttons;
+        for (qsizetype j = 0; j < buttons.size(); ++j) {
+            if (buttons[j].label.startsWith(labelPrefix)) {
+                return target(QStringLiteral("node:%1:%2:button:%3").arg(street).arg(i).arg(j));
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
 QWidget* ActionLineBar::canvas() const {
     return canvas_;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ActionBarContent.h"
+#include "model/table_position.h"
 
 class BaseActionNodeCollectionLogic;
 
@@ -49,6 +50,9 @@ class ActionLineBar : public QScrollArea {
     // The target of that name, or none; its rectangle in this widget's coordinates.
     const ActionBarTarget* target(const QString& name) const;
     QPoint targetCenter(const QString& name) const;
+    // The clickable button of the seat's newest block on a street's line ("preflop", "flop", "turn",
+    // "river") whose label starts with labelPrefix, or none.
+    const ActionBarTarget* buttonTarget(const QString& street, TablePosition seat, const QString& labelPrefix) const;
     QWidget* canvas() const;
 
   private:

@@ -371,11 +371,14 @@ void RangeBuilderPanel::refresh() {
     if (tags.isEmpty()) {
         tags = {trText(QT_TRANSLATE_NOOP("Quintor", "Tight")), trText(QT_TRANSLATE_NOOP("Quintor", "Loose"))};
     }
-    QMenu* tagMenu = tagMenuButton_->menu();
-    tagMenu->clear();
-    tagMenu->addAction(QString());
-    for (const QString& tag : tags) {
-        tagMenu->addAction(tag);
+    if (tags != menuTags_) {
+        menuTags_ = tags;
+        QMenu* tagMenu = tagMenuButton_->menu();
+        tagMenu->clear();
+        tagMenu->addAction(QString());
+        for (const QString& tag : tags) {
+            tagMenu->addAction(tag);
+        }
     }
     saveButton_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Save")));
     // The column is as wide as its widest control in the current language; the grid takes the rest.

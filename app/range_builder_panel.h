@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -133,6 +134,8 @@ class RangeBuilderPanel : public QWidget {
     QScrollArea* scroll_ = nullptr;
 
     QList<RangeListEntry> rangeList_;
+    // The tags the tag menu lists.
+    QStringList menuTags_;
     bool rangeListLoading_ = false;
     // The stack depth chosen in the copy selector.
     int destinationDepth_ = 0;

@@ -54,20 +54,11 @@ void print(const char* what, const Figures& figures) {
 
 bool clickBar(QuintorTabView* view, TablePosition seat, const QString& prefix) {
     QTest::qWait(5);
-    const QList<ActionBarNodeBlock> blocks = view->bar()->content().preflopBlocks;
-    for (qsizetype i = blocks.size() - 1; i >= 0; --i) {
-        if (blocks[i].node->pos != seat) {
-            continue;
-        }
-        for (qsizetype j = 0; j < blocks[i].view.buttons.size(); ++j) {
-            if (blocks[i].view.buttons[j].label.startsWith(prefix)) {
-                const auto* target = view->bar()->target(QStringLiteral("node:preflop:%1:button:%2").arg(i).arg(j));
-                QTest::mouseClick(view->bar()->canvas(), Qt::LeftButton, {}, target->rect.center().toPoint());
-                return true;
-            }
-        }
+    const ActionBarTarget* target = view->bar()->buttonTarget(QStringLiteral("preflop"), seat, prefix);
+    if (target != nullptr) {
+        QTest::mouseClick(view->bar()->canvas(), Qt::LeftButton, {}, target->rect.center().toPoint());
     }
-    return false;
+    return target != nullptr;
 }
 
 }  // namespace

@@ -110,36 +110,15 @@ void chooseHero(QuintorTabView* view, TablePosition seat) {
 // Clicks the button of the seat's newest block on a street's line whose label starts with prefix, once the
 // line shows it.
 bool clickBar(QuintorTabView* view, const QString& street, TablePosition seat, const QString& prefix) {
-    QString target;
-    const bool found = QTest::qWaitFor(
-        [&] {
-            const ActionBarContent& content = view->bar()->content();
-            const QList<ActionBarNodeBlock>& blocks = street == u"preflop" ? content.preflopBlocks
-                                                      : street == u"flop"  ? content.flopBlocks
-                                                                           : content.turnBlocks;
-            for (qsizetype i = blocks.size() - 1; i >= 0; --i) {
-                if (blocks[i].node->pos != seat) {
-                    continue;
-                }
-                for (qsizetype j = 0; j < blocks[i].view.buttons.size(); ++j) {
-                    const QString name = QStringLiteral("node:%1:%2:button:%3").arg(street).arg(i).arg(j);
-                    if (blocks[i].view.buttons[j].label.startsWith(prefix) && view->bar()->target(name) != nullptr) {
-                        target = name;
-                        return true;
-                    }
-                }
-                return false;
-            }
-            return false;
-        },
-        120000);
-    if (found) {
-        const QPoint at = view->bar()->target(target)->rect.center().toPoint();
-        view->bar()->ensureVisible(at.x(), at.y(), 40, 10);
-        QTest::mouseClick(view->bar()->canvas(), Qt::LeftButton, {}, at);
-        QTest::qWait(5);
+    ActionLineBar* bar = view->bar();
+    if (!QTest::qWaitFor([&] { return bar->buttonTarget(street, seat, prefix) != nullptr; }, 120000)) {
+        return false;
     }
-    return found;
+    const QPoint at = bar->buttonTarget(street, seat, prefix)->rect.center().toPoint();
+    bar->ensureVisible(at.x(), at.y(), 40, 10);
+    QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, at);
+    QTest::qWait(5);
+    return true;
 }
 
 bool typeIntoPicker(const QString& cards) {

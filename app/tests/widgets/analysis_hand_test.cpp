@@ -265,27 +265,8 @@ class AnalysisHandTest : public QObject {
         // The screen redraws after the previous click first, as it does between a user's clicks.
         QTest::qWait(5);
         ActionLineBar* bar = view->bar();
-        QString targetName;
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                const QList<ActionBarNodeBlock> blocks = blocksOf(bar->content(), street);
-                for (qsizetype i = blocks.size() - 1; i >= 0; --i) {
-                    if (blocks[i].node->pos != seat) {
-                        continue;
-                    }
-                    const QList<ActionButtonView>& buttons = blocks[i].view.buttons;
-                    for (qsizetype j = 0; j < buttons.size(); ++j) {
-                        const QString name = QStringLiteral("node:%1:%2:button:%3").arg(street).arg(i).arg(j);
-                        if (buttons[j].label.startsWith(prefix) && bar->target(name) != nullptr) {
-                            targetName = name;
-                            return true;
-                        }
-                    }
-                    return false;
-                }
-                return false;
-            },
-            street == u"preflop" ? 5000 : kSolveWaitMs);
+        const bool ready = QTest::qWaitFor([&] { return bar->buttonTarget(street, seat, prefix) != nullptr; },
+                                           street == u"preflop" ? 5000 : kSolveWaitMs);
         if (!ready) {
             QStringList shown;
             for (const ActionBarNodeBlock& block : blocksOf(bar->content(), street)) {
@@ -298,7 +279,7 @@ class AnalysisHandTest : public QObject {
             QFAIL(qPrintable(QStringLiteral("no %1 button for %2 on the %3 line: %4")
                                  .arg(prefix, name(seat), street, shown.join(QStringLiteral(" | ")))));
         }
-        const QPoint center = bar->target(targetName)->rect.center().toPoint();
+        const QPoint center = bar->buttonTarget(street, seat, prefix)->rect.center().toPoint();
         bar->ensureVisible(center.x(), center.y(), 40, 10);
         QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, center);
     }

@@ -385,7 +385,7 @@ class AnalysisViewsTest : public QObject {
         RangeBuilderPanel* panel = openBuilder(TablePosition::BB);
         QVERIFY(!panel->copySeatButton()->isVisible());
         // UTG opens: the big blind faces it.
-        clickBar(QStringLiteral("UTG"), QStringLiteral("Raise"));
+        clickBar(TablePosition::UTG, QStringLiteral("Raise"));
         QVERIFY(QTest::qWaitFor([&] { return panel->copySeatButton()->isVisible(); }));
         QCOMPARE(panel->copySeatButton()->text(), QStringLiteral("Copy Current Hero Stage 'FaceRFI' From"));
         QCOMPARE(panel->seatDropList()->count(), 8);
@@ -403,25 +403,12 @@ class AnalysisViewsTest : public QObject {
         QTest::qWait(5);
     }
 
-    void clickBar(const QString& seat, const QString& prefix) {
+    void clickBar(TablePosition seat, const QString& prefix) {
         QTest::qWait(5);
-        ActionLineBar* bar = view_->bar();
-        const QList<ActionBarNodeBlock> blocks = bar->content().preflopBlocks;
-        for (qsizetype i = 0; i < blocks.size(); ++i) {
-            if (!blocks[i].view.header.startsWith(seat + u' ')) {
-                continue;
-            }
-            for (qsizetype j = 0; j < blocks[i].view.buttons.size(); ++j) {
-                if (blocks[i].view.buttons[j].label.startsWith(prefix)) {
-                    const ActionBarTarget* target = bar->target(QStringLiteral("node:preflop:%1:button:%2").arg(i).arg(j));
-                    QVERIFY(target != nullptr);
-                    QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, target->rect.center().toPoint());
-                    QTest::qWait(5);
-                    return;
-                }
-            }
-        }
-        QFAIL("no such button on the bar");
+        const ActionBarTarget* target = view_->bar()->buttonTarget(QStringLiteral("preflop"), seat, prefix);
+        QVERIFY2(target != nullptr, "no such button on the bar");
+        QTest::mouseClick(view_->bar()->canvas(), Qt::LeftButton, {}, target->rect.center().toPoint());
+        QTest::qWait(5);
     }
 
     RangeBuilderPanel* openBuilder(TablePosition hero) {
