@@ -16,7 +16,7 @@ namespace {
 // The sum over the actions of a node instance's cumulative strategy, in its stored numbering and the
 // weights of its last update: the cumulative sum of the action that led there at the acting player's
 // previous decision (every iteration adds the player's reach there to both), brought to the node's
-// weights. Float32 storage only: only it leaves out derived actions.
+// weights.
 void ownReachSum(const Game& game, int node, int context, float* out) {
     const StorageLayout& layout = game.layout;
     const int parent = layout.ownParent[node];
@@ -26,8 +26,15 @@ void ownReachSum(const Game& game, int node, int context, float* out) {
     const int parentDerived = layout.derivedAction[parent];
     const int row = action - (parentDerived >= 0 && action > parentDerived ? 1 : 0);
     const NodeSlot parentSlot = game.slot(parent, parentContext);
-    const float* sums = game.storage.cumulative(parentSlot) +
-                        static_cast<std::size_t>(row) * game.storedHands(game.tree.nodes[parent].player, parentContext);
+    const int parentHands = game.storedHands(game.tree.nodes[parent].player, parentContext);
+    const std::size_t first = static_cast<std::size_t>(row) * parentHands;
+    ScratchScope scope;
+    const float* sums = game.storage.compressed() ? nullptr : game.storage.cumulative(parentSlot) + first;
+    if (game.storage.compressed()) {
+        float* decoded = scope.floats(parentHands);
+        game.storage.loadCumulative(parentSlot, first, parentHands, decoded);
+        sums = decoded;
+    }
     // A node instance that missed the parent's latest updates (its player's reach there was 0) keeps its
     // sums in the weights of an earlier iteration.
     const std::int32_t last = game.storage.cumulativeStamp(game.slot(node, context));
@@ -64,14 +71,14 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     const NodeSlot slot = game.slot(node, context);
     ScratchScope scope;
     float* sum = scope.floats(hands);
+    const float* stored = game.storage.compressed() ? nullptr : game.storage.cumulative(slot);
     if (game.storage.compressed()) {
-        float* cumulative = scope.floats(size);
-        game.storage.loadCumulative(slot, size, cumulative);
-        normalizePositive(cumulative, n.childCount, hands, out, sum);
-        return;
+        float* decoded = scope.floats(size);
+        game.storage.loadCumulative(slot, size, decoded);
+        stored = decoded;
     }
     if (derived < 0) {
-        normalizePositive(game.storage.cumulative(slot), n.childCount, hands, out, sum);
+        normalizePositive(stored, n.childCount, hands, out, sum);
         return;
     }
     // The derived action's sum is the node's total less the stored actions' sums (negative rounding
@@ -79,7 +86,6 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     float* sums = scope.floats(static_cast<std::size_t>(n.childCount) * hands);
     float* rest = sums + static_cast<std::size_t>(derived) * hands;
     ownReachSum(game, node, context, rest);
-    const float* stored = game.storage.cumulative(slot);
     for (int a = 0, row = 0; a < n.childCount; ++a) {
         if (a == derived) continue;
         const float* from = stored + static_cast<std::size_t>(row++) * hands;

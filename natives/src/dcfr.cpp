@@ -205,12 +205,13 @@ void DcfrTrainer::opponentReach(int node, int context, int opp, const float* opp
     std::int32_t& stamp = storage.cumulativeStamp(slot);
     const float keep = strategyDiscounts_[stamp];
     stamp = iteration_;
-    float* cumulative = storage.compressed() ? scope.floats(size) : storage.cumulative(slot);
-    if (storage.compressed()) storage.loadCumulative(slot, size, cumulative);
     // Each action's reach: the current strategy (regret matching) times the node's reach, which the
     // iteration adds to the action's cumulative strategy, in one pass. The derived action's sum is not
     // stored (StorageLayout::derivedAction).
     const int derived = game_.layout.derivedAction[node];
+    const std::size_t cumulativeSize = static_cast<std::size_t>(actions - (derived >= 0 ? 1 : 0)) * oppHands;
+    float* cumulative = storage.compressed() ? scope.floats(cumulativeSize) : storage.cumulative(slot);
+    if (storage.compressed()) storage.loadCumulative(slot, cumulativeSize, cumulative);
     for (int a = 0, row = 0; a < actions; ++a) {
         const float* r = regrets + static_cast<std::size_t>(a) * oppHands;
         float* reach = childReach + static_cast<std::size_t>(a) * oppHands;
@@ -227,7 +228,7 @@ void DcfrTrainer::opponentReach(int node, int context, int opp, const float* opp
             c[h] = c[h] * keep + x;
         }
     }
-    if (storage.compressed()) storage.storeCumulative(slot, size, cumulative);
+    if (storage.compressed()) storage.storeCumulative(slot, cumulativeSize, cumulative);
 }
 
 }  // namespace natives

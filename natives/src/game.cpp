@@ -56,7 +56,7 @@ void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, boo
         for (int p = 0; p < 2; ++p) riverHands[p].push_back(static_cast<int>(b.sorted[p].size()));
     }
     game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands,
-                                    use != GameUse::Load && !config.compressed);
+                                    use != GameUse::Load);
 }
 
 namespace {

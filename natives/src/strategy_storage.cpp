@@ -200,9 +200,9 @@ std::size_t StrategyStorage::bytesFor(const StorageLayout& layout, bool compress
     const auto regrets = static_cast<std::size_t>(layout.regrets.elements);
     const auto instances = static_cast<std::size_t>(layout.nodeInstances);
     const std::size_t stamps = 2 * instances * sizeof(std::int32_t);
-    // Compressed storage keeps every action's cumulative strategy.
-    if (compressed) return 2 * regrets * sizeof(std::uint16_t) + 2 * instances * sizeof(float) + stamps;
-    return (regrets + static_cast<std::size_t>(layout.cumulative.elements)) * sizeof(float) + stamps;
+    const std::size_t values = regrets + static_cast<std::size_t>(layout.cumulative.elements);
+    if (compressed) return values * sizeof(std::uint16_t) + 2 * instances * sizeof(float) + stamps;
+    return values * sizeof(float) + stamps;
 }
 
 void StrategyStorage::loadRegrets(const NodeSlot& slot, std::size_t count, float* out) const {
@@ -214,8 +214,8 @@ void StrategyStorage::storeRegrets(const NodeSlot& slot, std::size_t count, cons
                                          regret16_.data() + slot.offset);
 }
 
-void StrategyStorage::loadCumulative(const NodeSlot& slot, std::size_t count, float* out) const {
-    decode(cumulative16_.data() + slot.cumulativeOffset, cumulativeScale_[slot.instance], count, out);
+void StrategyStorage::loadCumulative(const NodeSlot& slot, std::size_t first, std::size_t count, float* out) const {
+    decode(cumulative16_.data() + slot.cumulativeOffset + first, cumulativeScale_[slot.instance], count, out);
 }
 
 void StrategyStorage::storeCumulative(const NodeSlot& slot, std::size_t count, const float* in) {

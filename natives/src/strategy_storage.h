@@ -18,7 +18,8 @@
 // visited.
 //
 // Compressed mode keeps 16-bit values with one float scale per node instance
-// and array (regrets signed, strategies unsigned).
+// and array (regrets signed, strategies unsigned), and leaves out the same
+// derived actions.
 #pragma once
 
 #include <array>
@@ -88,8 +89,7 @@ class StrategyStorage {
 
     bool compressed() const { return compressed_; }
     std::size_t bytes() const;
-    // What bytes() will be for a storage of this layout and mode (compressed storage keeps every action's
-    // cumulative strategy, so its size does not depend on the layout's derived actions).
+    // What bytes() will be for a storage of this layout and mode.
     static std::size_t bytesFor(const StorageLayout& layout, bool compressed);
 
     // Float mode: direct access.
@@ -111,7 +111,11 @@ class StrategyStorage {
     // Compressed mode: decode into / encode from a float buffer of `count` elements.
     void loadRegrets(const NodeSlot& slot, std::size_t count, float* out) const;
     void storeRegrets(const NodeSlot& slot, std::size_t count, const float* in);
-    void loadCumulative(const NodeSlot& slot, std::size_t count, float* out) const;
+    void loadCumulative(const NodeSlot& slot, std::size_t count, float* out) const {
+        loadCumulative(slot, 0, count, out);
+    }
+    // Elements [first, first + count) of a node instance's cumulative strategy.
+    void loadCumulative(const NodeSlot& slot, std::size_t first, std::size_t count, float* out) const;
     void storeCumulative(const NodeSlot& slot, std::size_t count, const float* in);
 
   private:

@@ -96,6 +96,40 @@ TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryActio
     EXPECT_GT(lagging, 0) << "no instance missed an update of its player's previous decision";
 }
 
+// Compressed storage derives the same actions. Its sums are rounded 16-bit values, so the derived sum carries
+// the rounding of the parent's and of the stored actions' sums: the averages differ from a compressed
+// storage that keeps every action only by rounding, which shows in the exploitability of the averages.
+TEST(AverageStrategy, CompressedStorageDerivesActionsWithinItsRounding) {
+    SolveConfig config = test::smallFlopSpot();
+    config.compressed = true;
+    Game derived;
+    Game full;
+    buildGame(derived, config, parseSpot(config), true, GameUse::Solve);
+    buildGame(full, config, parseSpot(config), true, GameUse::Load);
+    ASSERT_LT(derived.storage.bytes(), full.storage.bytes() * 8 / 10);
+    const std::atomic<bool> cancel{false};
+    DcfrTrainer derivedTrainer(derived, cancel);
+    DcfrTrainer fullTrainer(full, cancel);
+    for (int t = 1; t <= 60; ++t) {
+        derivedTrainer.iterate(t);
+        fullTrainer.iterate(t);
+    }
+    // Hands that hardly ever reach a node have averages made of a few rounding steps, so the differences
+    // are measured on average over every value of every derived node instance.
+    double difference = 0;
+    std::size_t values = 0;
+    compareAverages(full, derived, [&](int node, int, const auto& expected, const auto& actual) {
+        if (derived.layout.derivedAction[node] < 0) return;
+        for (std::size_t i = 0; i < expected.size(); ++i) difference += std::abs(expected[i] - actual[i]);
+        values += expected.size();
+    });
+    ASSERT_GT(values, 10000u);
+    EXPECT_LT(difference / static_cast<double>(values), 0.002);
+    const double expected = measureExploitability(full).exploitability;
+    const double actual = measureExploitability(derived).exploitability;
+    EXPECT_NEAR(actual, expected, 0.01 * expected) << "derived " << actual << ", every action stored " << expected;
+}
+
 // A cancel stops an iteration only between its two traversals, and the next call finishes it: the solve
 // goes on exactly as if nothing had been cancelled.
 TEST(AverageStrategy, ACancelledIterationIsFinishedWithoutATraceOfTheCancel) {

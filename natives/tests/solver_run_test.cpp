@@ -80,8 +80,7 @@ TEST(SolverRun, ProgressRisesFromZeroToOne) {
     EXPECT_GT(exploitabilities.front(), exploitabilities.back());
 }
 
-// Compressed storage halves every value but keeps every action's cumulative strategy, where float32
-// storage derives one action's at most nodes.
+// Compressed storage halves every value.
 TEST(SolverRun, CompressedStorageTakesLessMemoryAndStillReachesTheTarget) {
     SolveConfig config = test::smallTurnSpot();
     config.targetExploitability = 0.005;
@@ -91,7 +90,7 @@ TEST(SolverRun, CompressedStorageTakesLessMemoryAndStillReachesTheTarget) {
     config.compressed = true;
     Solver compressed(config);
     compressed.build();
-    EXPECT_LT(compressed.memory().storageBytes, plain.memory().storageBytes * 7 / 10);
+    EXPECT_LT(compressed.memory().storageBytes, plain.memory().storageBytes * 6 / 10);
     const RunResult result = compressed.run();
     EXPECT_EQ(result.reason, StopReason::Target);
     EXPECT_LE(compressed.exploitability(), 0.005);
