@@ -16,16 +16,28 @@
 namespace natives {
 namespace {
 
+Game loadGame(const char* spot) {
+    std::ifstream in(std::string(NATIVES_BENCH_SPOTS "/") + spot);
+    std::stringstream text;
+    text << in.rdbuf();
+    const SolveConfig config = configFromJson(text.str());
+    Game g;
+    planGame(g, config, parseSpot(config), true);
+    return g;
+}
+
 const Game& headlineGame() {
     static const Game game = [] {
-        std::ifstream in(NATIVES_BENCH_SPOTS "/headline_flop.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        const SolveConfig config = configFromJson(text.str());
-        Game g;
-        buildGame(g, config, parseSpot(config), true);
+        Game g = loadGame("headline_flop.json");
+        fillGame(g);
         return g;
     }();
+    return game;
+}
+
+// The button's spot: both ranges wide. Only the river boards are used, so the storage is not filled.
+const Game& wideGame() {
+    static const Game game = loadGame("default_bu_bb_Th9h8d.json");
     return game;
 }
 
@@ -74,6 +86,30 @@ void riverShowdownsBatched(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * terminals);
 }
 
+// The batched sweep alone, in the board's own numbering as the river traversals call it, on a board of the
+// button's spot, whose ranges are twice as wide as the headline spot's.
+void wideRiverShowdownsSorted(benchmark::State& state) {
+    const Game& game = wideGame();
+    const int terminals = static_cast<int>(state.range(0));
+    const RiverBoardHands& board = game.riverBoards[100];
+    const int oppCount = static_cast<int>(board.sorted[1 - kPlayer].size());
+    const int ownCount = static_cast<int>(board.sorted[kPlayer].size());
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+    std::vector<std::vector<float>> reach(terminals, std::vector<float>(oppCount));
+    for (auto& r : reach) {
+        for (float& x : r) x = uniform(rng);
+    }
+    std::vector<std::vector<float>> out(terminals, std::vector<float>(ownCount));
+    std::vector<ShowdownJob> jobs;
+    for (int t = 0; t < terminals; ++t) jobs.push_back({reach[t].data(), {10, -5, 2.5}, out[t].data()});
+    for (auto _ : state) {
+        setSortedShowdownValues(board, kPlayer, jobs.data(), terminals);
+        benchmark::DoNotOptimize(out[0].data());
+    }
+    state.SetItemsProcessed(state.iterations() * terminals);
+}
+
 // An all-in called on the turn: the showdown averaged over every river card.
 void turnAllinShowdown(benchmark::State& state) {
     const Game& game = headlineGame();
@@ -91,6 +127,7 @@ void turnAllinShowdown(benchmark::State& state) {
 
 BENCHMARK(riverShowdownsOneByOne)->Arg(3)->Arg(8)->Arg(15);
 BENCHMARK(riverShowdownsBatched)->Arg(3)->Arg(8)->Arg(15);
+BENCHMARK(wideRiverShowdownsSorted)->Arg(8)->Arg(16);
 BENCHMARK(turnAllinShowdown);
 
 }  // namespace

@@ -12,10 +12,18 @@ namespace natives {
 
 struct DcfrParams {
     // Measured against the paper's 1.5 / 0 / 2 (docs/solver.md): fewer iterations to the usual targets.
-    double alpha = 1.5;  // discount of positive regrets: t^alpha / (t^alpha + 1)
-    double beta = 0.5;   // discount of negative regrets: t^beta / (t^beta + 1)
+    double alpha = 1.25;  // discount of positive regrets: t^alpha / (t^alpha + 1)
+    double beta = 0.25;   // discount of negative regrets: t^beta / (t^beta + 1)
     // The weight of iteration t in the average strategy, (t / (t + 1))^gamma per step, is
     // kAverageWeightExponent (game.h): the derived cumulative sums depend on it.
+
+    // 16-bit regrets discount negative regrets more slowly: with the faster discount they shrink to a few
+    // rounding steps of the node's largest regret, and the dither then keeps flipping their sign.
+    static DcfrParams forStorage(bool compressed) {
+        DcfrParams params;
+        if (compressed) params.beta = 0.5;
+        return params;
+    }
 };
 
 class DcfrTrainer {

@@ -108,7 +108,7 @@ double secondsSince(Clock::time_point start) {
 RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
     Game& g = requireGame();
     const auto start = Clock::now();
-    DcfrTrainer trainer(g, cancelRequested);
+    DcfrTrainer trainer(g, cancelRequested, DcfrParams::forStorage(g.storage.compressed()));
     RunResult result;
 
     double iterationSeconds = 0;  // mean time of one iteration
