@@ -80,7 +80,7 @@ void riverShowdownsBatched(benchmark::State& state) {
     std::vector<ShowdownJob> jobs;
     for (int t = 0; t < terminals; ++t) jobs.push_back({reach[t].data(), {10, -5, 2.5}, out[t].data()});
     for (auto _ : state) {
-        setShowdownValues(board, game.hands, kPlayer, jobs.data(), terminals);
+        setShowdownValues(board, kPlayer, jobs.data(), terminals);
         benchmark::DoNotOptimize(out[0].data());
     }
     state.SetItemsProcessed(state.iterations() * terminals);

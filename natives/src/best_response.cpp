@@ -23,8 +23,7 @@ void ownReachSum(const Game& game, int node, int context, float* out) {
     const int action = layout.ownParentAction[node];
     int parentContext = context;
     for (int d = 0; d < layout.ownParentDeals[node]; ++d) parentContext = game.contexts.contexts[parentContext].parent;
-    const int parentDerived = layout.derivedAction[parent];
-    const int row = action - (parentDerived >= 0 && action > parentDerived ? 1 : 0);
+    const int row = layout.cumulativeRow(parent, action);
     const NodeSlot parentSlot = game.slot(parent, parentContext);
     const int parentHands = game.storedHands(game.tree.nodes[parent].player, parentContext);
     const std::size_t first = static_cast<std::size_t>(row) * parentHands;
@@ -47,7 +46,8 @@ void ownReachSum(const Game& game, int node, int context, float* out) {
     if (c.street == kRiver && game.contexts.contexts[parentContext].street != kRiver) {
         const std::vector<ShowdownEntry>& entries =
             game.riverBoards[c.runoutBoards.front()].sorted[game.tree.nodes[node].player];
-        for (int i = 0; i < hands; ++i) out[i] = sums[entries[i].hand] * scale;
+        toBoardOrder(entries, sums, out);
+        for (int i = 0; i < hands; ++i) out[i] *= scale;
         return;
     }
     for (int h = 0; h < hands; ++h) out[h] = sums[h] * scale;
@@ -67,7 +67,7 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     const TreeNode& n = game.tree.nodes[node];
     const int hands = game.storedHands(n.player, context);
     const int derived = game.layout.derivedAction[node];
-    const std::size_t size = static_cast<std::size_t>(n.childCount - (derived >= 0 ? 1 : 0)) * hands;
+    const std::size_t size = static_cast<std::size_t>(game.layout.cumulativeRows(node, n.childCount)) * hands;
     const NodeSlot slot = game.slot(node, context);
     ScratchScope scope;
     float* sum = scope.floats(hands);
@@ -105,18 +105,16 @@ void averageStrategy(const Game& game, int node, int context, float* out) {
         return;
     }
     const TreeNode& n = game.tree.nodes[node];
-    const std::vector<ShowdownEntry>& entries = game.riverBoards[c.runoutBoards.front()].sorted[n.player];
+    const RiverBoardHands& board = game.riverBoards[c.runoutBoards.front()];
     const int hands = game.handCount(n.player);
-    const int stored = static_cast<int>(entries.size());
+    const int stored = game.storedHands(n.player, context);
     ScratchScope scope;
     float* strategy = scope.floats(static_cast<std::size_t>(n.childCount) * stored);
     storedAverageStrategy(game, node, context, strategy);
     const float uniform = 1.0f / static_cast<float>(n.childCount);
     for (int a = 0; a < n.childCount; ++a) {
-        float* to = out + static_cast<std::size_t>(a) * hands;
-        const float* from = strategy + static_cast<std::size_t>(a) * stored;
-        std::fill(to, to + hands, uniform);
-        for (int i = 0; i < stored; ++i) to[entries[i].hand] = from[i];
+        toListOrder(board, n.player, strategy + static_cast<std::size_t>(a) * stored, uniform,
+                    out + static_cast<std::size_t>(a) * hands);
     }
 }
 

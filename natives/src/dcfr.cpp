@@ -209,7 +209,7 @@ void DcfrTrainer::opponentReach(int node, int context, int opp, const float* opp
     // iteration adds to the action's cumulative strategy, in one pass. The derived action's sum is not
     // stored (StorageLayout::derivedAction).
     const int derived = game_.layout.derivedAction[node];
-    const std::size_t cumulativeSize = static_cast<std::size_t>(actions - (derived >= 0 ? 1 : 0)) * oppHands;
+    const std::size_t cumulativeSize = static_cast<std::size_t>(game_.layout.cumulativeRows(node, actions)) * oppHands;
     float* cumulative = storage.compressed() ? scope.floats(cumulativeSize) : storage.cumulative(slot);
     if (storage.compressed()) storage.loadCumulative(slot, cumulativeSize, cumulative);
     for (int a = 0, row = 0; a < actions; ++a) {

@@ -68,9 +68,9 @@ void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bo
                GameUse use = GameUse::Solve);
 
 // Builds the tree, hands, boards and storage layout: everything but the strategy storage and the all-in
-// tables, whose size is known from here on. A solve in float32 storage leaves out the derived actions'
-// cumulative strategies (StorageLayout::derivedAction): their sums are exact differences of float sums,
-// which 16-bit values and the rounded averages of a solution file do not give.
+// tables, whose size is known from here on. A solve leaves out the derived actions' cumulative strategies
+// (StorageLayout::derivedAction); a loaded solution keeps every action, since the rounded averages of a
+// solution file give no exact difference.
 void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
               GameUse use = GameUse::Solve);
 

@@ -83,7 +83,7 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
         for (int l = 0; l < lines; ++l) {
             const float* from = listReach + static_cast<std::size_t>(l) * listOppHands;
             float* to = reach + static_cast<std::size_t>(l) * oppHands;
-            for (int j = 0; j < oppHands; ++j) to[j] = from[oppEntries[j].hand];
+            toBoardOrder(oppEntries, from, to);
         }
         oppReach = reach;
         out = scope.floats(static_cast<std::size_t>(lines) * width);
@@ -218,10 +218,7 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
     for (int l = 0; l < lines; ++l) {
         const float* from = out + static_cast<std::size_t>(l) * width;
         float* to = listOut + static_cast<std::size_t>(l) * listWidth;
-        for (int v = 0; v < vectors; ++v) {
-            for (int i = 0; i < hands; ++i) to[v * listHands + ownEntries[i].hand] = from[v * hands + i];
-            for (const std::uint16_t h : board.blocked[player]) to[v * listHands + h] = 0.0f;
-        }
+        for (int v = 0; v < vectors; ++v) toListOrder(board, player, from + v * hands, 0.0f, to + v * listHands);
     }
 }
 

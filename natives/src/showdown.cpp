@@ -251,16 +251,15 @@ void setSortedShowdownValues(const RiverBoardHands& board, int player, const Sho
     }
 }
 
-void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
+void setShowdownValues(const RiverBoardHands& board, int player,
                        const ShowdownJob* jobs, int count) {
     const std::vector<ShowdownEntry>& own = board.sorted[player];
     const std::vector<ShowdownEntry>& opp = board.sorted[1 - player];
-    const int ownHands = hands.players[player].size();
     ScratchScope scope;
     std::vector<ShowdownJob> sorted(jobs, jobs + count);
     for (ShowdownJob& job : sorted) {
         float* reach = scope.floats(opp.size());
-        for (std::size_t j = 0; j < opp.size(); ++j) reach[j] = job.oppReach[opp[j].hand];
+        toBoardOrder(opp, job.oppReach, reach);
         job.oppReach = reach;
         job.out = scope.floats(own.size());
         if (job.compatibleOut) job.compatibleOut = scope.floats(own.size());
@@ -271,8 +270,7 @@ void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, 
         const float* values[2] = {sorted[k].out, sorted[k].compatibleOut};
         for (int which = 0; which < 2; ++which) {
             if (!outs[which]) continue;
-            std::fill(outs[which], outs[which] + ownHands, 0.0f);  // hands touching the board
-            for (std::size_t i = 0; i < own.size(); ++i) outs[which][own[i].hand] = values[which][i];
+            toListOrder(board, player, values[which], 0.0f, outs[which]);
         }
     }
 }

@@ -43,6 +43,22 @@ struct RiverBoardHands {
     std::array<std::vector<std::array<std::uint16_t, 4>>, 2> cardSlots;
 };
 
+// A vector over a player's hand list in a board's numbering (`entries`: RiverBoardHands::sorted of that
+// player): to[i] = from[entries[i].hand].
+inline void toBoardOrder(const std::vector<ShowdownEntry>& entries, const float* from, float* to) {
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[entries[i].hand];
+}
+
+// And back into the hand list's numbering, the hands that touch the board getting `blockedValue`.
+inline void toListOrder(const RiverBoardHands& board, int player, const float* from, float blockedValue,
+                        float* to) {
+    const std::vector<ShowdownEntry>& entries = board.sorted[player];
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) to[entries[i].hand] = from[i];
+    for (const std::uint16_t h : board.blocked[player]) to[h] = blockedValue;
+}
+
 // Evaluates every hand on every river board of the spot (in parallel).
 std::vector<RiverBoardHands> rankRiverBoards(const BoardContexts& contexts, const PrivateHands& hands);
 
@@ -76,7 +92,7 @@ struct ShowdownJob {
 // addShowdownValues with scale 1 adds to a zero vector), written to each
 // job's `out`. The sweeps run over all terminals side by side, so the
 // running sums of different terminals fill the lanes of one vector.
-void setShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, int player,
+void setShowdownValues(const RiverBoardHands& board, int player,
                        const ShowdownJob* jobs, int count);
 
 // Asks the processor to start loading what the river traversals of `player` read of a board.

@@ -62,9 +62,7 @@ void applySolution(Game& game, const LoadedSolution& loaded) {
                 game.riverBoards[game.contexts.contexts[context].runoutBoards.front()].sorted[n.player];
             inStoredOrder.resize(static_cast<std::size_t>(block.actions) * stored);
             for (std::size_t a = 0; a < block.actions; ++a) {
-                for (int i = 0; i < stored; ++i) {
-                    inStoredOrder[a * stored + i] = strategy[a * block.hands + entries[i].hand];
-                }
+                toBoardOrder(entries, strategy.data() + a * block.hands, inStoredOrder.data() + a * stored);
             }
             strategy.swap(inStoredOrder);
         }

@@ -63,7 +63,7 @@ void placeArray(const GameTree& tree, const BoardContexts& contexts, const Stora
         for (int index : segment.decisionNodes) {
             const TreeNode& node = tree.nodes[index];
             array.actionsBefore[index] = actions;
-            actions[node.player] += node.childCount - (leaveOutDerived && layout.derivedAction[index] >= 0 ? 1 : 0);
+            actions[node.player] += leaveOutDerived ? layout.cumulativeRows(index, node.childCount) : node.childCount;
         }
         array.segmentBase[s] = array.elements;
         array.segmentActions[s] = actions;

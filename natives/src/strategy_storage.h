@@ -54,6 +54,12 @@ struct StorageLayout {
     // Per tree node: the action whose cumulative sum is not stored (-1: all are). Only an action below which
     // the acting player never decides again has one, so no stored sum is derived from a derived one.
     std::vector<int> derivedAction;
+    // A node's rows in the cumulative strategies: its actions but the derived one, in action order.
+    int cumulativeRows(int node, int actions) const { return actions - (derivedAction[node] >= 0 ? 1 : 0); }
+    int cumulativeRow(int node, int action) const {
+        const int derived = derivedAction[node];
+        return action - (derived >= 0 && action > derived ? 1 : 0);
+    }
     // Per tree node: the acting player's previous decision on the way from the root (-1: none), the action
     // taken there, and the chance nodes in between.
     std::vector<int> ownParent;

@@ -121,7 +121,7 @@ TEST(TerminalValues, BatchedRiverShowdownsAndFoldsMatchABruteForceCount) {
             // Every fourth also writes the compatible reach, as a fold with the same reach needs it.
             std::vector<std::vector<float>> compatible(count, std::vector<float>(g.handCount(player), -1.0f));
             for (int t = 1; t < count; t += 4) batch.jobs[t].compatibleOut = compatible[t].data();
-            setShowdownValues(g.riverBoards[boardNumber], g.hands, player, jobs.data(), count);
+            setShowdownValues(g.riverBoards[boardNumber], player, jobs.data(), count);
 
             for (int t = 0; t < count; ++t) {
                 SCOPED_TRACE(::testing::Message() << "batch of " << count << ", player " << player << ", terminal " << t);
