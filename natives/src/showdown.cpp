@@ -229,6 +229,53 @@ void showdownBatch(const RiverBoardHands& board, int player, const ShowdownJob* 
     if (anyCompatible) fromRows(compatibleRows, ownCount, compatibleOuts, count);
 }
 
+// Terminals whose payoff does not depend on who wins (folds) need only the compatible reach: the
+// opponent's running total and per-card sums over all its entries, without the rows the result-dependent
+// sums look up, and three lookups per own entry instead of nine.
+void compatibleBatch(const RiverBoardHands& board, int player, const ShowdownJob* jobs, int count) {
+    const ShowdownEntry* ownSorted = board.sorted[player].data();
+    const ShowdownEntry* oppSorted = board.sorted[1 - player].data();
+    const std::uint16_t* sameInOpponent = board.sameInOpponent[player].data();
+    const int ownCount = static_cast<int>(board.sorted[player].size());
+    const int oppCount = static_cast<int>(board.sorted[1 - player].size());
+
+    ScratchScope scope;
+    const auto rows = [&](int n) { return reinterpret_cast<LaneRow*>(scope.floats(std::size_t(n) * kLanes)); };
+    LaneRow* reach = rows(oppCount + 1);  // the last row stands for "no such hand"
+    LaneRow* values = rows(ownCount);
+    const float* lanes[kLanes];
+    float* outs[kLanes];
+    LaneRow payoff{};
+    for (int t = 0; t < kLanes; ++t) {
+        const ShowdownJob& job = jobs[t < count ? t : 0];  // spare lanes repeat the first terminal
+        lanes[t] = job.oppReach;
+        outs[t] = job.out;
+        payoff[t] = static_cast<float>(job.payoff.tie);
+    }
+    toRows(lanes, oppCount, reach);
+    reach[oppCount] = LaneRow{};
+
+    LaneRow running{};
+    LaneRow perCard[kCardCount];
+    for (LaneRow& v : perCard) v = LaneRow{};
+    for (int j = 0; j < oppCount; ++j) {
+        const ShowdownEntry e = oppSorted[j];
+        const LaneRow r = reach[j];
+        running += r;
+        perCard[e.high] += r;
+        perCard[e.low] += r;
+    }
+    for (int i = 0; i < ownCount; ++i) {
+        const ShowdownEntry e = ownSorted[i];
+        values[i] = payoff * (running - perCard[e.high] - perCard[e.low] + reach[sameInOpponent[i]]);
+    }
+    fromRows(values, ownCount, outs, count);
+}
+
+bool resultIndependent(const ShowdownJob& job) {
+    return job.payoff.win == job.payoff.tie && job.payoff.lose == job.payoff.tie && job.compatibleOut == nullptr;
+}
+
 }  // namespace
 
 void prefetchRiverBoard(const RiverBoardHands& board, int player) {
@@ -246,8 +293,23 @@ void prefetchRiverBoard(const RiverBoardHands& board, int player) {
 }
 
 void setSortedShowdownValues(const RiverBoardHands& board, int player, const ShowdownJob* jobs, int count) {
-    for (int first = 0; first < count; first += kLanes) {
-        showdownBatch(board, player, jobs + first, std::min(kLanes, count - first));
+    // The result-dependent terminals first; the result-independent ones fill the spare lanes of their last
+    // batch, and the rest take the cheaper sweep.
+    thread_local std::vector<ShowdownJob> ordered;
+    ordered.clear();
+    for (int k = 0; k < count; ++k) {
+        if (!resultIndependent(jobs[k])) ordered.push_back(jobs[k]);
+    }
+    const int dependent = static_cast<int>(ordered.size());
+    for (int k = 0; k < count; ++k) {
+        if (resultIndependent(jobs[k])) ordered.push_back(jobs[k]);
+    }
+    const int full = dependent == 0 ? 0 : std::min(count, (dependent + kLanes - 1) / kLanes * kLanes);
+    for (int first = 0; first < full; first += kLanes) {
+        showdownBatch(board, player, ordered.data() + first, std::min(kLanes, full - first));
+    }
+    for (int first = full; first < count; first += kLanes) {
+        compatibleBatch(board, player, ordered.data() + first, std::min(kLanes, count - first));
     }
 }
 
