@@ -23,9 +23,15 @@ namespace natives {
 // dealt card removed (a line may be all zero), `out` gets `vectors` value
 // vectors of the player's hands per line, one after another. An outcome on
 // which every line's reach is zero is not visited.
+//
+// A child that itself leaves out the hands holding the dealt card, reading
+// none of their reach and giving them value 0 (`childDropsBlockedHands`, the
+// river trees, which work over the board's own hand lists), gets `oppReach`
+// as it is and is visited on every outcome.
 template <class ChildFn>
 void chanceValues(const Game& game, int context, int player, const float* oppReach, float* out,
-                  const std::atomic<bool>* cancel, ChildFn&& child, int vectors = 1, int lines = 1) {
+                  const std::atomic<bool>* cancel, ChildFn&& child, int vectors = 1, int lines = 1,
+                  bool childDropsBlockedHands = false) {
     const BoardContext& c = game.contexts.contexts[context];
     const PlayerHands& own = game.hands.players[player];
     const PlayerHands& opp = game.hands.players[1 - player];
@@ -40,6 +46,10 @@ void chanceValues(const Game& game, int context, int player, const float* oppRea
         const Card card = c.outcomes[k].card;
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             std::fill(v, v + n, 0.0f);
+            return;
+        }
+        if (childDropsBlockedHands) {
+            child(c.outcomes[k].context, oppReach, v);
             return;
         }
         ScratchScope inner;

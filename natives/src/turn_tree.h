@@ -25,7 +25,8 @@ namespace natives {
 //     children's (`width` floats per child, one after another)
 //   riverLines(roots, lines, riverContext, reach, out): the values of the river
 //     trees below `roots` on one river board (reach and values one line after
-//     another)
+//     another); it gets the turn's reach as it is, and must read none of the
+//     reach of the hands holding the river card and give them value 0
 //
 // A child whose reach is all zero gets zero values and is not visited.
 template <class ChildReach, class Combine, class RiverLines>
@@ -98,7 +99,7 @@ void turnTreeValues(const Game& game, int root, int context, int player, const f
         chanceValues(
             game, context, player, reach, values, cancel,
             [&](int riverContext, const float* r, float* v) { riverLines(roots.data(), count, riverContext, r, v); },
-            width / hands, count);
+            width / hands, count, true);
         for (int l = 0; l < count; ++l) {
             const float* v = values + static_cast<std::size_t>(l) * width;
             std::copy(v, v + width, entries[lines[l]].values);
