@@ -156,6 +156,39 @@ void addShowdownValues(const RiverBoardHands& board, const PrivateHands& hands, 
 
 namespace {
 
+// Up to eight jobs over the lanes; spare lanes repeat the first terminal and write nothing.
+struct LaneJobs {
+    const float* reach[kLanes];
+    float* outs[kLanes];
+    LaneRow win{}, lose{}, tie{};  // the payoffs as value = win * weaker + lose * stronger + tie * compatible
+};
+
+LaneJobs spreadJobs(const ShowdownJob* jobs, int count) {
+    LaneJobs lanes;
+    for (int t = 0; t < kLanes; ++t) {
+        const ShowdownJob& job = jobs[t < count ? t : 0];
+        lanes.reach[t] = job.oppReach;
+        lanes.outs[t] = job.out;
+        lanes.win[t] = static_cast<float>(job.payoff.win - job.payoff.tie);
+        lanes.lose[t] = static_cast<float>(job.payoff.lose - job.payoff.tie);
+        lanes.tie[t] = static_cast<float>(job.payoff.tie);
+    }
+    return lanes;
+}
+
+LaneRow* laneRows(ScratchScope& scope, int count) {
+    return reinterpret_cast<LaneRow*>(scope.floats(static_cast<std::size_t>(count) * kLanes));
+}
+
+// The opponent's reach of every lane as rows, one per opponent entry, and a last row of zeros that stands
+// for "no such hand".
+LaneRow* reachRows(ScratchScope& scope, const LaneJobs& lanes, int oppCount) {
+    LaneRow* rows = laneRows(scope, oppCount + 1);
+    toRows(lanes.reach, oppCount, rows);
+    rows[oppCount] = LaneRow{};
+    return rows;
+}
+
 // The showdown values of up to eight terminals side by side (lanes.h), in the
 // board's numbering. The opponent's reach goes into rows, one per entry; one
 // pass over the opponent entries, weakest first, records the running total
@@ -175,29 +208,19 @@ void showdownBatch(const RiverBoardHands& board, int player, const ShowdownJob* 
     const int oppCount = static_cast<int>(board.sorted[1 - player].size());
 
     ScratchScope scope;
-    const auto rows = [&](int n) { return reinterpret_cast<LaneRow*>(scope.floats(std::size_t(n) * kLanes)); };
-    LaneRow* reach = rows(oppCount + 1);  // the last row stands for "no such hand"
-    LaneRow* total = rows(oppCount + 1);
-    LaneRow* cards = rows(2 * oppCount + 1);
-    LaneRow* values = rows(ownCount);
-    const float* lanes[kLanes];
-    float* outs[kLanes];
+    const LaneJobs lanes = spreadJobs(jobs, count);
+    const LaneRow win = lanes.win, lose = lanes.lose, tie = lanes.tie;
     float* compatibleOuts[kLanes];
     bool anyCompatible = false;
-    LaneRow win{}, lose{}, tie{};
     for (int t = 0; t < kLanes; ++t) {
-        const ShowdownJob& job = jobs[t < count ? t : 0];  // spare lanes repeat the first terminal
-        lanes[t] = job.oppReach;
-        outs[t] = job.out;
-        compatibleOuts[t] = t < count ? job.compatibleOut : nullptr;
+        compatibleOuts[t] = t < count ? jobs[t].compatibleOut : nullptr;
         anyCompatible |= compatibleOuts[t] != nullptr;
-        win[t] = static_cast<float>(job.payoff.win - job.payoff.tie);
-        lose[t] = static_cast<float>(job.payoff.lose - job.payoff.tie);
-        tie[t] = static_cast<float>(job.payoff.tie);
     }
-    LaneRow* compatibleRows = anyCompatible ? rows(ownCount) : nullptr;
-    toRows(lanes, oppCount, reach);
-    reach[oppCount] = LaneRow{};
+    const LaneRow* reach = reachRows(scope, lanes, oppCount);
+    LaneRow* total = laneRows(scope, oppCount + 1);
+    LaneRow* cards = laneRows(scope, 2 * oppCount + 1);
+    LaneRow* values = laneRows(scope, ownCount);
+    LaneRow* compatibleRows = anyCompatible ? laneRows(scope, ownCount) : nullptr;
 
     LaneRow running{};
     LaneRow perCard[kCardCount];
@@ -225,7 +248,7 @@ void showdownBatch(const RiverBoardHands& board, int player, const ShowdownJob* 
         values[i] = win * weaker + lose * stronger + tie * compatible;
         if (anyCompatible) compatibleRows[i] = compatible;
     }
-    fromRows(values, ownCount, outs, count);
+    fromRows(values, ownCount, lanes.outs, count);
     if (anyCompatible) fromRows(compatibleRows, ownCount, compatibleOuts, count);
 }
 
@@ -240,20 +263,9 @@ void compatibleBatch(const RiverBoardHands& board, int player, const ShowdownJob
     const int oppCount = static_cast<int>(board.sorted[1 - player].size());
 
     ScratchScope scope;
-    const auto rows = [&](int n) { return reinterpret_cast<LaneRow*>(scope.floats(std::size_t(n) * kLanes)); };
-    LaneRow* reach = rows(oppCount + 1);  // the last row stands for "no such hand"
-    LaneRow* values = rows(ownCount);
-    const float* lanes[kLanes];
-    float* outs[kLanes];
-    LaneRow payoff{};
-    for (int t = 0; t < kLanes; ++t) {
-        const ShowdownJob& job = jobs[t < count ? t : 0];  // spare lanes repeat the first terminal
-        lanes[t] = job.oppReach;
-        outs[t] = job.out;
-        payoff[t] = static_cast<float>(job.payoff.tie);
-    }
-    toRows(lanes, oppCount, reach);
-    reach[oppCount] = LaneRow{};
+    const LaneJobs lanes = spreadJobs(jobs, count);
+    const LaneRow* reach = reachRows(scope, lanes, oppCount);
+    LaneRow* values = laneRows(scope, ownCount);
 
     LaneRow running{};
     LaneRow perCard[kCardCount];
@@ -267,9 +279,9 @@ void compatibleBatch(const RiverBoardHands& board, int player, const ShowdownJob
     }
     for (int i = 0; i < ownCount; ++i) {
         const ShowdownEntry e = ownSorted[i];
-        values[i] = payoff * (running - perCard[e.high] - perCard[e.low] + reach[sameInOpponent[i]]);
+        values[i] = lanes.tie * (running - perCard[e.high] - perCard[e.low] + reach[sameInOpponent[i]]);
     }
-    fromRows(values, ownCount, outs, count);
+    fromRows(values, ownCount, lanes.outs, count);
 }
 
 bool resultIndependent(const ShowdownJob& job) {
