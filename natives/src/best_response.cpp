@@ -7,7 +7,7 @@
 #include "parallel.h"
 #include "river_subtree.h"
 #include "scratch_arena.h"
-#include "turn_tree.h"
+#include "street_tree.h"
 
 namespace natives {
 
@@ -264,45 +264,32 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
                 combineBoth(game, at, riverContext, player, childValues, v);
             });
     };
+    // The flop and turn trees a level at a time, the next street's trees of all their lines together.
+    const auto streetLines = [&](const auto& self, const int* roots, int lines, int streetContext,
+                                 const float* reach, float* values) -> void {
+        const bool turn = game.contexts.contexts[streetContext].street == kTurn;
+        streetTreeValues(
+            game, roots, lines, streetContext, player, reach, values, 2 * hands, cancel,
+            [&](int at, const float* r, float* childReach) {
+                opponentAverageReach(game, at, streetContext, r, childReach);
+            },
+            [&](int at, const float* childValues, float* v) {
+                combineBoth(game, at, streetContext, player, childValues, v);
+            },
+            [&](const int* nextRoots, int nextLines, int nextContext, const float* r, float* v) {
+                if (turn) {
+                    riverLines(nextRoots, nextLines, nextContext, r, v);
+                } else {
+                    self(self, nextRoots, nextLines, nextContext, r, v);
+                }
+            },
+            turn);
+    };
     if (n.street == kRiver) {
         riverLines(&node, 1, context, oppReach, out);
-        return;
-    }
-    if (n.street == kTurn) {
-        turnTreeValues(
-            game, node, context, player, oppReach, out, 2 * hands, cancel,
-            [&](int at, const float* reach, float* childReach) {
-                opponentAverageReach(game, at, context, reach, childReach);
-            },
-            [&](int at, const float* childValues, float* values) {
-                combineBoth(game, at, context, player, childValues, values);
-            },
-            riverLines);
-        return;
-    }
-    const int actions = n.childCount;
-    const bool own = n.player == player;
-    const int actorHands = game.handCount(n.player);
-    const std::size_t width = 2 * static_cast<std::size_t>(hands);
-    ScratchScope scope;
-    float* reach = own ? nullptr : scope.floats(static_cast<std::size_t>(actions) * actorHands);
-    if (!own) opponentAverageReach(game, node, context, oppReach, reach);
-    float* childValues = scope.floats(actions * width);
-    auto child = [&](int a) {
-        float* values = childValues + a * width;
-        const float* r = own ? oppReach : reach + static_cast<std::size_t>(a) * actorHands;
-        if (!own && allZero(r, actorHands)) {
-            std::fill(values, values + width, 0.0f);
-            return;
-        }
-        evaluateBoth(game, n.firstChild + a, context, player, r, values, cancel);
-    };
-    if (actions > 1) {
-        parallelFor(0, actions, child);
     } else {
-        child(0);
+        streetLines(streetLines, &node, 1, context, oppReach, out);
     }
-    combineBoth(game, node, context, player, childValues, out);
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "chance_values.h"
-#include "parallel.h"
 #include "river_subtree.h"
 #include "scratch_arena.h"
-#include "turn_tree.h"
+#include "street_tree.h"
 
 namespace natives {
 namespace {
@@ -71,64 +70,33 @@ void DcfrTrainer::traverse(int node, int context, int player, const float* oppRe
         case NodeKind::Decision:
             if (n.street == kRiver) {
                 riverValues(&node, 1, context, player, oppReach, out);
-            } else if (n.street == kTurn) {
-                turnValues(node, context, player, oppReach, out);
-            } else if (n.player == player) {
-                ownDecision(node, context, player, oppReach, out);
             } else {
-                opponentDecision(node, context, player, oppReach, out);
+                streetValues(&node, 1, context, player, oppReach, out);
             }
             return;
     }
 }
 
-void DcfrTrainer::ownDecision(int node, int context, int player, const float* oppReach, float* out) {
-    const TreeNode& n = game_.tree.nodes[node];
+void DcfrTrainer::streetValues(const int* roots, int lines, int context, int player, const float* oppReach,
+                               float* out) {
     const int hands = game_.handCount(player);
-    ScratchScope scope;
-    float* childValues = scope.floats(static_cast<std::size_t>(n.childCount) * hands);
-    parallelFor(0, n.childCount, [&](int a) {
-        traverse(n.firstChild + a, context, player, oppReach,
-                 childValues + static_cast<std::size_t>(a) * hands);
-    });
-    ownUpdate(node, context, player, childValues, out);
-}
-
-void DcfrTrainer::opponentDecision(int node, int context, int player, const float* oppReach, float* out) {
-    const TreeNode& n = game_.tree.nodes[node];
-    const int actions = n.childCount;
-    const int oppHands = game_.handCount(1 - player);
-    const int hands = game_.handCount(player);
-    ScratchScope scope;
-    float* childReach = scope.floats(static_cast<std::size_t>(actions) * oppHands);
-    opponentReach(node, context, 1 - player, oppReach, childReach);
-
-    float* childValues = scope.floats(static_cast<std::size_t>(actions) * hands);
-    parallelFor(0, actions, [&](int a) {
-        const float* reach = childReach + static_cast<std::size_t>(a) * oppHands;
-        float* values = childValues + static_cast<std::size_t>(a) * hands;
-        if (allZero(reach, oppHands)) {
-            std::fill(values, values + hands, 0.0f);
-        } else {
-            traverse(n.firstChild + a, context, player, reach, values);
-        }
-    });
-    sumChildValues(childValues, actions, hands, out);
-}
-
-void DcfrTrainer::turnValues(int root, int context, int player, const float* oppReach, float* out) {
-    const int hands = game_.handCount(player);
-    turnTreeValues(
-        game_, root, context, player, oppReach, out, hands, nullptr,
+    const bool turn = game_.contexts.contexts[context].street == kTurn;
+    streetTreeValues(
+        game_, roots, lines, context, player, oppReach, out, hands, nullptr,
         [&](int node, const float* reach, float* childReach) {
             opponentReach(node, context, 1 - player, reach, childReach);
         },
         [&](int node, const float* childValues, float* values) {
             combine(node, context, player, childValues, values);
         },
-        [&](const int* roots, int lines, int riverContext, const float* reach, float* values) {
-            riverValues(roots, lines, riverContext, player, reach, values);
-        });
+        [&](const int* nextRoots, int nextLines, int nextContext, const float* reach, float* values) {
+            if (turn) {
+                riverValues(nextRoots, nextLines, nextContext, player, reach, values);
+            } else {
+                streetValues(nextRoots, nextLines, nextContext, player, reach, values);
+            }
+        },
+        turn);
 }
 
 void DcfrTrainer::riverValues(const int* roots, int lines, int context, int player, const float* oppReach,

@@ -44,12 +44,10 @@ class DcfrTrainer {
     };
 
     void traverse(int node, int context, int player, const float* oppReach, float* out);
-    // Flop decisions, depth first; each action's subtree holds whole streets and runs in parallel.
-    void ownDecision(int node, int context, int player, const float* oppReach, float* out);
-    void opponentDecision(int node, int context, int player, const float* oppReach, float* out);
-    // A turn tree on one turn board: its nodes a level at a time, then the river trees of all its
-    // lines into the river together on each river card.
-    void turnValues(int root, int context, int player, const float* oppReach, float* out);
+    // The flop or turn trees below `roots` (one per line, reach and values one after another) on one board,
+    // a level at a time; on each card dealt, the next street's trees of all their lines together
+    // (street_tree.h).
+    void streetValues(const int* roots, int lines, int context, int player, const float* oppReach, float* out);
     // The river trees below `roots` (one per line, reach and values one after another) on one river
     // board, a level at a time (river_subtree.h).
     void riverValues(const int* roots, int lines, int context, int player, const float* oppReach, float* out);

@@ -1,8 +1,9 @@
-// Values of a whole turn tree on one turn board, a level at a time: the
+// Values of whole flop or turn trees on one board, a level at a time: the
 // opponent's reach goes down to the terminals and to the chance nodes into
-// the river, then the river trees of all those lines are evaluated together
-// on each river card (their showdowns share batches, river_subtree.h), then
-// the values go back up.
+// the next street, then the next street's trees of all those lines are
+// evaluated together on each card dealt (river trees share their showdown
+// batches, river_subtree.h; turn trees their all-ins and their river
+// trees), then the values go back up.
 #pragma once
 
 #include <algorithm>
@@ -15,29 +16,33 @@
 
 namespace natives {
 
-// `root` is a decision on the turn and `context` a turn board. A node's values
-// are `width` floats (a multiple of the player's hand count): terminals fill
-// every hand-count block with the same values.
+// `roots` are the first decisions of `lines` lines of play on the flop or the
+// turn, `context` their board. Line l starts with the opponent's reach
+// oppReach + l * (opponent hands) and writes its values to out + l * width.
+// A node's values are `width` floats (a multiple of the player's hand count):
+// terminals fill every hand-count block with the same values.
 //
 //   childReach(node, reach, out): at a node of the opponent, the reach of each
 //     child (one vector of the opponent's hands per action, one after another)
 //   combine(node, childValues, out): a decision node's values from its
 //     children's (`width` floats per child, one after another)
-//   riverLines(roots, lines, riverContext, reach, out): the values of the river
-//     trees below `roots` on one river board (reach and values one line after
-//     another); it gets the turn's reach as it is, and must read none of the
-//     reach of the hands holding the river card and give them value 0
+//   nextLines(roots, lines, nextContext, reach, out): the values of the next
+//     street's trees below `roots` on one board of the next street (reach and
+//     values one line after another); with `nextDropsBlockedHands` it gets the
+//     reach as it is and must read none of the reach of the hands holding the
+//     card dealt and give them value 0 (chanceValues)
 //
-// A child whose reach is all zero gets zero values and is not visited.
-template <class ChildReach, class Combine, class RiverLines>
-void turnTreeValues(const Game& game, int root, int context, int player, const float* oppReach, float* out,
-                    int width, const std::atomic<bool>* cancel, ChildReach&& childReach, Combine&& combine,
-                    RiverLines&& riverLines) {
+// A line or child whose reach is all zero gets zero values and is not visited.
+template <class ChildReach, class Combine, class NextLines>
+void streetTreeValues(const Game& game, const int* roots, int lines, int context, int player,
+                      const float* oppReach, float* out, int width, const std::atomic<bool>* cancel,
+                      ChildReach&& childReach, Combine&& combine, NextLines&& nextLines,
+                      bool nextDropsBlockedHands) {
     const std::vector<TreeNode>& nodes = game.tree.nodes;
     const int hands = game.handCount(player);
     const int oppHands = game.handCount(1 - player);
     ScratchScope scope;
-    // The turn tree, parents before children; a child whose opponent reach is all zero has zero values
+    // The trees, parents before children; a child whose opponent reach is all zero has zero values
     // and no reach.
     struct Entry {
         int node;
@@ -45,9 +50,18 @@ void turnTreeValues(const Game& game, int root, int context, int player, const f
         float* values;
         int firstChild;  // entry of the first child (decision nodes)
     };
-    std::vector<Entry> entries{{root, oppReach, out, -1}};
-    std::vector<int> lines;  // entries of the chance nodes into the river
-    std::vector<ShowdownJob> allins;  // showdowns on the turn are all-ins: evaluated together below
+    std::vector<Entry> entries;
+    for (int l = 0; l < lines; ++l) {
+        const float* reach = oppReach + static_cast<std::size_t>(l) * oppHands;
+        float* values = out + static_cast<std::size_t>(l) * width;
+        if (allZero(reach, oppHands)) {
+            std::fill(values, values + width, 0.0f);
+            reach = nullptr;
+        }
+        entries.push_back({roots[l], reach, values, -1});
+    }
+    std::vector<int> next;  // entries of the chance nodes into the next street
+    std::vector<ShowdownJob> allins;  // showdowns before the river are all-ins: evaluated together below
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry entry = entries[e];
         if (entry.reach == nullptr) continue;
@@ -61,7 +75,7 @@ void turnTreeValues(const Game& game, int root, int context, int player, const f
                 allins.push_back({entry.reach, game.showdownPayoff(n, player), entry.values});
                 break;
             case NodeKind::Chance:
-                lines.push_back(static_cast<int>(e));
+                next.push_back(static_cast<int>(e));
                 break;
             case NodeKind::Decision: {
                 const bool own = n.player == player;
@@ -86,23 +100,23 @@ void turnTreeValues(const Game& game, int root, int context, int player, const f
     runoutShowdownValues(game, context, player, allins.data(), static_cast<int>(allins.size()));
     for (const ShowdownJob& job : allins) repeatHandBlock(job.out, hands, width);
 
-    if (!lines.empty()) {
-        const int count = static_cast<int>(lines.size());
-        std::vector<int> roots(count);
+    if (!next.empty()) {
+        const int count = static_cast<int>(next.size());
+        std::vector<int> nextRoots(count);
         float* reach = scope.floats(static_cast<std::size_t>(count) * oppHands);
         float* values = scope.floats(static_cast<std::size_t>(count) * width);
         for (int l = 0; l < count; ++l) {
-            const Entry& line = entries[lines[l]];
-            roots[l] = nodes[line.node].firstChild;
+            const Entry& line = entries[next[l]];
+            nextRoots[l] = nodes[line.node].firstChild;
             std::copy(line.reach, line.reach + oppHands, reach + static_cast<std::size_t>(l) * oppHands);
         }
         chanceValues(
             game, context, player, reach, values, cancel,
-            [&](int riverContext, const float* r, float* v) { riverLines(roots.data(), count, riverContext, r, v); },
-            width / hands, count, true);
+            [&](int nextContext, const float* r, float* v) { nextLines(nextRoots.data(), count, nextContext, r, v); },
+            width / hands, count, nextDropsBlockedHands);
         for (int l = 0; l < count; ++l) {
             const float* v = values + static_cast<std::size_t>(l) * width;
-            std::copy(v, v + width, entries[lines[l]].values);
+            std::copy(v, v + width, entries[next[l]].values);
         }
     }
 
