@@ -137,7 +137,7 @@ std::size_t Game::treeBytes() const {
                      b.blocked[p].size() * sizeof(std::uint16_t);
         }
     }
-    for (const RunoutEquity& table : runoutEquity) bytes += table.halfWins.size() * sizeof(std::uint16_t);
+    for (const RunoutEquity& table : runoutEquity) bytes += table.bytes();
     return bytes;
 }
 

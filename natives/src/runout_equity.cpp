@@ -31,20 +31,26 @@ float dotFloats(const float* a, const float* b, int n) {
     return total;
 }
 
+// Whether the half wins on a board of `cards` cards fit a byte: after the turn, at most 2 * 44.
+bool byteTable(int cards) {
+    return cards == 4;
+}
+
+template <class T>
 void fillTable(const BoardContext& context, const PrivateHands& hands,
-               const std::vector<RiverBoardHands>& riverBoards, RunoutEquity& table) {
+               const std::vector<RiverBoardHands>& riverBoards, RunoutEquity& table, std::vector<T>& halfWins) {
     const int rows = hands.players[0].size();
     const int columns = hands.players[1].size();
     const int divisor = BoardContexts::dealWeightDivisor(static_cast<int>(context.cards.size()));
     table.runouts = context.cards.size() == 4 ? divisor : divisor * (divisor - 1) / 2;
     table.columns = columns;
-    table.halfWins.assign(static_cast<std::size_t>(rows) * columns, 0);
+    halfWins.assign(static_cast<std::size_t>(rows) * columns, 0);
     for (const int b : context.runoutBoards) {
         const RiverBoardHands& board = riverBoards[b];
         const std::vector<ShowdownEntry>& oop = board.sorted[0];
         const std::vector<ShowdownEntry>& ip = board.sorted[1];
         for (std::size_t i = 0; i < oop.size(); ++i) {
-            std::uint16_t* row = table.halfWins.data() + static_cast<std::size_t>(oop[i].hand) * columns;
+            T* row = halfWins.data() + static_cast<std::size_t>(oop[i].hand) * columns;
             const int weakerEnd = board.weakerEnd[0][i];
             const int strongerBegin = board.strongerBegin[0][i];
             for (int j = 0; j < weakerEnd; ++j) row[ip[j].hand] += 2;
@@ -53,7 +59,7 @@ void fillTable(const BoardContext& context, const PrivateHands& hands,
     }
     // The runouts above counted pairs of hands that share a card as well.
     for (int h = 0; h < rows; ++h) {
-        std::uint16_t* row = table.halfWins.data() + static_cast<std::size_t>(h) * columns;
+        T* row = halfWins.data() + static_cast<std::size_t>(h) * columns;
         const Hand hand = hands.players[0].hands[h];
         for (const Card card : {hand.high, hand.low}) {
             for (const int o : hands.players[1].withCard[card]) row[o] = 0;
@@ -61,9 +67,10 @@ void fillTable(const BoardContext& context, const PrivateHands& hands,
     }
 }
 
-std::size_t tableBytes(const PrivateHands& hands) {
-    return static_cast<std::size_t>(hands.players[0].size()) *
-           static_cast<std::size_t>(hands.players[1].size()) * sizeof(std::uint16_t);
+std::size_t tableBytes(const PrivateHands& hands, const BoardContext& context) {
+    const std::size_t cellBytes = byteTable(static_cast<int>(context.cards.size())) ? 1 : sizeof(std::uint16_t);
+    return static_cast<std::size_t>(hands.players[0].size()) * static_cast<std::size_t>(hands.players[1].size()) *
+           cellBytes;
 }
 
 // The contexts that get a table: those of the streets asked for, in context order, while the budget lasts.
@@ -74,8 +81,9 @@ std::vector<int> tableContexts(const BoardContexts& contexts, const PrivateHands
     for (std::size_t c = 0; c < contexts.contexts.size(); ++c) {
         const int street = contexts.contexts[c].street;
         if (street >= static_cast<int>(streets.size()) || !streets[street] || street >= 2) continue;
-        if (bytes + tableBytes(hands) > byteBudget) break;
-        bytes += tableBytes(hands);
+        const std::size_t size = tableBytes(hands, contexts.contexts[c]);
+        if (bytes + size > byteBudget) break;
+        bytes += size;
         chosen.push_back(static_cast<int>(c));
     }
     return chosen;
@@ -89,29 +97,41 @@ std::vector<RunoutEquity> makeRunoutEquities(const BoardContexts& contexts, cons
     std::vector<RunoutEquity> tables(contexts.contexts.size());
     const std::vector<int> chosen = tableContexts(contexts, hands, streets, byteBudget);
     parallelFor(std::size_t{0}, chosen.size(), [&](std::size_t k) {
-        fillTable(contexts.contexts[chosen[k]], hands, riverBoards, tables[chosen[k]]);
+        const BoardContext& context = contexts.contexts[chosen[k]];
+        RunoutEquity& table = tables[chosen[k]];
+        if (byteTable(static_cast<int>(context.cards.size()))) {
+            fillTable(context, hands, riverBoards, table, table.byteHalfWins);
+        } else {
+            fillTable(context, hands, riverBoards, table, table.halfWins);
+        }
     });
     return tables;
 }
 
 std::size_t runoutEquityBytes(const BoardContexts& contexts, const PrivateHands& hands,
                               const std::vector<bool>& streets, std::size_t byteBudget) {
-    return tableContexts(contexts, hands, streets, byteBudget).size() * tableBytes(hands);
+    std::size_t bytes = 0;
+    for (const int c : tableContexts(contexts, hands, streets, byteBudget)) {
+        bytes += tableBytes(hands, contexts.contexts[c]);
+    }
+    return bytes;
 }
 
-void runoutShowdownValues(const RunoutEquity& equity, const PrivateHands& hands, CardMask board, int player,
-                          const ShowdownJob* jobs, int count) {
+namespace {
+
+template <class T>
+void runoutShowdownValues(const RunoutEquity& equity, const T* table, const PrivateHands& hands, CardMask board,
+                          int player, const ShowdownJob* jobs, int count) {
     const PlayerHands& own = hands.players[player];
     const int n = own.size();
     const int m = hands.players[1 - player].size();
-    const std::uint16_t* table = equity.halfWins.data();
     ScratchScope scope;
     // Half wins of every hand against each job's reach; the table is read once for all jobs, a row at a time.
     float* halfWins = scope.floats(static_cast<std::size_t>(count) * n);
     float* row = scope.floats(static_cast<std::size_t>(std::max(n, m)));
     if (player == 0) {
         for (int h = 0; h < n; ++h) {
-            const std::uint16_t* wins = table + static_cast<std::size_t>(h) * m;
+            const T* wins = table + static_cast<std::size_t>(h) * m;
             for (int o = 0; o < m; ++o) row[o] = static_cast<float>(wins[o]);
             for (int t = 0; t < count; ++t) {
                 halfWins[static_cast<std::size_t>(t) * n + h] = dotFloats(row, jobs[t].oppReach, m);
@@ -124,7 +144,7 @@ void runoutShowdownValues(const RunoutEquity& equity, const PrivateHands& hands,
             bool reached = false;
             for (int t = 0; t < count; ++t) reached |= jobs[t].oppReach[o] != 0.0f;
             if (!reached) continue;
-            const std::uint16_t* wins = table + static_cast<std::size_t>(o) * n;
+            const T* wins = table + static_cast<std::size_t>(o) * n;
             for (int h = 0; h < n; ++h) row[h] = static_cast<float>(wins[h]);
             for (int t = 0; t < count; ++t) {
                 const float r = jobs[t].oppReach[o];
@@ -153,6 +173,17 @@ void runoutShowdownValues(const RunoutEquity& equity, const PrivateHands& hands,
             if (!(board & cardBit(static_cast<Card>(c)))) continue;
             for (const int h : own.withCard[c]) out[h] = 0.0f;
         }
+    }
+}
+
+}  // namespace
+
+void runoutShowdownValues(const RunoutEquity& equity, const PrivateHands& hands, CardMask board, int player,
+                          const ShowdownJob* jobs, int count) {
+    if (!equity.byteHalfWins.empty()) {
+        runoutShowdownValues(equity, equity.byteHalfWins.data(), hands, board, player, jobs, count);
+    } else {
+        runoutShowdownValues(equity, equity.halfWins.data(), hands, board, player, jobs, count);
     }
 }
 

@@ -15,11 +15,15 @@
 namespace natives {
 
 struct RunoutEquity {
-    int runouts = 0;                      // runouts that miss a pair of hands: 44 after the turn, 990 after the flop
-    int columns = 0;                      // IP hands
-    std::vector<std::uint16_t> halfWins;  // [oop * columns + ip]; 0 when the hands share a card
+    int runouts = 0;  // runouts that miss a pair of hands: 44 after the turn, 990 after the flop
+    int columns = 0;  // IP hands
+    // [oop * columns + ip]; 0 when the hands share a card. At most 2 * runouts: a byte each after the turn
+    // (`byteHalfWins`), two bytes after the flop (`halfWins`).
+    std::vector<std::uint8_t> byteHalfWins;
+    std::vector<std::uint16_t> halfWins;
 
-    bool empty() const { return halfWins.empty(); }
+    bool empty() const { return halfWins.empty() && byteHalfWins.empty(); }
+    std::size_t bytes() const { return byteHalfWins.size() + halfWins.size() * sizeof(std::uint16_t); }
 };
 
 // One table per context; a context gets its table when its street is in

@@ -80,8 +80,9 @@ TEST(MemoryBudget, AGameLargerThanTheLimitIsRefusedBeforeAnythingIsWritten) {
         Solver solver(noFile);
         solver.build();
         const MemoryStats memory = solver.memory();
-        EXPECT_GE(needed + 0.05, static_cast<double>(memory.storageBytes) / 1e6) << withoutFile;
-        EXPECT_LE(needed - 0.05, static_cast<double>(memory.storageBytes + memory.treeBytes) / 1e6)
+        const double rounding = needed < 100 ? 0.05 : 0.5;  // one decimal below 100 MB, none above
+        EXPECT_GE(needed + rounding, static_cast<double>(memory.storageBytes) / 1e6) << withoutFile;
+        EXPECT_LE(needed - rounding, static_cast<double>(memory.storageBytes + memory.treeBytes) / 1e6)
             << withoutFile;
         if (!c.compressed) {
             const double withCompressed = figureAfter(withoutFile, c.advice);
