@@ -264,32 +264,19 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
                 combineBoth(game, at, riverContext, player, childValues, v);
             });
     };
-    // The flop and turn trees a level at a time, the next street's trees of all their lines together.
-    const auto streetLines = [&](const auto& self, const int* roots, int lines, int streetContext,
-                                 const float* reach, float* values) -> void {
-        const bool turn = game.contexts.contexts[streetContext].street == kTurn;
-        streetTreeValues(
-            game, roots, lines, streetContext, player, reach, values, 2 * hands, cancel,
-            [&](int at, const float* r, float* childReach) {
-                opponentAverageReach(game, at, streetContext, r, childReach);
-            },
-            [&](int at, const float* childValues, float* v) {
-                combineBoth(game, at, streetContext, player, childValues, v);
-            },
-            [&](const int* nextRoots, int nextLines, int nextContext, const float* r, float* v) {
-                if (turn) {
-                    riverLines(nextRoots, nextLines, nextContext, r, v);
-                } else {
-                    self(self, nextRoots, nextLines, nextContext, r, v);
-                }
-            },
-            turn);
-    };
     if (n.street == kRiver) {
         riverLines(&node, 1, context, oppReach, out);
-    } else {
-        streetLines(streetLines, &node, 1, context, oppReach, out);
+        return;
     }
+    streetTreeValues(
+        game, &node, 1, context, player, oppReach, out, 2 * hands, cancel,
+        [&](int at, int atContext, const float* r, float* childReach) {
+            opponentAverageReach(game, at, atContext, r, childReach);
+        },
+        [&](int at, int atContext, const float* childValues, float* v) {
+            combineBoth(game, at, atContext, player, childValues, v);
+        },
+        riverLines);
 }
 
 }  // namespace

@@ -71,32 +71,24 @@ void DcfrTrainer::traverse(int node, int context, int player, const float* oppRe
             if (n.street == kRiver) {
                 riverValues(&node, 1, context, player, oppReach, out);
             } else {
-                streetValues(&node, 1, context, player, oppReach, out);
+                streetValues(node, context, player, oppReach, out);
             }
             return;
     }
 }
 
-void DcfrTrainer::streetValues(const int* roots, int lines, int context, int player, const float* oppReach,
-                               float* out) {
-    const int hands = game_.handCount(player);
-    const bool turn = game_.contexts.contexts[context].street == kTurn;
+void DcfrTrainer::streetValues(int root, int context, int player, const float* oppReach, float* out) {
     streetTreeValues(
-        game_, roots, lines, context, player, oppReach, out, hands, nullptr,
-        [&](int node, const float* reach, float* childReach) {
-            opponentReach(node, context, 1 - player, reach, childReach);
+        game_, &root, 1, context, player, oppReach, out, game_.handCount(player), nullptr,
+        [&](int node, int at, const float* reach, float* childReach) {
+            opponentReach(node, at, 1 - player, reach, childReach);
         },
-        [&](int node, const float* childValues, float* values) {
-            combine(node, context, player, childValues, values);
+        [&](int node, int at, const float* childValues, float* values) {
+            combine(node, at, player, childValues, values);
         },
-        [&](const int* nextRoots, int nextLines, int nextContext, const float* reach, float* values) {
-            if (turn) {
-                riverValues(nextRoots, nextLines, nextContext, player, reach, values);
-            } else {
-                streetValues(nextRoots, nextLines, nextContext, player, reach, values);
-            }
-        },
-        turn);
+        [&](const int* roots, int lines, int riverContext, const float* reach, float* values) {
+            riverValues(roots, lines, riverContext, player, reach, values);
+        });
 }
 
 void DcfrTrainer::riverValues(const int* roots, int lines, int context, int player, const float* oppReach,

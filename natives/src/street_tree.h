@@ -20,24 +20,24 @@ namespace natives {
 // turn, `context` their board. Line l starts with the opponent's reach
 // oppReach + l * (opponent hands) and writes its values to out + l * width.
 // A node's values are `width` floats (a multiple of the player's hand count):
-// terminals fill every hand-count block with the same values.
+// terminals fill every hand-count block with the same values. Below a flop,
+// the turn trees of all its lines are walked the same way on each turn card.
 //
-//   childReach(node, reach, out): at a node of the opponent, the reach of each
-//     child (one vector of the opponent's hands per action, one after another)
-//   combine(node, childValues, out): a decision node's values from its
-//     children's (`width` floats per child, one after another)
-//   nextLines(roots, lines, nextContext, reach, out): the values of the next
-//     street's trees below `roots` on one board of the next street (reach and
-//     values one line after another); with `nextDropsBlockedHands` it gets the
-//     reach as it is and must read none of the reach of the hands holding the
-//     card dealt and give them value 0 (chanceValues)
+//   childReach(node, context, reach, out): at a node of the opponent, the
+//     reach of each child (one vector of the opponent's hands per action, one
+//     after another)
+//   combine(node, context, childValues, out): a decision node's values from
+//     its children's (`width` floats per child, one after another)
+//   riverLines(roots, lines, riverContext, reach, out): the values of the
+//     river trees below `roots` on one river board (reach and values one line
+//     after another); it gets the turn's reach as it is, and must read none of
+//     the reach of the hands holding the river card and give them value 0
 //
 // A line or child whose reach is all zero gets zero values and is not visited.
-template <class ChildReach, class Combine, class NextLines>
+template <class ChildReach, class Combine, class RiverLines>
 void streetTreeValues(const Game& game, const int* roots, int lines, int context, int player,
                       const float* oppReach, float* out, int width, const std::atomic<bool>* cancel,
-                      ChildReach&& childReach, Combine&& combine, NextLines&& nextLines,
-                      bool nextDropsBlockedHands) {
+                      ChildReach&& childReach, Combine&& combine, RiverLines&& riverLines) {
     const std::vector<TreeNode>& nodes = game.tree.nodes;
     const int hands = game.handCount(player);
     const int oppHands = game.handCount(1 - player);
@@ -80,7 +80,7 @@ void streetTreeValues(const Game& game, const int* roots, int lines, int context
             case NodeKind::Decision: {
                 const bool own = n.player == player;
                 float* reachOut = own ? nullptr : scope.floats(static_cast<std::size_t>(n.childCount) * oppHands);
-                if (!own) childReach(entry.node, entry.reach, reachOut);
+                if (!own) childReach(entry.node, context, entry.reach, reachOut);
                 float* block = scope.floats(static_cast<std::size_t>(n.childCount) * width);
                 entries[e].firstChild = static_cast<int>(entries.size());
                 for (int a = 0; a < n.childCount; ++a) {
@@ -110,10 +110,18 @@ void streetTreeValues(const Game& game, const int* roots, int lines, int context
             nextRoots[l] = nodes[line.node].firstChild;
             std::copy(line.reach, line.reach + oppHands, reach + static_cast<std::size_t>(l) * oppHands);
         }
+        const bool turn = game.contexts.contexts[context].street == kTurn;
         chanceValues(
             game, context, player, reach, values, cancel,
-            [&](int nextContext, const float* r, float* v) { nextLines(nextRoots.data(), count, nextContext, r, v); },
-            width / hands, count, nextDropsBlockedHands);
+            [&](int nextContext, const float* r, float* v) {
+                if (turn) {
+                    riverLines(nextRoots.data(), count, nextContext, r, v);
+                } else {
+                    streetTreeValues(game, nextRoots.data(), count, nextContext, player, r, v, width, cancel,
+                                     childReach, combine, riverLines);
+                }
+            },
+            width / hands, count, turn);
         for (int l = 0; l < count; ++l) {
             const float* v = values + static_cast<std::size_t>(l) * width;
             std::copy(v, v + width, entries[next[l]].values);
@@ -124,7 +132,7 @@ void streetTreeValues(const Game& game, const int* roots, int lines, int context
     for (std::size_t e = entries.size(); e-- > 0;) {
         const Entry& entry = entries[e];
         if (entry.reach == nullptr || nodes[entry.node].kind != NodeKind::Decision) continue;
-        combine(entry.node, entries[entry.firstChild].values, entry.values);
+        combine(entry.node, context, entries[entry.firstChild].values, entry.values);
     }
 }
 
