@@ -27,20 +27,27 @@ DcfrTrainer::DcfrTrainer(Game& game, const std::atomic<bool>& cancel, DcfrParams
 
 int DcfrTrainer::iterate(int t, int firstPlayer) {
     // Iteration k multiplies the sums of iterations 1..k-1 by d(k) before adding its own.
+    const double betas[2] = {params_.beta, params_.betaFlopGameBeforeRiver};
+    const auto logDiscount = [](double k, double power) {
+        const double p = std::pow(k - 1, power);
+        return k > 1 ? std::log(p / (p + 1)) : 0.0;
+    };
     while (static_cast<int>(logPositive_.size()) <= t) {
-        const double k = static_cast<double>(logPositive_.size());
-        const double pa = std::pow(k - 1, params_.alpha);
-        const double pb = std::pow(k - 1, params_.beta);
-        logPositive_.push_back(logPositive_.back() + (k > 1 ? std::log(pa / (pa + 1)) : 0.0));
-        logNegative_.push_back(logNegative_.back() + (k > 1 ? std::log(pb / (pb + 1)) : 0.0));
+        const auto k = static_cast<double>(logPositive_.size());
+        logPositive_.push_back(logPositive_.back() + logDiscount(k, params_.alpha));
+        for (int b = 0; b < 2; ++b) logNegative_[b].push_back(logNegative_[b].back() + logDiscount(k, betas[b]));
     }
     iteration_ = t;
     // The discounts of this iteration for every possible last update, looked up per node instance.
-    regretDiscounts_.assign(t + 1, RegretDiscounts{0.0f, 0.0f});  // last 0: nothing stored yet
+    for (int b = 0; b < 2; ++b) {
+        regretDiscounts_[b].assign(t + 1, RegretDiscounts{0.0f, 0.0f});  // last 0: nothing stored yet
+        for (int last = 1; last <= t; ++last) {
+            regretDiscounts_[b][last] = {static_cast<float>(std::exp(logPositive_[t] - logPositive_[last])),
+                                         static_cast<float>(std::exp(logNegative_[b][t] - logNegative_[b][last]))};
+        }
+    }
     strategyDiscounts_.assign(t + 1, 0.0f);
     for (int last = 1; last <= t; ++last) {
-        regretDiscounts_[last] = {static_cast<float>(std::exp(logPositive_[t] - logPositive_[last])),
-                                  static_cast<float>(std::exp(logNegative_[t] - logNegative_[last]))};
         strategyDiscounts_[last] =
             static_cast<float>(std::pow(static_cast<double>(last) / t, kAverageWeightExponent));
     }
@@ -134,7 +141,8 @@ void DcfrTrainer::ownUpdate(int node, int context, int player, const float* chil
         for (int h = 0; h < hands; ++h) out[h] += positiveShare(r[h], factor[h], uniformPart[h]) * v[h];
     }
     std::int32_t& stamp = storage.regretStamp(slot);
-    const RegretDiscounts discounts = regretDiscounts_[stamp];
+    const bool flopGameBeforeRiver = game_.tree.firstStreet == kFlop && n.street != kRiver;
+    const RegretDiscounts discounts = regretDiscounts_[flopGameBeforeRiver ? 1 : 0][stamp];
     stamp = iteration_;
     const float positive = discounts.positive;
     const float negative = discounts.negative;

@@ -3,6 +3,7 @@
 // of all of that player's hands at once (Johanson et al. 2012).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct DcfrParams {
     // Measured against the paper's 1.5 / 0 / 2 (docs/solver.md): fewer iterations to the usual targets.
     double alpha = 1.25;  // discount of positive regrets: t^alpha / (t^alpha + 1)
     double beta = 0.25;   // discount of negative regrets: t^beta / (t^beta + 1)
+    // The flop and turn decisions of a game that starts on the flop forget their negative regrets more
+    // slowly: fewer iterations on every flop spot measured, more on a spot that starts on the turn.
+    double betaFlopGameBeforeRiver = 0.5;
     // The weight of iteration t in the average strategy, (t / (t + 1))^gamma per step, is
     // kAverageWeightExponent (game.h): the derived cumulative sums depend on it.
 
@@ -21,7 +25,7 @@ struct DcfrParams {
     // rounding steps of the node's largest regret, and the dither then keeps flipping their sign.
     static DcfrParams forStorage(bool compressed) {
         DcfrParams params;
-        if (compressed) params.beta = 0.5;
+        if (compressed) params.beta = params.betaFlopGameBeforeRiver = 0.5;
         return params;
     }
 };
@@ -65,12 +69,14 @@ class DcfrTrainer {
     const std::atomic<bool>& cancel_;
     DcfrParams params_;
     int iteration_ = 0;
-    std::vector<double> logPositive_{0.0};  // [t]: sum over k <= t of log(discount of iteration k)
-    std::vector<double> logNegative_{0.0};
+    // [t]: sum over k <= t of log(discount of iteration k); negative regrets with beta and with
+    // betaFlopGameBeforeRiver.
+    std::vector<double> logPositive_{0.0};
+    std::array<std::vector<double>, 2> logNegative_{{{0.0}, {0.0}}};
     // Indexed by the iteration `last` that last updated a sum: the discounts the current iteration applies
-    // before adding its own. Subtrees the opponent never reaches are skipped, so `last` may lie several
-    // iterations back.
-    std::vector<RegretDiscounts> regretDiscounts_;
+    // before adding its own, with beta and with betaFlopGameBeforeRiver. Subtrees the opponent never
+    // reaches are skipped, so `last` may lie several iterations back.
+    std::array<std::vector<RegretDiscounts>, 2> regretDiscounts_;
     std::vector<float> strategyDiscounts_;
 };
 
