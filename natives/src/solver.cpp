@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "best_response.h"
+#include "check_schedule.h"
 #include "dcfr.h"
 #include "game.h"
 #include "memory_budget.h"
@@ -129,25 +130,9 @@ RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
         return true;
     };
 
-    // Checks take about 10 % of the time at most; near the predicted finish they come sooner.
     auto scheduleNext = [&]() {
-        const double budgetInterval = iterationSeconds > 0 ? checkSeconds / (0.08 * iterationSeconds) : 1.0;
-        int interval = std::max(1, static_cast<int>(std::ceil(budgetInterval)));
-        if (history.size() >= 2) {
-            const auto [t1, e1] = history[history.size() - 2];
-            const auto [t2, e2] = history.back();
-            const double target = config.targetExploitability;
-            if (e1 > e2 && e2 > target && t2 > t1) {
-                const double slope = std::log(e1 / e2) / std::log(static_cast<double>(t2) / t1);
-                const double predicted = t2 * std::pow(e2 / target, 1.0 / slope);
-                const int remaining = std::max(1, static_cast<int>(std::ceil(predicted - t2)));
-                const double elapsed = secondsSince(start);
-                const bool affordable = checkTotal + checkSeconds <=
-                                        0.1 * (elapsed + remaining * iterationSeconds + checkSeconds);
-                if (remaining < interval && affordable) interval = remaining;
-            }
-        }
-        nextCheck = iterations + interval;
+        const CheckTiming timing{iterationSeconds, checkSeconds, checkTotal, secondsSince(start)};
+        nextCheck = iterations + iterationsToNextCheck(history, config.targetExploitability, timing);
     };
 
     bool stopped = false;
