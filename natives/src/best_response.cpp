@@ -264,10 +264,6 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
                 combineBoth(game, at, riverContext, player, childValues, v);
             });
     };
-    if (n.street == kRiver) {
-        riverLines(&node, 1, context, oppReach, out);
-        return;
-    }
     streetTreeValues(
         game, &node, 1, context, player, oppReach, out, 2 * hands, cancel,
         [&](int at, int atContext, const float* r, float* childReach) {

@@ -75,11 +75,7 @@ void DcfrTrainer::traverse(int node, int context, int player, const float* oppRe
                          });
             return;
         case NodeKind::Decision:
-            if (n.street == kRiver) {
-                riverValues(&node, 1, context, player, oppReach, out);
-            } else {
-                streetValues(node, context, player, oppReach, out);
-            }
+            streetValues(node, context, player, oppReach, out);
             return;
     }
 }

@@ -48,8 +48,8 @@ class DcfrTrainer {
     };
 
     void traverse(int node, int context, int player, const float* oppReach, float* out);
-    // The flop or turn tree below `root`, a level at a time; on each card dealt, the next street's trees of
-    // all its lines together (street_tree.h).
+    // The tree below `root`, a level at a time; on each card dealt, the next street's trees of all its lines
+    // together (street_tree.h).
     void streetValues(int root, int context, int player, const float* oppReach, float* out);
     // The river trees below `roots` (one per line, reach and values one after another) on one river
     // board, a level at a time (river_subtree.h).

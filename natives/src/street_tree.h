@@ -16,8 +16,8 @@
 
 namespace natives {
 
-// `roots` are the first decisions of `lines` lines of play on the flop or the
-// turn, `context` their board. Line l starts with the opponent's reach
+// `roots` are the first decisions of `lines` lines of play on the flop, the
+// turn or the river, `context` their board (river trees are riverLines' own). Line l starts with the opponent's reach
 // oppReach + l * (opponent hands) and writes its values to out + l * width.
 // A node's values are `width` floats (a multiple of the player's hand count):
 // terminals fill every hand-count block with the same values. Below a flop,
@@ -38,6 +38,10 @@ template <class ChildReach, class Combine, class RiverLines>
 void streetTreeValues(const Game& game, const int* roots, int lines, int context, int player,
                       const float* oppReach, float* out, int width, const std::atomic<bool>* cancel,
                       ChildReach&& childReach, Combine&& combine, RiverLines&& riverLines) {
+    if (game.contexts.contexts[context].street == kRiver) {
+        riverLines(roots, lines, context, oppReach, out);
+        return;
+    }
     const std::vector<TreeNode>& nodes = game.tree.nodes;
     const int hands = game.handCount(player);
     const int oppHands = game.handCount(1 - player);
