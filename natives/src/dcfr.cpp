@@ -13,8 +13,13 @@ namespace {
 
 // The values at a node of the opponent: the sum of its children's.
 void sumChildValues(const float* childValues, int actions, int hands, float* out) {
-    std::copy(childValues, childValues + hands, out);
-    for (int a = 1; a < actions; ++a) {
+    if (actions == 1) {
+        std::copy(childValues, childValues + hands, out);
+        return;
+    }
+    const float* second = childValues + hands;
+    for (int h = 0; h < hands; ++h) out[h] = childValues[h] + second[h];
+    for (int a = 2; a < actions; ++a) {
         const float* v = childValues + static_cast<std::size_t>(a) * hands;
         for (int h = 0; h < hands; ++h) out[h] += v[h];
     }
@@ -130,8 +135,8 @@ void DcfrTrainer::ownUpdate(int node, int context, int player, const float* chil
     float* factor = scope.floats(hands);
     float* uniformPart = scope.floats(hands);
     positiveShares(regrets, actions, hands, factor, uniformPart);
-    std::fill(out, out + hands, 0.0f);
-    for (int a = 0; a < actions; ++a) {
+    for (int h = 0; h < hands; ++h) out[h] = positiveShare(regrets[h], factor[h], uniformPart[h]) * childValues[h];
+    for (int a = 1; a < actions; ++a) {
         const float* r = regrets + static_cast<std::size_t>(a) * hands;
         const float* v = childValues + static_cast<std::size_t>(a) * hands;
         for (int h = 0; h < hands; ++h) out[h] += positiveShare(r[h], factor[h], uniformPart[h]) * v[h];

@@ -210,8 +210,8 @@ void terminalValues(const Game& game, const TreeNode& node, int context, int pla
 }
 
 void positiveShares(const float* values, int actions, int hands, float* factor, float* uniformPart) {
-    for (int h = 0; h < hands; ++h) factor[h] = 0.0f;
-    for (int a = 0; a < actions; ++a) {
+    for (int h = 0; h < hands; ++h) factor[h] = std::max(values[h], 0.0f);
+    for (int a = 1; a < actions; ++a) {
         const float* v = values + static_cast<std::size_t>(a) * hands;
         for (int h = 0; h < hands; ++h) factor[h] += std::max(v[h], 0.0f);
     }
