@@ -4,17 +4,35 @@
 #include <cmath>
 
 namespace natives {
+namespace {
+
+// The slope of log(exploitability) over log(iteration) between the last two checks, negated; 0 when
+// there are not two checks or the later one is not lower.
+double fallSlope(const std::vector<std::pair<int, double>>& history) {
+    if (history.size() < 2) return 0;
+    const auto [t1, e1] = history[history.size() - 2];
+    const auto [t2, e2] = history.back();
+    if (!(e1 > e2 && e2 > 0 && t2 > t1)) return 0;
+    return std::log(e1 / e2) / std::log(static_cast<double>(t2) / t1);
+}
+
+}  // namespace
+
+double expectedExploitability(const std::vector<std::pair<int, double>>& history, int iteration) {
+    const double slope = fallSlope(history);
+    if (!(slope > 0)) return -1;
+    const auto [t2, e2] = history.back();
+    return e2 * std::pow(static_cast<double>(t2) / iteration, slope);
+}
 
 int iterationsToNextCheck(const std::vector<std::pair<int, double>>& history, double target,
                           const CheckTiming& timing) {
     const double spaced =
         timing.iterationSeconds > 0 ? timing.checkSeconds / (kCheckShare * timing.iterationSeconds) : 1.0;
     const int interval = std::max(1, static_cast<int>(std::ceil(spaced)));
-    if (history.size() < 2) return interval;
-    const auto [t1, e1] = history[history.size() - 2];
+    const double slope = fallSlope(history);
     const auto [t2, e2] = history.back();
-    if (!(e1 > e2 && e2 > target && t2 > t1)) return interval;
-    const double slope = std::log(e1 / e2) / std::log(static_cast<double>(t2) / t1);
+    if (!(slope > 0 && e2 > target)) return interval;
     const double predicted = t2 * std::pow(e2 / target, 1.0 / slope);
     if (!(predicted - t2 < interval)) return interval;
     const int remaining = std::max(1, static_cast<int>(std::ceil(predicted - t2)));

@@ -5,6 +5,7 @@
 // sooner. A check where the target is expected replaces every iteration that
 // waiting for the spaced check would add, so it is taken unless the checks'
 // share of the whole solve would pass a cap well above the spacing's share.
+// Between checks the same line gives the progress display its estimate.
 #pragma once
 
 #include <utility>
@@ -20,12 +21,16 @@ struct CheckTiming {
 };
 
 // Share of the time the spaced checks take, and the cap on it that the extrapolated ones respect.
-inline constexpr double kCheckShare = 0.08;
+inline constexpr double kCheckShare = 0.04;
 inline constexpr double kCheckShareCap = 0.15;
 
 // Iterations from the last check (at history.back().first) to the next one. `history` holds the
 // (iteration, exploitability) of every check so far, oldest first, at least one.
 int iterationsToNextCheck(const std::vector<std::pair<int, double>>& history, double target,
                           const CheckTiming& timing);
+
+// The exploitability that the line through the last two checks expects at `iteration`, or -1 when they
+// show no fall to extrapolate.
+double expectedExploitability(const std::vector<std::pair<int, double>>& history, int iteration);
 
 }  // namespace natives

@@ -78,9 +78,8 @@ struct Solver::Impl {
         }
     }
 
-    void noteExploitability(double value) {
-        lastExploitability = value;
-        if (initialExploitability < 0) initialExploitability = value;
+    // The share of the run done at the current iteration with an exploitability of `value`.
+    double progressAt(double value) const {
         double fraction =
             config.maxIterations > 0 ? static_cast<double>(iterations) / config.maxIterations : 0.0;
         const double target = config.targetExploitability;
@@ -90,7 +89,18 @@ struct Solver::Impl {
             fraction = std::max(
                 fraction, std::log(initialExploitability / value) / std::log(initialExploitability / target));
         }
-        raiseProgress(fraction);
+        return fraction;
+    }
+
+    void noteExploitability(double value) {
+        lastExploitability = value;
+        if (initialExploitability < 0) initialExploitability = value;
+        raiseProgress(progressAt(value));
+    }
+
+    // Between checks, the exploitability the last two checks' line expects; only a check can finish.
+    void noteExpectedExploitability(double value) {
+        if (value > config.targetExploitability) raiseProgress(progressAt(value));
     }
 
     RunResult solve(const ProgressFn& onCheck);
@@ -174,6 +184,8 @@ RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
                 break;
             }
             scheduleNext();
+        } else {
+            noteExpectedExploitability(expectedExploitability(history, iterations));
         }
     }
     result.iterations = iterations;
