@@ -256,7 +256,7 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
     }
     const auto riverLines = [&](const int* roots, int lines, int riverContext, const float* reach, float* values) {
         riverSubtreeValues(
-            game, roots, lines, riverContext, player, reach, values, 2 * hands,
+            game, roots, lines, riverContext, player, reach, values, 2 * hands, StorageReads::SumsOnly,
             [&](int at, const float* r, float* childReach) {
                 opponentAverageReach(game, at, riverContext, r, childReach);
             },

@@ -103,7 +103,7 @@ void DcfrTrainer::riverValues(const int* roots, int lines, int context, int play
                               float* out) {
     const int hands = game_.handCount(player);
     riverSubtreeValues(
-        game_, roots, lines, context, player, oppReach, out, hands,
+        game_, roots, lines, context, player, oppReach, out, hands, StorageReads::RegretsAndSums,
         [&](int node, const float* reach, float* childReach) {
             opponentReach(node, context, 1 - player, reach, childReach);
         },

@@ -29,9 +29,17 @@ namespace natives {
 //
 // Both get their vectors in the board's numbering (Game::storedHands hands, `width` scaled to match).
 // A line or child whose reach is all zero gets zero values and is not visited.
+//
+// `reads` says which of the subtrees' stored numbers the two read, which is what is loaded ahead.
+enum class StorageReads {
+    RegretsAndSums,  // training: the regrets of every node, the cumulative sums of the opponent's
+    SumsOnly,        // the average strategy: the cumulative sums alone
+};
+
 template <class ChildReach, class Combine>
 void riverSubtreeValues(const Game& game, const int* roots, int lines, int context, int player,
-                        const float* oppReach, float* out, int width, ChildReach&& childReach, Combine&& combine) {
+                        const float* oppReach, float* out, int width, StorageReads reads, ChildReach&& childReach,
+                        Combine&& combine) {
     const std::vector<TreeNode>& nodes = game.tree.nodes;
     // The subtree runs in the board's numbering (RiverBoardHands::sorted), in which the river storage is
     // kept: only the hands that touch none of the board's cards, strongest last. The reach comes in and the
@@ -93,8 +101,9 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
         const int segment = nodes[roots[l]].segment;
         const int instance = game.contexts.contexts[context].indexInStreet + offset;
         const StorageLayout& layout = game.layout;
+        const bool regrets = reads == StorageReads::RegretsAndSums;
         game.storage.prefetch(layout.instanceOffset(layout.regrets, segment, kRiver, instance),
-                              layout.instanceSize(layout.regrets, segment, kRiver, instance),
+                              regrets ? layout.instanceSize(layout.regrets, segment, kRiver, instance) : 0,
                               layout.instanceOffset(layout.cumulative, segment, kRiver, instance),
                               layout.instanceSize(layout.cumulative, segment, kRiver, instance));
     };
