@@ -22,7 +22,7 @@ namespace natives {
 // Iteration t's weight in the average strategy after T iterations is (t / T)^kAverageWeightExponent
 // (Discounted CFR's gamma). A node instance keeps its cumulative strategy in the weights of the iteration
 // that last updated it (StrategyStorage::cumulativeStamp).
-inline constexpr double kAverageWeightExponent = 4.0;
+inline constexpr double kAverageWeightExponent = 5.0;
 
 // The parsed and checked configuration.
 struct ParsedSpot {

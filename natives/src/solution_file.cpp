@@ -64,8 +64,8 @@ namespace natives {
 // probabilities of bad actions round to a full step), against about 0.2 % with
 // L = 255. (Those sizes are of version 1 files from the paper's DCFR
 // parameters; with gamma 3, whose average strategy is smoother, and the
-// strength order of version 2, L = 255 gave 1/17.2, and with gamma 4 it
-// gives 1/15.9.)
+// strength order of version 2, L = 255 gave 1/17.2, with gamma 4 1/15.9 to
+// 1/16.6, and with gamma 5 it gives 1/17.1.)
 namespace {
 
 constexpr std::array<char, 8> kMagic = {'Q', 'N', 'T', 'R', 'S', 'O', 'L', '\x1a'};
