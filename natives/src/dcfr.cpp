@@ -44,15 +44,14 @@ int DcfrTrainer::iterate(int t, int firstPlayer) {
     }
     iteration_ = t;
     // The discounts of this iteration for every possible last update, looked up per node instance.
-    for (int b = 0; b < 2; ++b) {
-        regretDiscounts_[b].assign(t + 1, RegretDiscounts{0.0f, 0.0f});  // last 0: nothing stored yet
-        for (int last = 1; last <= t; ++last) {
-            regretDiscounts_[b][last] = {static_cast<float>(std::exp(logPositive_[t] - logPositive_[last])),
-                                         static_cast<float>(std::exp(logNegative_[b][t] - logNegative_[b][last]))};
-        }
-    }
+    for (auto& table : regretDiscounts_) table.assign(t + 1, RegretDiscounts{0.0f, 0.0f});  // last 0: none yet
     strategyDiscounts_.assign(t + 1, 0.0f);
     for (int last = 1; last <= t; ++last) {
+        const auto positive = static_cast<float>(std::exp(logPositive_[t] - logPositive_[last]));
+        for (int b = 0; b < 2; ++b) {
+            regretDiscounts_[b][last] = {positive,
+                                         static_cast<float>(std::exp(logNegative_[b][t] - logNegative_[b][last]))};
+        }
         strategyDiscounts_[last] =
             static_cast<float>(std::pow(static_cast<double>(last) / t, kAverageWeightExponent));
     }

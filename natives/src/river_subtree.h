@@ -14,6 +14,12 @@
 
 namespace natives {
 
+// Which of a river subtree's stored numbers its traversal reads, which is what is loaded ahead.
+enum class StorageReads {
+    RegretsAndSums,  // training: the regrets of every node, the cumulative sums of the opponent's
+    SumsOnly,        // the average strategy: the cumulative sums alone
+};
+
 // `roots` are the first decisions of `lines` river segments (the river trees
 // of different lines of play) and `context` a river board. Line l starts with
 // the opponent's reach oppReach + l * (opponent hands) and writes its values
@@ -29,13 +35,7 @@ namespace natives {
 //
 // Both get their vectors in the board's numbering (Game::storedHands hands, `width` scaled to match).
 // A line or child whose reach is all zero gets zero values and is not visited.
-//
-// `reads` says which of the subtrees' stored numbers the two read, which is what is loaded ahead.
-enum class StorageReads {
-    RegretsAndSums,  // training: the regrets of every node, the cumulative sums of the opponent's
-    SumsOnly,        // the average strategy: the cumulative sums alone
-};
-
+// `reads` says what the two read of the storage.
 template <class ChildReach, class Combine>
 void riverSubtreeValues(const Game& game, const int* roots, int lines, int context, int player,
                         const float* oppReach, float* out, int width, StorageReads reads, ChildReach&& childReach,

@@ -98,7 +98,7 @@ struct Solver::Impl {
         raiseProgress(progressAt(value));
     }
 
-    // Between checks, the exploitability the last two checks' line expects; only a check can finish.
+    // Between checks, the exploitability the check schedule's line expects; only a check can finish.
     void noteExpectedExploitability(double value) {
         if (value > config.targetExploitability) raiseProgress(progressAt(value));
     }

@@ -17,8 +17,9 @@
 namespace natives {
 
 // `roots` are the first decisions of `lines` lines of play on the flop, the
-// turn or the river, `context` their board (river trees are riverLines' own). Line l starts with the opponent's reach
-// oppReach + l * (opponent hands) and writes its values to out + l * width.
+// turn or the river, `context` their board (river trees are riverLines'
+// own). Line l starts with the opponent's reach oppReach + l * (opponent
+// hands) and writes its values to out + l * width.
 // A node's values are `width` floats (a multiple of the player's hand count):
 // terminals fill every hand-count block with the same values. Below a flop,
 // the turn trees of all its lines are walked the same way on each turn card.
