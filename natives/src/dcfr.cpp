@@ -1,7 +1,10 @@
 #include "dcfr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "chance_values.h"
 #include "river_subtree.h"
@@ -10,6 +13,85 @@
 
 namespace natives {
 namespace {
+
+// A node's per-hand arithmetic, W hands at a time: W = 8 fills an AVX vector, W = 1 does the last few
+// hands. The two run the same operations in the same order, so a hand's result does not depend on
+// whether it falls in a block or in the tail. Everything a hand needs is done in one pass over the node's
+// rows: the rows are read from memory once, and regret matching's per-hand factor never goes through
+// a buffer.
+template <int W>
+struct Hands {
+    typedef float Floats __attribute__((vector_size(4 * W)));
+    typedef std::int32_t Ints __attribute__((vector_size(4 * W)));
+
+    static Floats load(const float* p) {
+        Floats v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
+    static Floats broadcast(float x) { return Floats{} + x; }
+    static Floats positivePart(Floats x) { return x < 0.0f ? Floats{} : x; }
+
+    // Regret matching at hands [h, h + W): share_a = max(R_a, 0) * factor + uniform, as positiveShares.
+    struct Shares {
+        Floats factor;
+        Floats uniform;
+        Floats of(const float* regretRow, int h) const {
+            return positivePart(load(regretRow + h)) * factor + uniform;
+        }
+    };
+    static Shares shares(const float* regrets, int actions, std::size_t rowStride, int h) {
+        Floats sum = positivePart(load(regrets + h));
+        for (int a = 1; a < actions; ++a) sum += positivePart(load(regrets + a * rowStride + h));
+        const Ints none = reinterpret_cast<Ints>(sum) <= 0;  // no positive regret: play uniformly
+        const auto uniformBits = std::bit_cast<std::int32_t>(1.0f / static_cast<float>(actions));
+        constexpr std::int32_t kOneBits = 0x3f800000;  // 1.0f
+        const Floats inverse = 1.0f / (sum + reinterpret_cast<Floats>(none & kOneBits));
+        return {reinterpret_cast<Floats>(~none & reinterpret_cast<Ints>(inverse)),
+                reinterpret_cast<Floats>(none & uniformBits)};
+    }
+};
+
+// The acting player's node: its value under the current strategy into out, and the discounted regrets
+// plus this iteration's, in place.
+template <int W>
+void ownUpdateHands(float* regrets, const float* childValues, int actions, int hands, float positive,
+                    float negative, float* out, int h) {
+    using H = Hands<W>;
+    const auto stride = static_cast<std::size_t>(hands);
+    const typename H::Shares shares = H::shares(regrets, actions, stride, h);
+    typename H::Floats value = shares.of(regrets, h) * H::load(childValues + h);
+    for (int a = 1; a < actions; ++a)
+        value += shares.of(regrets + a * stride, h) * H::load(childValues + a * stride + h);
+    H::store(out + h, value);
+    const typename H::Floats positiveV = H::broadcast(positive);
+    const typename H::Floats negativeV = H::broadcast(negative);
+    for (int a = 0; a < actions; ++a) {
+        float* r = regrets + a * stride;
+        const typename H::Floats old = H::load(r + h);
+        H::store(r + h, old * (old > 0.0f ? positiveV : negativeV) +
+                            (H::load(childValues + a * stride + h) - value));
+    }
+}
+
+// The opponent's node: each action's reach (strategy times the node's reach) into childReach, added to
+// the action's cumulative sum after its discount (no sum for the derived action).
+template <int W>
+void opponentReachHands(const float* regrets, const float* oppReach, int actions, int hands, int derived,
+                        float keep, float* cumulative, float* childReach, int h) {
+    using H = Hands<W>;
+    const auto stride = static_cast<std::size_t>(hands);
+    const typename H::Shares shares = H::shares(regrets, actions, stride, h);
+    const typename H::Floats reach = H::load(oppReach + h);
+    for (int a = 0, row = 0; a < actions; ++a) {
+        const typename H::Floats x = shares.of(regrets + a * stride, h) * reach;
+        H::store(childReach + a * stride + h, x);
+        if (a == derived) continue;
+        float* c = cumulative + static_cast<std::size_t>(row++) * stride;
+        H::store(c + h, H::load(c + h) * keep + x);
+    }
+}
 
 // The values at a node of the opponent: the sum of its children's.
 void sumChildValues(const float* childValues, int actions, int hands, float* out) {
@@ -40,17 +122,19 @@ int DcfrTrainer::iterate(int t, int firstPlayer) {
     while (static_cast<int>(logPositive_.size()) <= t) {
         const auto k = static_cast<double>(logPositive_.size());
         logPositive_.push_back(logPositive_.back() + logDiscount(k, params_.alpha));
-        for (int b = 0; b < 2; ++b) logNegative_[b].push_back(logNegative_[b].back() + logDiscount(k, betas[b]));
+        for (int b = 0; b < 2; ++b)
+            logNegative_[b].push_back(logNegative_[b].back() + logDiscount(k, betas[b]));
     }
     iteration_ = t;
     // The discounts of this iteration for every possible last update, looked up per node instance.
-    for (auto& table : regretDiscounts_) table.assign(t + 1, RegretDiscounts{0.0f, 0.0f});  // last 0: none yet
+    for (auto& table : regretDiscounts_)
+        table.assign(t + 1, RegretDiscounts{0.0f, 0.0f});  // last 0: none yet
     strategyDiscounts_.assign(t + 1, 0.0f);
     for (int last = 1; last <= t; ++last) {
         const auto positive = static_cast<float>(std::exp(logPositive_[t] - logPositive_[last]));
         for (int b = 0; b < 2; ++b) {
-            regretDiscounts_[b][last] = {positive,
-                                         static_cast<float>(std::exp(logNegative_[b][t] - logNegative_[b][last]))};
+            regretDiscounts_[b][last] = {
+                positive, static_cast<float>(std::exp(logNegative_[b][t] - logNegative_[b][last]))};
         }
         strategyDiscounts_[last] =
             static_cast<float>(std::pow(static_cast<double>(last) / t, kAverageWeightExponent));
@@ -130,28 +214,18 @@ void DcfrTrainer::ownUpdate(int node, int context, int player, const float* chil
     StrategyStorage& storage = game_.storage;
     float* regrets = storage.compressed() ? scope.floats(size) : storage.regrets(slot);
     if (storage.compressed()) storage.loadRegrets(slot, size, regrets);
-    // The node's values under the current strategy (regret matching), computed on the way.
-    float* factor = scope.floats(hands);
-    float* uniformPart = scope.floats(hands);
-    positiveShares(regrets, actions, hands, factor, uniformPart);
-    for (int h = 0; h < hands; ++h) out[h] = positiveShare(regrets[h], factor[h], uniformPart[h]) * childValues[h];
-    for (int a = 1; a < actions; ++a) {
-        const float* r = regrets + static_cast<std::size_t>(a) * hands;
-        const float* v = childValues + static_cast<std::size_t>(a) * hands;
-        for (int h = 0; h < hands; ++h) out[h] += positiveShare(r[h], factor[h], uniformPart[h]) * v[h];
-    }
     std::int32_t& stamp = storage.regretStamp(slot);
     const bool flopGameBeforeRiver = game_.tree.firstStreet == kFlop && n.street != kRiver;
     const RegretDiscounts discounts = regretDiscounts_[flopGameBeforeRiver ? 1 : 0][stamp];
     stamp = iteration_;
-    const float positive = discounts.positive;
-    const float negative = discounts.negative;
-    for (int a = 0; a < actions; ++a) {
-        float* r = regrets + static_cast<std::size_t>(a) * hands;
-        const float* v = childValues + static_cast<std::size_t>(a) * hands;
-        for (int h = 0; h < hands; ++h) {
-            r[h] = r[h] * (r[h] > 0.0f ? positive : negative) + (v[h] - out[h]);
-        }
+    int h = 0;
+    for (; h + 8 <= hands; h += 8) {
+        ownUpdateHands<8>(regrets, childValues, actions, hands, discounts.positive, discounts.negative, out,
+                          h);
+    }
+    for (; h < hands; ++h) {
+        ownUpdateHands<1>(regrets, childValues, actions, hands, discounts.positive, discounts.negative, out,
+                          h);
     }
     if (storage.compressed()) storage.storeRegrets(slot, size, regrets);
 }
@@ -166,35 +240,21 @@ void DcfrTrainer::opponentReach(int node, int context, int opp, const float* opp
     StrategyStorage& storage = game_.storage;
     float* regrets = storage.compressed() ? scope.floats(size) : storage.regrets(slot);
     if (storage.compressed()) storage.loadRegrets(slot, size, regrets);
-    float* factor = scope.floats(oppHands);
-    float* uniformPart = scope.floats(oppHands);
-    positiveShares(regrets, actions, oppHands, factor, uniformPart);
-
     std::int32_t& stamp = storage.cumulativeStamp(slot);
     const float keep = strategyDiscounts_[stamp];
     stamp = iteration_;
-    // Each action's reach: the current strategy (regret matching) times the node's reach, which the
-    // iteration adds to the action's cumulative strategy, in one pass. The derived action's sum is not
-    // stored (StorageLayout::derivedAction).
+    // The derived action's sum is not stored (StorageLayout::derivedAction).
     const int derived = game_.layout.derivedAction[node];
-    const std::size_t cumulativeSize = static_cast<std::size_t>(game_.layout.cumulativeRows(node, actions)) * oppHands;
+    const std::size_t cumulativeSize =
+        static_cast<std::size_t>(game_.layout.cumulativeRows(node, actions)) * oppHands;
     float* cumulative = storage.compressed() ? scope.floats(cumulativeSize) : storage.cumulative(slot);
     if (storage.compressed()) storage.loadCumulative(slot, cumulativeSize, cumulative);
-    for (int a = 0, row = 0; a < actions; ++a) {
-        const float* r = regrets + static_cast<std::size_t>(a) * oppHands;
-        float* reach = childReach + static_cast<std::size_t>(a) * oppHands;
-        if (a == derived) {
-            for (int h = 0; h < oppHands; ++h) {
-                reach[h] = positiveShare(r[h], factor[h], uniformPart[h]) * oppReach[h];
-            }
-            continue;
-        }
-        float* c = cumulative + static_cast<std::size_t>(row++) * oppHands;
-        for (int h = 0; h < oppHands; ++h) {
-            const float x = positiveShare(r[h], factor[h], uniformPart[h]) * oppReach[h];
-            reach[h] = x;
-            c[h] = c[h] * keep + x;
-        }
+    int h = 0;
+    for (; h + 8 <= oppHands; h += 8) {
+        opponentReachHands<8>(regrets, oppReach, actions, oppHands, derived, keep, cumulative, childReach, h);
+    }
+    for (; h < oppHands; ++h) {
+        opponentReachHands<1>(regrets, oppReach, actions, oppHands, derived, keep, cumulative, childReach, h);
     }
     if (storage.compressed()) storage.storeCumulative(slot, cumulativeSize, cumulative);
 }
