@@ -70,7 +70,6 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     const std::size_t size = static_cast<std::size_t>(game.layout.cumulativeRows(node, n.childCount)) * hands;
     const NodeSlot slot = game.slot(node, context);
     ScratchScope scope;
-    float* sum = scope.floats(hands);
     const float* stored = game.storage.compressed() ? nullptr : game.storage.cumulative(slot);
     if (game.storage.compressed()) {
         float* decoded = scope.floats(size);
@@ -78,7 +77,7 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
         stored = decoded;
     }
     if (derived < 0) {
-        normalizePositive(stored, n.childCount, hands, out, sum);
+        normalizePositive(stored, n.childCount, hands, out);
         return;
     }
     // The derived action's sum is the node's total less the stored actions' sums (negative rounding
@@ -95,7 +94,7 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
             rest[h] -= from[h];
         }
     }
-    normalizePositive(sums, n.childCount, hands, out, sum);
+    normalizePositive(sums, n.childCount, hands, out);
 }
 
 void averageStrategy(const Game& game, int node, int context, float* out) {

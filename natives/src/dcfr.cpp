@@ -1,57 +1,16 @@
 #include "dcfr.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "chance_values.h"
+#include "regret_matching.h"
 #include "river_subtree.h"
 #include "scratch_arena.h"
 #include "street_tree.h"
 
 namespace natives {
 namespace {
-
-// A node's per-hand arithmetic, W hands at a time: W = 8 fills an AVX vector, W = 1 does the last few
-// hands. The two run the same operations in the same order, so a hand's result does not depend on
-// whether it falls in a block or in the tail. Everything a hand needs is done in one pass over the node's
-// rows: the rows are read from memory once, and regret matching's per-hand factor never goes through
-// a buffer.
-template <int W>
-struct Hands {
-    typedef float Floats __attribute__((vector_size(4 * W)));
-    typedef std::int32_t Ints __attribute__((vector_size(4 * W)));
-
-    static Floats load(const float* p) {
-        Floats v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    static void store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
-    static Floats broadcast(float x) { return Floats{} + x; }
-    static Floats positivePart(Floats x) { return x < 0.0f ? Floats{} : x; }
-
-    // Regret matching at hands [h, h + W): share_a = max(R_a, 0) * factor + uniform, as positiveShares.
-    struct Shares {
-        Floats factor;
-        Floats uniform;
-        Floats of(const float* regretRow, int h) const {
-            return positivePart(load(regretRow + h)) * factor + uniform;
-        }
-    };
-    static Shares shares(const float* regrets, int actions, std::size_t rowStride, int h) {
-        Floats sum = positivePart(load(regrets + h));
-        for (int a = 1; a < actions; ++a) sum += positivePart(load(regrets + a * rowStride + h));
-        const Ints none = reinterpret_cast<Ints>(sum) <= 0;  // no positive regret: play uniformly
-        const auto uniformBits = std::bit_cast<std::int32_t>(1.0f / static_cast<float>(actions));
-        constexpr std::int32_t kOneBits = 0x3f800000;  // 1.0f
-        const Floats inverse = 1.0f / (sum + reinterpret_cast<Floats>(none & kOneBits));
-        return {reinterpret_cast<Floats>(~none & reinterpret_cast<Ints>(inverse)),
-                reinterpret_cast<Floats>(none & uniformBits)};
-    }
-};
 
 // The acting player's node: its value under the current strategy into out, and the discounted regrets
 // plus this iteration's, in place.

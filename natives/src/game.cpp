@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "natives/errors.h"
+#include "regret_matching.h"
 
 namespace natives {
 
@@ -209,35 +210,16 @@ void terminalValues(const Game& game, const TreeNode& node, int context, int pla
     }
 }
 
-void positiveShares(const float* values, int actions, int hands, float* factor, float* uniformPart) {
-    for (int h = 0; h < hands; ++h) factor[h] = std::max(values[h], 0.0f);
-    for (int a = 1; a < actions; ++a) {
-        const float* v = values + static_cast<std::size_t>(a) * hands;
-        for (int h = 0; h < hands; ++h) factor[h] += std::max(v[h], 0.0f);
-    }
-    // The sum becomes the factor of each positive value; a hand without one plays uniformly. Written with
-    // bit masks so that the loop vectorizes: a division may trap, so the compiler keeps a division whose
-    // divisor depends on a condition behind a branch. The sum is never negative, so "no positive value" is
-    // its bits as an integer being 0, and the divisor is the sum plus 1 in that case (exactly 1), else the
-    // sum itself.
-    const auto uniformBits = std::bit_cast<std::int32_t>(1.0f / static_cast<float>(actions));
-    constexpr std::int32_t kOneBits = 0x3f800000;  // 1.0f
-    for (int h = 0; h < hands; ++h) {
-        const std::int32_t none = -static_cast<std::int32_t>(std::bit_cast<std::int32_t>(factor[h]) <= 0);
-        const float inverse = 1.0f / (factor[h] + std::bit_cast<float>(none & kOneBits));
-        uniformPart[h] = std::bit_cast<float>(none & uniformBits);
-        factor[h] = std::bit_cast<float>(~none & std::bit_cast<std::int32_t>(inverse));
-    }
-}
-
-void normalizePositive(const float* values, int actions, int hands, float* out, float* sum) {
-    float* uniformPart = out + static_cast<std::size_t>(actions - 1) * hands;  // filled last
-    positiveShares(values, actions, hands, sum, uniformPart);
-    for (int a = 0; a < actions; ++a) {
-        const float* v = values + static_cast<std::size_t>(a) * hands;
-        float* o = out + static_cast<std::size_t>(a) * hands;
-        for (int h = 0; h < hands; ++h) o[h] = positiveShare(v[h], sum[h], uniformPart[h]);
-    }
+void normalizePositive(const float* values, int actions, int hands, float* out) {
+    const auto stride = static_cast<std::size_t>(hands);
+    const auto normalize = [&]<int W>(int h) {
+        using H = Hands<W>;
+        const typename H::Shares shares = H::shares(values, actions, stride, h);
+        for (int a = 0; a < actions; ++a) H::store(out + a * stride + h, shares.of(values + a * stride, h));
+    };
+    int h = 0;
+    for (; h + 8 <= hands; h += 8) normalize.template operator()<8>(h);
+    for (; h < hands; ++h) normalize.template operator()<1>(h);
 }
 
 void repeatHandBlock(float* values, int hands, int width) {

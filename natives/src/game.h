@@ -3,7 +3,6 @@
 // tables and the strategy storage.
 #pragma once
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -101,16 +100,9 @@ void equityValues(const Game& game, int context, int player, const float* oppRea
 void terminalValues(const Game& game, const TreeNode& node, int context, int player, const float* oppReach,
                     float* out);
 
-// The per-hand parts of normalizePositive: the strategy of action a is
-// max(values[a * hands + h], 0) * factor[h] + uniformPart[h].
-void positiveShares(const float* values, int actions, int hands, float* factor, float* uniformPart);
-inline float positiveShare(float value, float factor, float uniformPart) {
-    return std::max(value, 0.0f) * factor + uniformPart;
-}
-
 // Strategy by regret matching (or average strategy from cumulative sums):
-// out[a * n + h] = max(x, 0) / sum over actions, uniform when the sum is 0.
-void normalizePositive(const float* values, int actions, int hands, float* out, float* scratchSum);
+// out[a * n + h] = max(x, 0) / sum over actions, uniform when the sum is 0 (regret_matching.h).
+void normalizePositive(const float* values, int actions, int hands, float* out);
 
 bool allZero(const float* values, int count);
 
