@@ -289,7 +289,7 @@ void BaseActionNodeCollectionLogic::_setActiveNode(const std::shared_ptr<PostFlo
                                                    const std::optional<NodeStrategyRecord>& record) {
     if (record) {
         tabData_->setActivePostflopActionNode(node, record->currentPosDetails, record->allPosDetails,
-                                              record->actions, record->potSize);
+                                              record->actions, record->potSize, record->behind);
     } else {
         tabData_->setActivePostflopActionNode(node, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     }

@@ -1,6 +1,7 @@
 #include "PreflopActionNode.h"
 
 #include <QSet>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -112,6 +113,27 @@ double PrelopActionNode::_raiseSize(int raises) const {
     const PreflopStage stage = kStageByRaises[static_cast<std::size_t>(raises)];
     const std::optional<TablePosition> villain = raises == 0 ? std::nullopt : getPrevActionVallian();
     return owner->tabData->getRaiseSize(pos, stage, villain);
+}
+
+double PrelopActionNode::raiseTo() const {
+    return _raiseSize(_countPrevActions().raises);
+}
+
+QList<PreflopStep> PrelopActionNode::stepsUpToHere() const {
+    QList<std::shared_ptr<PrelopActionNode>> line = nodesBefore(*this);
+    std::reverse(line.begin(), line.end());
+    QList<PreflopStep> steps;
+    const auto append = [&steps](const PrelopActionNode& node) {
+        if (node.action()) {
+            const bool raise = *node.action() == PreflopActionType::Raise;
+            steps.append({node.pos, *node.action(), raise ? node.raiseTo() : 0.0});
+        }
+    };
+    for (const std::shared_ptr<PrelopActionNode>& node : line) {
+        append(*node);
+    }
+    append(*this);
+    return steps;
 }
 
 ActionNodeBlockView PrelopActionNode::blockView() {

@@ -12,6 +12,7 @@
 
 #include "ActionNode.h"
 #include "ActionNodeCollection.h"
+#include "model/PreflopPot.h"
 #include "model/preflop_ranges.h"
 #include "model/table_position.h"
 #include "model/tables.h"
@@ -56,6 +57,12 @@ class PrelopActionNode : public ActionNode {
     QList<std::shared_ptr<PrelopActionNode>> getCurrentAllCallOrRaiseNodes() const;
     // The hero's last node on the line, or none.
     std::shared_ptr<PrelopActionNode> getLastHeroNode() const;
+
+    // The seat's total after a raise here, in big blinds, at the range library's size for the decision.
+    double raiseTo() const;
+    // The decisions of the line from its first node up to and including this one, in acting order;
+    // nodes without an action are left out.
+    QList<PreflopStep> stepsUpToHere() const;
 
     // The actions this node offers, in button order.
     QList<PreflopActionType> availableActions() const;

@@ -219,6 +219,18 @@ QWidget* SettingUI::buildSolverSection() {
         emit changed();
     });
     layout->addWidget(tileRow(section, callingRangeTitle_, callingRange_));
+    lineChipsTitle_ = new QLabel(section);
+    lineChips_ = new QCheckBox(section);
+    lineChips_->setChecked(true);
+    connect(lineChips_, &QCheckBox::toggled, this, [this](bool fromLine) {
+        enableStartPot();
+        if (filling_) {
+            return;
+        }
+        Setting::instance().setPotFromActionLine(fromLine);
+        emit changed();
+    });
+    layout->addWidget(tileRow(section, lineChipsTitle_, lineChips_));
     for (ValueField& field : fields_) {
         // The effective stack has a field and a reset but no place on the page.
         if (field.rule.kind == SettingFieldKind::count || field.titleKey == kEffectiveStackTitle) {
@@ -227,6 +239,12 @@ QWidget* SettingUI::buildSolverSection() {
         layout->addWidget(editTile(field));
     }
     return section;
+}
+
+void SettingUI::enableStartPot() {
+    if (QLineEdit* startPot = field(QString::fromLatin1(kStartPotTitle))) {
+        startPot->setEnabled(!lineChips_->isChecked());
+    }
 }
 
 QWidget* SettingUI::editTile(ValueField& field) {
@@ -246,6 +264,7 @@ void SettingUI::retranslate() {
     solverHeader_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Solver")));
     lightThemeTitle_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Enable Light Theme")));
     callingRangeTitle_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Remove full raise card on calling position range")));
+    lineChipsTitle_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Pot and stack from the action line")));
     clearCache_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Clear All")));
     for (ValueField& field : fields_) {
         field.title->setText(trText(field.titleKey));
@@ -287,6 +306,7 @@ QCoro::Task<> SettingUI::load() {
     const int cacheLimit = co_await setting.getMaxCacheCountOfSolvedFlop();
     const int threads = co_await setting.getMaxSolveThreadNumber();
     const bool removeFullRaises = co_await setting.isRemoveFullRaiseCardOnCallingPosition();
+    const bool potFromLine = co_await setting.isPotFromActionLine();
     std::vector<double> sizes;
     for (const auto& [key, title] : kSizeFields) {
         const std::optional<double> stored = co_await setting.getBetSize(QString::fromLatin1(key));
@@ -315,7 +335,9 @@ QCoro::Task<> SettingUI::load() {
     filling_ = true;
     lightTheme_->setChecked(light);
     callingRange_->setChecked(removeFullRaises);
+    lineChips_->setChecked(potFromLine);
     filling_ = false;
+    enableStartPot();
     fillFields();
     loaded_ = true;
     co_await refreshCacheSize();

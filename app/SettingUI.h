@@ -28,6 +28,8 @@ class SettingUI : public QWidget {
     QLineEdit* field(const QString& titleKey) const;
     QCheckBox* lightThemeSwitch() const { return lightTheme_; }
     QCheckBox* callingRangeSwitch() const { return callingRange_; }
+    // "Pot and stack from the action line": while on, the start pot field does not apply and is disabled.
+    QCheckBox* lineChipsSwitch() const { return lineChips_; }
     RoundedLabel* resetButton() const { return reset_; }
     RoundedLabel* clearCacheButton() const { return clearCache_; }
     QString cacheSizeText() const;
@@ -70,12 +72,16 @@ class SettingUI : public QWidget {
     QWidget* buildCommonSection();
     QWidget* buildSolverSection();
     QWidget* editTile(ValueField& field);
+    // The start pot field applies only while the line's chips are off.
+    void enableStartPot();
 
     QList<ValueField> fields_;
     QCheckBox* lightTheme_ = nullptr;
     QCheckBox* callingRange_ = nullptr;
+    QCheckBox* lineChips_ = nullptr;
     QLabel* lightThemeTitle_ = nullptr;
     QLabel* callingRangeTitle_ = nullptr;
+    QLabel* lineChipsTitle_ = nullptr;
     QLabel* commonHeader_ = nullptr;
     QLabel* solverHeader_ = nullptr;
     QLabel* cacheSize_ = nullptr;

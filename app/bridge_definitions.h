@@ -118,6 +118,8 @@ class Natives {
     virtual QCoro::Task<void> setTargetExploitability(const ArcMutexSolverData& solver, float target) = 0;
     virtual QCoro::Task<void> setDestPath(const ArcMutexSolverData& solver, QString path) = 0;
     virtual QCoro::Task<void> setMaxNumIterations(const ArcMutexSolverData& solver, std::int32_t count) = 0;
+    // The chips that make one big blind: every amount of the solve is in chips.
+    virtual QCoro::Task<void> setBigBlind(const ArcMutexSolverData& solver, std::int32_t chips) = 0;
     virtual QCoro::Task<ArcResultProgress> buildSolver(const ArcMutexSolverData& solver) = 0;
     virtual QCoro::Task<double> runSolver(const ArcMutexSolverData& solver) = 0;
     virtual QCoro::Task<void> cancelSolver(const ArcResultProgress& progress) = 0;
@@ -134,4 +136,6 @@ class Natives {
                                                            QStringList cards) = 0;
     virtual QCoro::Task<GameResultsResponse> getGameResult(const ArcMutexSolverData& solver) = 0;
     virtual QCoro::Task<I32Array2> getTotalBetAmount(const ArcMutexSolverData& solver) = 0;
+    // The built solver's spot as JSON; for a loaded solution, the file's own spot.
+    virtual QCoro::Task<QString> getSpot(const ArcMutexSolverData& solver) = 0;
 };

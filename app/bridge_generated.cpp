@@ -365,6 +365,11 @@ QCoro::Task<void> NativesImpl::setMaxNumIterations(const ArcMutexSolverData& sol
                                platform_.apiToWireArcMutexSolverData(solver), count);
 }
 
+QCoro::Task<void> NativesImpl::setBigBlind(const ArcMutexSolverData& solver, std::int32_t chips) {
+    return QUINTOR_SOLVER_CALL(wire_set_big_blind, decodeUnit, platform_.apiToWireArcMutexSolverData(solver),
+                               chips);
+}
+
 QCoro::Task<ArcResultProgress> NativesImpl::buildSolver(const ArcMutexSolverData& solver) {
     return call<ArcResultProgress>(
         [&] { return platform_.wire().wire_build_solver(); },
@@ -449,6 +454,10 @@ QCoro::Task<GameResultsResponse> NativesImpl::getGameResult(const ArcMutexSolver
 QCoro::Task<I32Array2> NativesImpl::getTotalBetAmount(const ArcMutexSolverData& solver) {
     return QUINTOR_SOLVER_CALL(wire_get_total_bet_amount, decodeI32Array2,
                                platform_.apiToWireArcMutexSolverData(solver));
+}
+
+QCoro::Task<QString> NativesImpl::getSpot(const ArcMutexSolverData& solver) {
+    return QUINTOR_SOLVER_CALL(wire_get_spot, decodeText, platform_.apiToWireArcMutexSolverData(solver));
 }
 
 #undef QUINTOR_SOLVER_CALL

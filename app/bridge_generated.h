@@ -73,6 +73,7 @@ class NativesWire {
     QUINTOR_NATIVES_SYMBOL(wire_set_target_exploitability)
     QUINTOR_NATIVES_SYMBOL(wire_set_dest_path)
     QUINTOR_NATIVES_SYMBOL(wire_set_max_num_iterations)
+    QUINTOR_NATIVES_SYMBOL(wire_set_big_blind)
     QUINTOR_NATIVES_SYMBOL(wire_build_solver)
     QUINTOR_NATIVES_SYMBOL(wire_run_solver)
     QUINTOR_NATIVES_SYMBOL(wire_cancel_solver)
@@ -87,6 +88,7 @@ class NativesWire {
     QUINTOR_NATIVES_SYMBOL(wire_get_cards_index)
     QUINTOR_NATIVES_SYMBOL(wire_get_game_result)
     QUINTOR_NATIVES_SYMBOL(wire_get_total_bet_amount)
+    QUINTOR_NATIVES_SYMBOL(wire_get_spot)
 
   private:
     template <typename Fn>
@@ -192,6 +194,7 @@ class NativesImpl : public Natives {
     QCoro::Task<void> setTargetExploitability(const ArcMutexSolverData& solver, float target) override;
     QCoro::Task<void> setDestPath(const ArcMutexSolverData& solver, QString path) override;
     QCoro::Task<void> setMaxNumIterations(const ArcMutexSolverData& solver, std::int32_t count) override;
+    QCoro::Task<void> setBigBlind(const ArcMutexSolverData& solver, std::int32_t chips) override;
     QCoro::Task<ArcResultProgress> buildSolver(const ArcMutexSolverData& solver) override;
     QCoro::Task<double> runSolver(const ArcMutexSolverData& solver) override;
     QCoro::Task<void> cancelSolver(const ArcResultProgress& progress) override;
@@ -208,6 +211,7 @@ class NativesImpl : public Natives {
                                                    QStringList cards) override;
     QCoro::Task<GameResultsResponse> getGameResult(const ArcMutexSolverData& solver) override;
     QCoro::Task<I32Array2> getTotalBetAmount(const ArcMutexSolverData& solver) override;
+    QCoro::Task<QString> getSpot(const ArcMutexSolverData& solver) override;
 
   private:
     // Looks up the function (`getFunction`), opens a port, lets `send` encode the arguments and call the

@@ -434,7 +434,9 @@ PresolvedFlop PresolvedFlopPage::situation(bool isSubset) const {
 }
 
 QCoro::Task<QString> PresolvedFlopPage::getFlopCacheDir() {
-    co_return co_await PresolvedFlop::getPresolvedFlopCacheDir(situation(subsetSelection_ != 2), subsetSelection_ != 2);
+    QCoro::Task<PresolvedFlop> tagging = PresolvedFlop::withCurrentGame(situation(subsetSelection_ != 2));
+    const PresolvedFlop tagged = co_await tagging;
+    co_return co_await PresolvedFlop::getPresolvedFlopCacheDir(tagged, subsetSelection_ != 2);
 }
 
 void PresolvedFlopPage::refresh() {

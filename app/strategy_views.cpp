@@ -11,6 +11,7 @@
 #include "PreflopActionNode.h"
 #include "model/DetailTableRows.h"
 #include "model/TabData.h"
+#include "model/double_text.h"
 #include "model/enum_text.h"
 #include "poker_hand.h"
 #include "postflop_detail_table.h"
@@ -193,11 +194,13 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
       streetLabel_(boldLabel(this)),
       chips_(new ActivePlayerChips(this)),
       stateLabel_(new QLabel(this)),
+      potLabel_(new QLabel(this)),
       progress_(new CircularProgress(16, this)),
       grid_(makeGrid(this, 300, 800)),
       table_(new PostflopDetailTable(this)) {
     streetLabel_->setObjectName(QStringLiteral("activePlayersLabel"));
     stateLabel_->setObjectName(QStringLiteral("solveStateLabel"));
+    potLabel_->setObjectName(QStringLiteral("potLabel"));
     progress_->setObjectName(QStringLiteral("solveProgress"));
     grid_->setObjectName(QStringLiteral("postflopGrid"));
     table_->setObjectName(QStringLiteral("detailTable"));
@@ -205,6 +208,8 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     auto* line = new QHBoxLayout;
     line->addWidget(streetLabel_);
     line->addWidget(chips_);
+    line->addSpacing(16);
+    line->addWidget(potLabel_);
     line->addSpacing(16);
     line->addWidget(stateLabel_);
     line->addWidget(progress_);
@@ -230,6 +235,14 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
 void PostflopView::refresh() {
     streetLabel_->setText(name(tab_->stage) + QStringLiteral(" Active Players: "));
     chips_->refresh(tab_, false, false);
+    const bool showPot = tab_->isSolved() && tab_->potSize() > 0;
+    potLabel_->setVisible(showPot);
+    if (showPot) {
+        const int unit = tab_->chipsPerBigBlind();
+        potLabel_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "Pot {pot} BB · {behind} BB behind"), {},
+                                    {{QStringLiteral("pot"), bigBlindsText(tab_->potSize(), unit)},
+                                     {QStringLiteral("behind"), bigBlindsText(tab_->behindSize(), unit)}}));
+    }
     if (!tab_->isDirectSolved()) {
         stateLabel_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Solving Flop")));
         stateLabel_->show();

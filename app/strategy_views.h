@@ -78,6 +78,8 @@ class PostflopView : public QWidget {
     PostflopDetailTable* table() const { return table_; }
     QLabel* streetLabel() const { return streetLabel_; }
     QLabel* stateLabel() const { return stateLabel_; }
+    // "Pot 5.5 BB · 97.5 BB behind" for the node on display; hidden before the solve.
+    QLabel* potLabel() const { return potLabel_; }
     CircularProgress* progress() const { return progress_; }
     ActivePlayerChips* chips() const { return chips_; }
 
@@ -88,6 +90,7 @@ class PostflopView : public QWidget {
     QLabel* streetLabel_;
     ActivePlayerChips* chips_;
     QLabel* stateLabel_;
+    QLabel* potLabel_;
     CircularProgress* progress_;
     PokerHandGrid* grid_;
     PostflopDetailTable* table_;

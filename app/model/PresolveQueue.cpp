@@ -1,5 +1,7 @@
 #include "model/PresolveQueue.h"
 
+#include "model/SituationGame.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,14 +34,6 @@ class PresolveError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A range that exists and holds at least one class.
-std::optional<QList<RangeCardFrequency>> nonEmpty(std::optional<QList<RangeCardFrequency>> range) {
-    if (!range || range->isEmpty()) {
-        return std::nullopt;
-    }
-    return range;
-}
-
 // Writes a range file through a temporary file in its folder. Readable by everyone like the solution
 // files, since caches are shared between users and machines.
 void writeRangeFile(const QString& path, const QList<RangeCardFrequency>& ipRange,
@@ -65,7 +59,10 @@ QCoro::Task<std::shared_ptr<BuildSnapshot>> PresolveQueue::createSnapshot(Presol
     snapshot->maxBB = situation.maxBB;
     snapshot->ipPos = situation.ipPos;
     snapshot->is3bet = situation.is3bet;
-    snapshot->cacheDir = co_await situation.getCacheDir();
+    // The folder of the game the situation's line makes now; folders of other games stay as they are.
+    QCoro::Task<PresolvedFlop> tagging = PresolvedFlop::withCurrentGame(std::move(situation));
+    const PresolvedFlop tagged = co_await tagging;
+    snapshot->cacheDir = co_await tagged.getCacheDir();
     snapshot->flops = std::move(flops);
     co_return snapshot;
 }
@@ -99,29 +96,20 @@ void PresolveQueue::_runNextIfNeed() {
 
 QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snapshot) {
     const auto self = shared_from_this();
-    const HeroPreflopStrategy strategy(false, snapshot->matchType, snapshot->maxBB, snapshot->maxPlayer,
-                                       TablePosition::BB);
-
-    const std::optional<QList<RangeCardFrequency>> bbRange =
-        nonEmpty(strategy.getRanges(PreflopStage::FaceRFI, TablePosition::BB, snapshot->ipPos));
-    if (!bbRange) {
+    // The same game as the tab's solve of the situation's line: its ranges, pot and stack.
+    QCoro::Task<SituationGameResult> reading = situationGame(snapshot->maxPlayer, snapshot->matchType,
+                                                             snapshot->maxBB, snapshot->ipPos, snapshot->is3bet == 1);
+    const SituationGameResult result = co_await reading;
+    if (!result.game) {
         snapshot->isSuccess = false;
-        snapshot->errorMessage = trFormat(kMissingBBRangeText, {name(snapshot->ipPos)});
+        snapshot->errorMessage =
+            trFormat(result.missing == SituationRangeMissing::BigBlind ? kMissingBBRangeText : kMissingIpRangeText,
+                     {name(snapshot->ipPos)});
         _notifyChange();
         co_return false;
     }
-
+    const SituationGame& game = *result.game;
     PresolvedFlop::clearCachePresovledFlops();
-
-    const std::optional<QList<RangeCardFrequency>> ipRange = nonEmpty(
-        snapshot->is3bet == 1 ? strategy.getRanges(PreflopStage::Face3Bet, snapshot->ipPos, TablePosition::BB)
-                              : strategy.getRanges(PreflopStage::RFI, snapshot->ipPos, std::nullopt));
-    if (!ipRange) {
-        snapshot->isSuccess = false;
-        snapshot->errorMessage = trFormat(kMissingIpRangeText, {name(snapshot->ipPos)});
-        _notifyChange();
-        co_return false;
-    }
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -151,13 +139,12 @@ QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snaps
             if (!QFileInfo(solutionPath).isFile()) {
                 QElapsedTimer solveTime;
                 solveTime.start();
-                QCoro::Task<FlopBuildOutcome> solve =
-                    _solveFlop(snapshot, flop, solutionPath, *bbRange, *ipRange);
+                QCoro::Task<FlopBuildOutcome> solve = _solveFlop(snapshot, flop, solutionPath, game);
                 report.outcome = co_await solve;
                 report.seconds = static_cast<double>(solveTime.elapsed()) / 1000.0;
             }
             if (!QFileInfo::exists(rangePath)) {
-                writeRangeFile(rangePath, *ipRange, *bbRange);
+                writeRangeFile(rangePath, game.ipRange, game.bbRange);
             }
         } catch (...) {
             const QString error = QString::fromStdString(exceptionText(std::current_exception()));
@@ -201,21 +188,14 @@ QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snaps
 }
 
 QCoro::Task<FlopBuildOutcome> PresolveQueue::_solveFlop(std::shared_ptr<BuildSnapshot> snapshot, QString flop,
-                                                        QString solutionPath,
-                                                        QList<RangeCardFrequency> bbRange,
-                                                        QList<RangeCardFrequency> ipRange) {
+                                                        QString solutionPath, SituationGame game) {
     const QList<CardItem> cards = CardItem::parseCardItems(flop);
     if (cards.size() != 3) {
         throw PresolveError(("invalid flop:" + flop).toStdString());
     }
     auto builder = std::make_shared<SolverBuilder>(*natives_);
-    builder->setRange(TablePosition::BB, std::move(bbRange));
-    builder->setRange(snapshot->ipPos, std::move(ipRange));
+    applySituationGame(*builder, game, snapshot->ipPos, snapshot->maxBB, snapshot->matchType);
     builder->flopCards = cards;
-    builder->effectStack = snapshot->maxBB;
-    if (snapshot->matchType == MatchType::MTT) {
-        builder->setRake(0.0, 0.0);
-    }
     builder->destPath = solutionPath;
     const std::shared_ptr<Solver> solver = co_await builder->build();
 

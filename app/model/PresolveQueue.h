@@ -18,6 +18,7 @@
 
 #include "bridge_definitions.h"
 #include "model/BuildSnapshot.h"
+#include "model/SituationGame.h"
 #include "model/PresolvedFlop.h"
 
 class Solver;
@@ -74,8 +75,7 @@ class PresolveQueue : public std::enable_shared_from_this<PresolveQueue> {
   private:
     // Builds and solves one flop into its solution file.
     QCoro::Task<FlopBuildOutcome> _solveFlop(std::shared_ptr<BuildSnapshot> snapshot, QString flop,
-                                             QString solutionPath, QList<RangeCardFrequency> bbRange,
-                                             QList<RangeCardFrequency> ipRange);
+                                             QString solutionPath, SituationGame game);
 
     Natives* natives_;
     // The build whose solver currentSolver is.

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 #include <cstdlib>
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "model/SituationGame.h"
 #include "model/enum_text.h"
 #include "utils/log.h"
 
@@ -140,7 +142,14 @@ PresolvedFlop::PresolvedFlop(bool isSubset, int maxPlayer, MatchType matchType, 
 
 bool PresolvedFlop::operator==(const PresolvedFlop& other) const {
     return isSubset == other.isSubset && maxPlayer == other.maxPlayer && matchType == other.matchType &&
-           maxBB == other.maxBB && ipPos == other.ipPos && is3bet == other.is3bet;
+           maxBB == other.maxBB && ipPos == other.ipPos && is3bet == other.is3bet && gameTag == other.gameTag;
+}
+
+QCoro::Task<PresolvedFlop> PresolvedFlop::withCurrentGame(PresolvedFlop situation) {
+    QCoro::Task<std::optional<QString>> tagging = situationTag(situation.maxPlayer, situation.matchType,
+                                                              situation.maxBB, situation.ipPos, situation.is3bet == 1);
+    situation.gameTag = (co_await tagging).value_or(QString());
+    co_return situation;
 }
 
 bool PresolvedFlop::isInSituationFolder(const QString& cacheRoot, const QString& filePath) {
@@ -154,6 +163,9 @@ QString PresolvedFlop::dirName() const {
                    QStringLiteral("bb_") + name(matchType) + QStringLiteral("_ip_") + name(ipPos);
     if (is3bet == 1) {
         text += QStringLiteral("_3bet");
+    }
+    if (!gameTag.isEmpty()) {
+        text += u'_' + gameTag;
     }
     return text.toLower();
 }
@@ -257,7 +269,12 @@ QCoro::Task<QString> PresolvedFlop::getCacheDir() const {
 
 std::optional<PresolvedFlop> PresolvedFlop::fromDirName(const QString& name, bool isSubset) {
     logInfo("parse dir name:" + name);
-    const QStringList parts = name.trimmed().split(u'_');
+    QStringList parts = name.trimmed().split(u'_');
+    static const QRegularExpression kGameTag(QStringLiteral("^g[0-9a-f]{8}$"));
+    QString gameTag;
+    if (parts.size() > 5 && kGameTag.match(parts.last()).hasMatch()) {
+        gameTag = parts.takeLast();
+    }
     if (parts.size() != 5 && parts.size() != 6) {
         logError("invalid dir name:" + name);
         return std::nullopt;
@@ -285,7 +302,9 @@ std::optional<PresolvedFlop> PresolvedFlop::fromDirName(const QString& name, boo
             }
             is3bet = 1;
         }
-        return PresolvedFlop(isSubset, maxPlayer, matchType, maxBB, ipPos, is3bet);
+        PresolvedFlop situation(isSubset, maxPlayer, matchType, maxBB, ipPos, is3bet);
+        situation.gameTag = gameTag;
+        return situation;
     } catch (const DirNameError& error) {
         logError("parse presolveflop:" + name, error.what());
         return std::nullopt;
@@ -351,6 +370,19 @@ QCoro::Task<std::shared_ptr<PresolvedFlop>> PresolvedFlop::findSimilarFlop(int m
     }
     const TablePosition wantedIp = whoVsWho == HeadUpMatch::BBvsUtg ? TablePosition::UTG : TablePosition::BU;
     candidates.removeIf([&](const auto& situation) { return situation->ipPos != wantedIp; });
+    // Only folders solved in the game their situation's line makes now: another pot, stack, range or size is
+    // another game, whatever the folder's name says.
+    QList<std::shared_ptr<PresolvedFlop>> sameGame;
+    for (const std::shared_ptr<PresolvedFlop>& situation : candidates) {
+        QCoro::Task<PresolvedFlop> current = withCurrentGame(*situation);
+        const PresolvedFlop now = co_await current;
+        if (!situation->gameTag.isEmpty() && situation->gameTag == now.gameTag) {
+            sameGame.append(situation);
+        } else {
+            logInfo("presolved flops of another game:" + situation->dirName() + ", now " + now.gameTag);
+        }
+    }
+    candidates = sameGame;
     if (candidates.isEmpty()) {
         co_return std::shared_ptr<PresolvedFlop>();
     }

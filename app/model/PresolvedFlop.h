@@ -80,6 +80,13 @@ class PresolvedFlop : public std::enable_shared_from_this<PresolvedFlop> {
     TablePosition ipPos;
     TablePosition oopPos = TablePosition::BB;
     int is3bet;
+    // The game the folder's flops were solved in ("g" and eight hex digits, see situationTag); empty for a
+    // folder of an older build, whose game is unknown and which the similar-flop search never offers.
+    QString gameTag;
+
+    // The situation with the tag of the game its line makes now (empty when the range library lacks one
+    // of its ranges).
+    static QCoro::Task<PresolvedFlop> withCurrentGame(PresolvedFlop situation);
 
     // The cached flops, filled on first use (_initAllCards), in the folder's listing order.
     QList<PresolvedBoard> boards;
@@ -87,10 +94,11 @@ class PresolvedFlop : public std::enable_shared_from_this<PresolvedFlop> {
     std::unordered_map<FlopRank, QList<PresolvedBoard>> boardsByRank;
     std::unordered_map<FlopFamilies, QList<PresolvedBoard>> boardsByFamily;
 
-    // Equal when the situation is: isSubset, maxPlayer, matchType, maxBB, ipPos and is3bet.
+    // Equal when the situation is: isSubset, maxPlayer, matchType, maxBB, ipPos, is3bet and gameTag.
     bool operator==(const PresolvedFlop& other) const;
 
-    // The situation folder's name: "max6_100bb_cash_ip_bu", "max9_40bb_mtt_ip_utg_3bet".
+    // The situation folder's name: "max6_100bb_cash_ip_bu", "max9_40bb_mtt_ip_utg_3bet", with "_" and the
+    // game tag when there is one ("max6_100bb_cash_ip_bu_g0123abcd").
     QString dirName() const;
 
     // Whether filePath lies in a situation folder below cacheRoot (cacheRoot/subsets/<situation>/ or
@@ -129,8 +137,9 @@ class PresolvedFlop : public std::enable_shared_from_this<PresolvedFlop> {
     // The situations of the non-empty folders directly below the tree's root, in name order.
     static QCoro::Task<QList<std::shared_ptr<PresolvedFlop>>> enumAllAvailablePresolvedFlops(bool isSubset);
     // The cached situation that fits best: full-flop situations whenever there is one, else subset ones;
-    // the pot type and the pairing must match, then match type, stack depth and seat count are preferred
-    // in that order. Null when nothing fits.
+    // the pot type and the pairing must match, and the folder's game must be the one its situation's line
+    // makes now (ranges, pot, stack, sizes: see withCurrentGame); then match type, stack depth and seat count
+    // are preferred in that order. Null when nothing fits.
     static QCoro::Task<std::shared_ptr<PresolvedFlop>> findSimilarFlop(int maxPlayer, MatchType matchType,
                                                                        int maxBB, bool is3bet,
                                                                        HeadUpMatch whoVsWho);

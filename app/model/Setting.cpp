@@ -168,6 +168,11 @@ QCoro::Task<bool> Setting::isRemoveFullRaiseCardOnCallingPosition() {
     co_return readBool(store, kRemoveFullRaiseCardOnCallingPositionKey).value_or(true);
 }
 
+QCoro::Task<bool> Setting::isPotFromActionLine() {
+    const QSettings store;
+    co_return readBool(store, kPotFromActionLineKey).value_or(true);
+}
+
 QCoro::Task<bool> Setting::isLightTheme() {
     const QSettings store;
     lightTheme_ = readBool(store, kLightThemeKey).value_or(false);
@@ -216,6 +221,11 @@ QCoro::Task<> Setting::setMaxCacheCountOfSolvedFlop(int value) {
 
 QCoro::Task<> Setting::setRemoveFullRaiseCardOnCallingPosition(bool value) {
     writeValue(kRemoveFullRaiseCardOnCallingPositionKey, value);
+    co_return;
+}
+
+QCoro::Task<> Setting::setPotFromActionLine(bool value) {
+    writeValue(kPotFromActionLineKey, value);
     co_return;
 }
 

@@ -51,6 +51,7 @@ class Setting {
     static constexpr char kRemoveFullRaiseCardOnCallingPositionKey[] =
         "setting_RemoveFullRaiseCardOnCallingPosition";
     static constexpr char kLightThemeKey[] = "setting_light_theme";
+    static constexpr char kPotFromActionLineKey[] = "setting_PotFromActionLine";
 
     // The program's one settings object, created on first use. Tests may create objects of their own.
     static Setting& instance();
@@ -67,6 +68,9 @@ class Setting {
     QCoro::Task<int> getMaxSolveThreadNumber();
     QCoro::Task<int> getMaxCacheCountOfSolvedFlop();
     QCoro::Task<bool> isRemoveFullRaiseCardOnCallingPosition();
+    // Whether a solve takes its pot and stack from the preflop line (the default) rather than the start pot
+    // and the table depth.
+    QCoro::Task<bool> isPotFromActionLine();
     // Also copies the stored flag into the in-memory one.
     QCoro::Task<bool> isLightTheme();
     QCoro::Task<std::optional<double>> getBetSize(QString key);
@@ -79,6 +83,7 @@ class Setting {
     QCoro::Task<> setMaxSolveThreadNumber(int value);
     QCoro::Task<> setMaxCacheCountOfSolvedFlop(int value);
     QCoro::Task<> setRemoveFullRaiseCardOnCallingPosition(bool value);
+    QCoro::Task<> setPotFromActionLine(bool value);
     // Also sets the in-memory flag.
     QCoro::Task<> enableLight(bool value);
     QCoro::Task<> setBetSize(QString key, double value);

@@ -48,6 +48,7 @@ QCoro::Task<double> SolverProxy::buildAndRun() {
 void SolverProxy::_clearPostSolverStage() {
     currentActions.reset();
     potSize = 0;
+    behind = 0;
     stopSolverProgressTimer();
 }
 
@@ -59,7 +60,9 @@ QCoro::Task<void> SolverProxy::initFlopSolverData() {
     }
     const std::shared_ptr<Solver> current = solver;
     currentActions = co_await current->getCurrentActions();
-    potSize = co_await current->getPotSize();
+    const PotAndBehind chips = co_await current->getPotAndBehind();
+    potSize = chips.pot;
+    behind = chips.behind;
     co_await current->getCurrentPlayer();
     co_await _refreshCurrentInfo();
 }
@@ -73,7 +76,9 @@ QCoro::Task<void> SolverProxy::_refreshSolverData() {
     }
     _clearPostSolverStage();
     currentActions = actions;
-    potSize = co_await current->getPotSize();
+    const PotAndBehind chips = co_await current->getPotAndBehind();
+    potSize = chips.pot;
+    behind = chips.behind;
 }
 
 QCoro::Task<void> SolverProxy::_refreshCurrentInfo() {
@@ -87,7 +92,9 @@ QCoro::Task<void> SolverProxy::_refreshCurrentInfo() {
     info.currentPosDetails = co_await current->getCurrentActionFrequencyOfPos(*pos);
     info.allPosDetails = co_await current->getCurrentActionFreqOfAllPos();
     info.actions = co_await current->getCurrentActions();
-    info.potSize = co_await current->getPotSize();
+    const PotAndBehind chips = co_await current->getPotAndBehind();
+    info.potSize = chips.pot;
+    info.behind = chips.behind;
     infos.insertOrAssign(*pos, std::move(info));
 }
 

@@ -28,7 +28,8 @@ class CurrentSolverInfo {
     RangeDetails currentPosDetails;  // the acting seat's grid cells
     SeatRangeDetails allPosDetails;  // both seats' grid cells, OOP first
     QStringList actions;
-    int potSize = 0;
+    int potSize = 0;  // chips
+    int behind = 0;   // chips
 };
 
 class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
@@ -47,7 +48,9 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     std::shared_ptr<Solver> solver;
     std::shared_ptr<SolverBuilder> builder;
     std::optional<QStringList> currentActions;
+    // The pot at the current node and the smaller stack behind, in the solver's chips.
     int potSize = 0;
+    int behind = 0;
     std::function<void()> changeCallback;
     bool isRunning = false;
     InsertionOrderedMap<TablePosition, CurrentSolverInfo> infos;

@@ -163,7 +163,30 @@ void TabData::setPreflopActiveNodes(std::optional<PreflopNodeList> nodes) {
         return;
     }
     preflopActiveNodes_ = std::move(nodes);
+    _setSimilarFlopSituationFromLine();
     onPostUIChange();
+}
+
+void TabData::_setSimilarFlopSituationFromLine() {
+    if (!preflopActiveNodes_ || preflopActiveNodes_->size() != 2) {
+        return;
+    }
+    std::optional<TablePosition> other;
+    for (const std::shared_ptr<PrelopActionNode>& node : *preflopActiveNodes_) {
+        if (node->pos != TablePosition::BB) {
+            other = node->pos;
+        }
+    }
+    const QList<PreflopStep> line = preflopLineSteps();
+    const auto raiseCount = std::count_if(line.begin(), line.end(), [](const PreflopStep& step) {
+        return step.action == PreflopActionType::Raise || step.action == PreflopActionType::Allin;
+    });
+    // The cached situations are single-raised and 3-bet pots of the big blind against the first seat or
+    // the button: the nearest one to the line on the screen.
+    singleRaisePot = raiseCount <= 1;
+    if (other) {
+        bbVsUtg = postflopActingOrder(*other) < postflopActingOrder(TablePosition::CO);
+    }
 }
 
 double TabData::getRaiseSize(TablePosition pos, PreflopStage stage,

@@ -27,6 +27,7 @@
 #include "NotifierScope.h"
 #include "StateNotifys.h"
 #include "model/HeroPreflopStrategy.h"
+#include "model/PreflopPot.h"
 #include "model/RangeCardFrequency.h"
 #include "model/RangeFiles.h"
 #include "model/ScreenContext.h"
@@ -66,8 +67,9 @@ class TabData : public std::enable_shared_from_this<TabData> {
   public:
     // ---- construction ---------------------------------------------------------------------------------
 
-    // A new tab with the initial values: Cash, 6 seats, 100 BB, hero BB, street Preflop, and a strategy
-    // object for (Cash, 100, 6, UTG, no tag) until the first setup change. Its change notifications go to
+    // A new tab with the initial values: Cash, 6 seats, 100 BB, hero UTG (the first seat to act, so that
+    // the tab opens on an opening range), street Preflop, and the hero's strategy object (Cash, 100, 6, UTG,
+    // no tag). Its change notifications go to
     // the member of `notifyContext` keyed by the tab's id.
     static std::shared_ptr<TabData> fromNum(
         NotifierFamily<PostFlopNotify>& notifyContext = postflopNotifier());
@@ -108,7 +110,8 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // decision changes.
     TableStage stage = TableStage::Preflop;
     // Which cached situation the similar-flop query looks for: single-raised pot (true) or 3-bet pot,
-    // and the pairing BB against UTG (true) or against the button.
+    // and the pairing BB against UTG (true) or against the button. Set from the line when it reaches the
+    // flop; the user may change them.
     bool singleRaisePot = true;
     bool bbVsUtg = true;
     // The nodes that finished the flop / the turn, set by the controller.
@@ -157,7 +160,18 @@ class TabData : public std::enable_shared_from_this<TabData> {
         return activeNodeAllPosDetails_;
     }
     const std::optional<QStringList>& currentActions() const { return currentActions_; }
+    // The pot of the node on display and the smaller stack behind, in the active solver's chips.
     int potSize() const { return potSize_; }
+    int behindSize() const { return behind_; }
+    // Chips in one big blind in the active solver (1 without one).
+    int chipsPerBigBlind() const;
+
+    // The chips of the preflop line that reached the flop (none until two seats are in): each seat's total,
+    // the pot, and the stack the two players carry to the flop, in big blinds.
+    std::optional<PreflopChips> preflopLineChips() const;
+    // The decisions of that line up to the last one that put chips in (none before two seats are in).
+    QList<PreflopStep> preflopLineSteps() const;
+    double preflopLineBehind() const;
 
     // "Cash 6Max 100BB No.1".
     QString getName() const;
@@ -222,7 +236,8 @@ class TabData : public std::enable_shared_from_this<TabData> {
     void setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> node,
                                      std::optional<RangeDetails> details,
                                      std::optional<SeatRangeDetails> allPosDetails,
-                                     std::optional<QStringList> actions, std::optional<int> pot);
+                                     std::optional<QStringList> actions, std::optional<int> pot,
+                                     std::optional<int> behind = std::nullopt);
     // The active runner's solver, or none.
     std::shared_ptr<Solver> getSolver() const;
     bool isSolved() const;
@@ -271,12 +286,14 @@ class TabData : public std::enable_shared_from_this<TabData> {
     QCoro::Task<bool> _dealCard(CardItem card, TableStage street, const char* logPrefix);
     void _disposeDirectSolver();
     void _disposePresolvedSolver();
+    // Points the similar-flop query at the cached situation nearest to the line that reached the flop.
+    void _setSimilarFlopSituationFromLine();
     void _takeActionsFrom(const SolverProxy& runner);
     std::function<void()> _changeCallback();
 
     NotifierFamily<PostFlopNotify>& notifyContext_;
 
-    TablePosition heroPos_ = TablePosition::BB;
+    TablePosition heroPos_ = TablePosition::UTG;
     int maxPlayerCount_ = 6;
     int maxBB_ = 100;
     MatchType matchType_ = MatchType::Cash;
@@ -306,4 +323,5 @@ class TabData : public std::enable_shared_from_this<TabData> {
     std::optional<SeatRangeDetails> activeNodeAllPosDetails_;
     std::optional<QStringList> currentActions_;
     int potSize_ = 0;
+    int behind_ = 0;
 };

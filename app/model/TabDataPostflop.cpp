@@ -1,10 +1,12 @@
 // TabData: the board, the exact flop's solve, dealing, playing and the postflop node on display.
+#include <QFileInfo>
 #include <algorithm>
 
 #include "PostflopActionNode.h"
 #include "PreflopActionNode.h"
 #include "bridge_generated.h"
 #include "model/Setting.h"
+#include "model/SolvedSpotCache.h"
 #include "model/TabData.h"
 #include "model/enum_text.h"
 #include "model/preflop_ranges.h"
@@ -89,6 +91,21 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     }
     builder->flopCards = flop;
     builder->effectStack = maxBB_;
+    if (const std::optional<PreflopChips> chips = preflopLineChips()) {
+        builder->linePot = chips->pot;
+        builder->lineBehind = preflopLineBehind();
+    }
+
+    // A spot solved before is loaded from the solved-flop cache; a new one is written there once solved.
+    QCoro::Task<SolverSetup> planning = builder->setup();
+    const SolverSetup planned = co_await planning;
+    if (generation != directSolveGeneration_) {
+        logInfo("the solve was dropped before it started:" + Solver::toCardStr(flop));
+        co_return true;
+    }
+    const QString cachedPath = SolvedSpotCache::pathFor(planned);
+    const bool cached = QFileInfo::exists(cachedPath);
+    builder->destPath = cachedPath;
 
     _disposeDirectSolver();
     const std::shared_ptr<SolverProxy> runner = SolverProxy::create(_changeCallback(), builder, flopCards_);
@@ -113,6 +130,13 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     }
     if (runner->isDisposed) {
         co_return true;
+    }
+    if (cached) {
+        logInfo("loaded the solved flop from the cache:" + cachedPath);
+        SolvedSpotCache::markUsed(cachedPath);
+    } else {
+        // Not waited for: the trim only removes older files of the cache.
+        Setting::instance().checkAndDeleteIfCacheOOM();
     }
     QCoro::Task<void> readRoot = runner->initFlopSolverData();
     co_await readRoot;
@@ -212,7 +236,8 @@ QCoro::Task<bool> TabData::playAction(int actionIndex) {
 void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> node,
                                           std::optional<RangeDetails> details,
                                           std::optional<SeatRangeDetails> allPosDetails,
-                                          std::optional<QStringList> actions, std::optional<int> pot) {
+                                          std::optional<QStringList> actions, std::optional<int> pot,
+                                          std::optional<int> behind) {
     if (actions && actions->size() == 1 && isChanceOrTerminal(*actions)) {
         logInfo("is chance or ternimal node");
         return;
@@ -222,6 +247,7 @@ void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> no
     activeNodeAllPosDetails_ = std::move(allPosDetails);
     currentActions_ = std::move(actions);
     potSize_ = pot.value_or(0);
+    behind_ = behind.value_or(0);
     detailRows.clear();
     detailSortStates.clear();
     onPostUIChange();
@@ -232,6 +258,7 @@ void TabData::_clearPostSolverStage() {
     detailSortStates.clear();
     currentActions_.reset();
     potSize_ = 0;
+    behind_ = 0;
 }
 
 std::shared_ptr<SolverProxy> TabData::activeSolverProxy() const {
@@ -282,6 +309,42 @@ TablePosition TabData::getCurrentHeroPos() const {
 void TabData::_takeActionsFrom(const SolverProxy& runner) {
     currentActions_ = runner.currentActions;
     potSize_ = runner.potSize;
+    behind_ = runner.behind;
+}
+
+int TabData::chipsPerBigBlind() const {
+    const std::shared_ptr<Solver> solver = getSolver();
+    return solver ? solver->bigBlind() : 1;
+}
+
+std::optional<PreflopChips> TabData::preflopLineChips() const {
+    if (!preflopActiveNodes_ || preflopActiveNodes_->size() != 2) {
+        return std::nullopt;
+    }
+    return chipsOfLine(preflopLineSteps(), maxBB_);
+}
+
+QList<PreflopStep> TabData::preflopLineSteps() const {
+    // The later of the two seats' last decisions ends the line as far as chips go: only folds can follow it.
+    QList<PreflopStep> steps;
+    if (!preflopActiveNodes_) {
+        return steps;
+    }
+    for (const std::shared_ptr<PrelopActionNode>& node : *preflopActiveNodes_) {
+        QList<PreflopStep> upToNode = node->stepsUpToHere();
+        if (upToNode.size() > steps.size()) {
+            steps = std::move(upToNode);
+        }
+    }
+    return steps;
+}
+
+double TabData::preflopLineBehind() const {
+    const std::optional<PreflopChips> chips = preflopLineChips();
+    if (!chips) {
+        return maxBB_;
+    }
+    return chips->behind(maxBB_, preflopActiveNodes_->at(0)->pos, preflopActiveNodes_->at(1)->pos);
 }
 
 void TabData::_disposeDirectSolver() {

@@ -1,5 +1,9 @@
 #include "model/double_text.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -14,4 +18,9 @@ QString doubleToShortestText(double value) {
         result += QStringLiteral(".0");
     }
     return result;
+}
+
+QString bigBlindsText(int chips, int chipsPerBigBlind) {
+    const double bigBlinds = static_cast<double>(chips) / std::max(1, chipsPerBigBlind);
+    return QString::number(std::round(bigBlinds * 10) / 10, 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
 }

@@ -1,5 +1,10 @@
 #include "solver/Solver.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/enum_text.h"
@@ -18,14 +23,35 @@ QString listText(const QStringList& texts) {
 
 }  // namespace
 
+SpotFigures SpotFigures::fromJson(const QString& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        throw SolverError("invalid spot from the solver: " + json.left(80).toStdString());
+    }
+    const QJsonObject spot = document.object();
+    const auto whole = [&spot, &json](const char* key, int fallback) {
+        const QJsonValue value = spot.value(QLatin1String(key));
+        if (value.isUndefined()) {
+            return fallback;
+        }
+        if (!value.isDouble() || value.toDouble() != std::floor(value.toDouble()) || value.toDouble() < 1) {
+            throw SolverError(std::string("invalid spot from the solver: \"") + key + "\" in " +
+                              json.left(80).toStdString());
+        }
+        return value.toInt();
+    };
+    return SpotFigures{whole("pot", 0), whole("stack", 0), whole("big_blind", 1)};
+}
+
 Solver::Solver(ArcMutexSolverData solverData, TablePosition ipPos, TablePosition oopPos, Natives& natives,
-               ArcResultProgress progress, int startingPot)
+               ArcResultProgress progress, SpotFigures spot)
     : solverData_(std::move(solverData)),
       ipPos_(ipPos),
       oopPos_(oopPos),
       natives_(&natives),
       progress_(std::move(progress)),
-      startingPot_(startingPot) {}
+      spot_(spot) {}
 
 void Solver::_checkNotDisposed() const {
     if (disposed_) {
@@ -80,7 +106,15 @@ QCoro::Task<int> Solver::getPotSize() {
     _checkNotDisposed();
     const auto self = weak_from_this().lock();
     const I32Array2 amounts = co_await natives_->getTotalBetAmount(solverData_);
-    co_return startingPot_ + amounts[0] + amounts[1];
+    co_return spot_.startingPot + amounts[0] + amounts[1];
+}
+
+QCoro::Task<PotAndBehind> Solver::getPotAndBehind() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    const I32Array2 amounts = co_await natives_->getTotalBetAmount(solverData_);
+    co_return PotAndBehind{spot_.startingPot + amounts[0] + amounts[1],
+                           spot_.effectiveStack - std::max(amounts[0], amounts[1])};
 }
 
 QCoro::Task<GameResultsResponse> Solver::getGameResult() {
@@ -163,7 +197,8 @@ QCoro::Task<CardValues> Solver::getCardEvAndEQAndEQRAndWeightAndNormalize(TableP
     const GameResultsResponse result = co_await natives_->getGameResult(solverData_);
     const QStringList actions = co_await natives_->getCurrentActions(solverData_);
     logInfo("current actions:" + listText(actions));
-    co_return _toCardValues(isIp ? ipHands_ : oopHands_, result, isIp, actions, currentPlayer == pos);
+    co_return _toCardValues(isIp ? ipHands_ : oopHands_, result, isIp, actions, currentPlayer == pos,
+                            spot_.bigBlind);
 }
 
 QCoro::Task<RangePairValues> Solver::getRangePairEvAndEqAndEqrAndStrategy(TablePosition pos) {
@@ -214,13 +249,14 @@ QCoro::Task<void> Solver::dispose() {
 }
 
 CardValues Solver::_toCardValues(const QList<CardPair>& hands, const GameResultsResponse& result, bool isIp,
-                                 const QStringList& actions, bool isPlayerToAct) {
+                                 const QStringList& actions, bool isPlayerToAct, int chipsPerBigBlind) {
     const auto& ev = isIp ? result.ipEv : result.oopEv;
     const auto& equity = isIp ? result.ipEquity : result.oopEquity;
     const auto& eqr = isIp ? result.ipEqr : result.oopEqr;
     const auto& weights = isIp ? result.ipWeights : result.oopWeights;
     const auto& normalizer = isIp ? result.ipNormalizer : result.oopNormalizer;
-    const double eqrBase = result.eqrBase[isIp ? 1 : 0];
+    // The pot the equity realisation is measured against, in big blinds like the EVs.
+    const double eqrBase = static_cast<double>(result.eqrBase[isIp ? 1 : 0]) / chipsPerBigBlind;
     const auto handCount = static_cast<std::size_t>(hands.size());
     for (const auto* list : {&ev, &equity, &eqr, &weights, &normalizer}) {
         if (list->size() != handCount) {
@@ -238,7 +274,7 @@ CardValues Solver::_toCardValues(const QList<CardPair>& hands, const GameResults
     CardValues values;
     for (std::size_t i = 0; i < handCount; ++i) {
         CardSolverValue value;
-        value.ev = ev[i];
+        value.ev = ev[i] / chipsPerBigBlind;
         value.eq = equity[i];
         value.eqr = eqr[i];
         value.weight = weights[i];
@@ -255,7 +291,16 @@ CardValues Solver::_toCardValues(const QList<CardPair>& hands, const GameResults
 RangePairValues Solver::_toRangePairValues(const CardValues& cardValues, const QStringList& actions,
                                            int actionCount, bool isPlayerToAct) {
     RangePairValues classes;
+    double largestReach = 0;
     for (const auto& [hand, value] : cardValues) {
+        largestReach = std::max(largestReach, value.weight);
+    }
+    const double liveReach = largestReach * kLiveReachShare;
+    for (const auto& [hand, value] : cardValues) {
+        // A hand that cannot reach the node (folded earlier, never in the range) has no strategy here.
+        if (value.weight <= liveReach) {
+            continue;
+        }
         const CardItem& a = hand.first;
         const CardItem& b = hand.second;
         const bool suited = a.value() == b.value() || a.suit() == b.suit();

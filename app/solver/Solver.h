@@ -27,14 +27,36 @@ using RangePairValues = InsertionOrderedMap<RangeCardPair, RangeCardSolverValue>
 using RangeDetails = InsertionOrderedMap<RangeCardPair, RangeActionDetail>;
 using SeatRangeDetails = InsertionOrderedMap<TablePosition, RangeDetails>;
 
+// The pot and stack of a built solver's spot, in chips, and the chips that make one big blind, as the
+// library reports them (a loaded solution file brings its own).
+struct SpotFigures {
+    int startingPot = 0;
+    int effectiveStack = 0;
+    int bigBlind = 1;
+
+    // From the library's spot JSON ("pot", "stack", "big_blind", which is 1 when absent). Throws
+    // SolverError("invalid spot from the solver: ...") when the text is not such an object.
+    static SpotFigures fromJson(const QString& json);
+};
+
+// The pot at a node and the smaller stack behind, in chips.
+struct PotAndBehind {
+    int pot = 0;
+    int behind = 0;
+};
+
 class Solver : public std::enable_shared_from_this<Solver> {
   public:
     Solver(ArcMutexSolverData solverData, TablePosition ipPos, TablePosition oopPos, Natives& natives,
-           ArcResultProgress progress, int startingPot);
+           ArcResultProgress progress, SpotFigures spot);
 
     TablePosition ipPos() const { return ipPos_; }
     TablePosition oopPos() const { return oopPos_; }
-    int startingPot() const { return startingPot_; }
+    // In chips.
+    int startingPot() const { return spot_.startingPot; }
+    int effectiveStack() const { return spot_.effectiveStack; }
+    // Chips in one big blind: EVs are given in big blinds, pots and bet amounts in chips.
+    int bigBlind() const { return spot_.bigBlind; }
     bool disposed() const { return disposed_; }
     bool solved() const { return solved_; }
     const ArcMutexSolverData& solverData() const { return solverData_; }
@@ -51,8 +73,10 @@ class Solver : public std::enable_shared_from_this<Solver> {
     QCoro::Task<QStringList> getCurrentActions();
     // The seat to act; none at chance and terminal nodes.
     QCoro::Task<std::optional<TablePosition>> getCurrentPlayer();
-    // The starting pot plus what both players have put in since the flop.
+    // The starting pot plus what both players have put in since the flop, in chips.
     QCoro::Task<int> getPotSize();
+    // That pot, and the effective stack less the larger of the two players' bets since the flop.
+    QCoro::Task<PotAndBehind> getPotAndBehind();
     QCoro::Task<GameResultsResponse> getGameResult();
     QCoro::Task<QList<int>> getCardIndex(QStringList cards);
     QCoro::Task<bool> playAction(int actionIndex);
@@ -61,7 +85,8 @@ class Solver : public std::enable_shared_from_this<Solver> {
     // Replays a path from the root: action indices at decision nodes, card indices at chance nodes.
     QCoro::Task<void> applyHistory(QList<int> history);
 
-    // The seat's values per single hand, in the library's hand order; the strategy only for the seat to act.
+    // The seat's values per single hand, in the library's hand order, EVs in big blinds; the strategy only
+    // for the seat to act.
     QCoro::Task<CardValues> getCardEvAndEQAndEQRAndWeightAndNormalize(TablePosition pos);
     // The seat's sums per hand class; classes of weight 0 are left out.
     QCoro::Task<RangePairValues> getRangePairEvAndEqAndEqrAndStrategy(TablePosition pos);
@@ -88,12 +113,19 @@ class Solver : public std::enable_shared_from_this<Solver> {
     static CardBaseFrequency action2freq(const ActionStrategy& strategy);
 
     // The per-hand values of one player from a game result: `hands` in the library's order; the strategy
-    // is filled only when `isPlayerToAct`, from `actions`. Throws NativesError when the result's lists do
-    // not match the hands.
+    // is filled only when `isPlayerToAct`, from `actions`; EVs divided by `chipsPerBigBlind`. Throws
+    // NativesError when the result's lists do not match the hands.
     static CardValues _toCardValues(const QList<CardPair>& hands, const GameResultsResponse& result,
-                                    bool isIp, const QStringList& actions, bool isPlayerToAct);
-    // Sums per-hand values into their hand classes (normalizer-weighted ev, eq and strategy) and leaves
-    // out classes whose summed weight is 0. Throws SolverError when a hand lacks a current action.
+                                    bool isIp, const QStringList& actions, bool isPlayerToAct,
+                                    int chipsPerBigBlind = 1);
+    // A hand whose reach at a node is at most this share of the player's largest reach there counts as
+    // not reaching the node: the average strategy keeps small traces of actions a hand has all but given
+    // up, so a hand that folds to a bet still reaches the next street with a tiny weight.
+    static constexpr double kLiveReachShare = 1e-3;
+
+    // Sums per-hand values into their hand classes (normalizer-weighted ev, eq and strategy), leaving out
+    // the hands that do not reach the node (kLiveReachShare) and so the classes with none. Throws
+    // SolverError when a hand lacks a current action.
     static RangePairValues _toRangePairValues(const CardValues& cardValues, const QStringList& actions,
                                               int actionCount, bool isPlayerToAct);
 
@@ -109,7 +141,7 @@ class Solver : public std::enable_shared_from_this<Solver> {
     ArcResultProgress progress_;
     QList<CardPair> oopHands_;
     QList<CardPair> ipHands_;
-    int startingPot_;
+    SpotFigures spot_;
     bool disposed_ = false;
     bool solved_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 
 #include "model/Setting.h"
 #include "model/double_text.h"
@@ -48,6 +49,10 @@ const BetRaiseSizes& sizesOf(const InsertionOrderedMap<TablePosition, BetRaiseSi
     return stored != nullptr ? *stored : streetDefault;
 }
 
+int toChips(double bigBlinds) {
+    return static_cast<int>(std::lround(bigBlinds * SolverBuilder::kChipsPerBigBlind));
+}
+
 }  // namespace
 
 SolverBuilder::SolverBuilder(Natives& natives)
@@ -88,7 +93,16 @@ SolverBuilder& SolverBuilder::setPosRiverBetRaiseSize(TablePosition pos, QList<d
 QCoro::Task<void> SolverBuilder::_initFromSetting(TablePosition ipPos, TablePosition oopPos) {
     Setting& setting = Setting::instance();
     maxThreadCount = co_await setting.getMaxSolveThreadNumber();
-    startingPot = co_await setting.getStartPotSize();
+    bool fromLine = false;
+    if (linePot && lineBehind) {
+        fromLine = co_await setting.isPotFromActionLine();
+    }
+    if (fromLine) {
+        startingPot = *linePot;
+        effectStack = *lineBehind;
+    } else {
+        startingPot = co_await setting.getStartPotSize();
+    }
     if (!rakeRate.setByCaller()) {
         rakeRate.setDefault(co_await setting.getRakeRate());
     }
@@ -141,11 +155,12 @@ QCoro::Task<SolverSetup> SolverBuilder::setup() {
     out.flop = streetSizes(flopBetRaiseSizes, defaultFlopBetRaiseSize);
     out.turn = streetSizes(turnBetRaiseSizes, defaultTurnBetRaiseSize);
     out.river = streetSizes(riverBetRaiseSizes, defaultRiverBetRaiseSize);
-    out.startingPot = startingPot;
-    out.effectStack = effectStack;
+    out.startingPot = toChips(startingPot);
+    out.effectStack = toChips(effectStack);
+    out.bigBlind = kChipsPerBigBlind;
     out.threads = maxThreadCount;
     out.rakeRate = rakeRate;
-    out.rakeCap = rakeCap;
+    out.rakeCap = rakeCap * kChipsPerBigBlind;
     out.targetExploitability = targetExploitability;
     out.maxIterations = 1000;
     out.destPath = destPath;
@@ -186,7 +201,10 @@ QCoro::Task<std::shared_ptr<Solver>> SolverBuilder::build() {
         api.setDestPath(solverData, *setup.destPath);
     }
     co_await api.setMaxNumIterations(solverData, setup.maxIterations);
+    co_await api.setBigBlind(solverData, setup.bigBlind);
     ArcResultProgress progress = co_await api.buildSolver(solverData);
+    // A solution file that was loaded brings its own spot: the pot, stack and chip unit come from the library.
+    const SpotFigures spot = SpotFigures::fromJson(co_await api.getSpot(solverData));
     co_return std::make_shared<Solver>(std::move(solverData), setup.ipPos, setup.oopPos, api,
-                                       std::move(progress), setup.startingPot);
+                                       std::move(progress), spot);
 }

@@ -60,11 +60,13 @@ struct SolverSetup {
     StreetSizes flop;
     StreetSizes turn;
     StreetSizes river;
+    // In chips; bigBlind chips make one big blind.
     int startingPot = 0;
     int effectStack = 0;
+    int bigBlind = 1;
     int threads = 1;
     double rakeRate = 0;
-    double rakeCap = 0;
+    double rakeCap = 0;  // chips
     double targetExploitability = 0;
     int maxIterations = 0;
     std::optional<QString> destPath;
@@ -85,13 +87,21 @@ class SolverBuilder {
     BetRaiseSizes defaultFlopBetRaiseSize{{0.33}, {0.5}};
     BetRaiseSizes defaultTurnBetRaiseSize{{0.66}, {1.0}};
     BetRaiseSizes defaultRiverBetRaiseSize{{1.0}, {2.0}};
-    int startingPot = 20;
-    int effectStack = 100;
+    // The solve plays in tenths of a big blind, so that the pots of a preflop line (5.5 BB) are whole chips.
+    static constexpr int kChipsPerBigBlind = 10;
+
+    // Pot and stack at the flop, in big blinds. The stack is the table depth until the caller sets the line's
+    // figures: with linePot and lineBehind set and the settings' "pot and stack from the action line" on,
+    // the solve takes them; otherwise it takes the settings' start pot and effectStack.
+    double startingPot = 20;
+    double effectStack = 100;
+    std::optional<double> linePot;
+    std::optional<double> lineBehind;
     std::optional<QString> destPath;
     // A rake the caller sets (here or through setRake) stays through build; otherwise build takes the
     // settings' rake.
     CallerSetValue<double> rakeRate{0.05};
-    CallerSetValue<double> rakeCap{20.0};
+    CallerSetValue<double> rakeCap{20.0};  // big blinds
     double targetExploitability = 0.003;
     int maxThreadCount;
 

@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include "model/HeroPreflopStrategy.h"
 #include "model/PresolvedFlop.h"
+#include "model/RangePaths.h"
+#include "model/Setting.h"
 #include "model_test_support.h"
 #include "presolve_test_support.h"
 
@@ -15,8 +19,29 @@ namespace {
 
 class PresolvedFlopTest : public ::testing::Test {
   protected:
-    void SetUp() override { PresolvedFlop::clearCachePresovledFlops(); }
-    void TearDown() override { PresolvedFlop::clearCachePresovledFlops(); }
+    void SetUp() override {
+        // The shipped ranges, with an empty documents folder: the games of the situations are the defaults'.
+        ASSERT_TRUE(documents_.isValid());
+        RangePaths::setDocumentsDir(documents_.path());
+        RangePaths::setAssetRoot(std::nullopt);
+        HeroPreflopStrategy::resetLibrary();
+        waitForTask(HeroPreflopStrategy::initPreflopRanges(true));
+        PresolvedFlop::clearCachePresovledFlops();
+    }
+    void TearDown() override {
+        PresolvedFlop::clearCachePresovledFlops();
+        HeroPreflopStrategy::resetLibrary();
+        RangePaths::setDocumentsDir(std::nullopt);
+    }
+
+    // The folder of a situation's current game: its name with the tag of the game its line makes now.
+    void makeCurrentGameFolder(const QString& tree, const QString& name) const {
+        const std::optional<PresolvedFlop> situation = PresolvedFlop::fromDirName(name, tree == u"subsets");
+        ASSERT_TRUE(situation.has_value()) << name.toStdString();
+        const PresolvedFlop tagged = waitForTask(PresolvedFlop::withCurrentGame(*situation));
+        ASSERT_FALSE(tagged.gameTag.isEmpty()) << "no game for " << name.toStdString();
+        makeSituationFolder(tree, tagged.dirName());
+    }
 
     // A situation folder of the tree below the default root, made non-empty with a range file (enough for
     // the situation search, which never opens the flops).
@@ -36,10 +61,13 @@ class PresolvedFlopTest : public ::testing::Test {
         if (!found) {
             return QStringLiteral("<none>");
         }
-        return QLatin1String(found->isSubset ? "subsets/" : "all/") + found->dirName();
+        PresolvedFlop untagged = *found;
+        untagged.gameTag.clear();
+        return QLatin1String(found->isSubset ? "subsets/" : "all/") + untagged.dirName();
     }
 
     TempSettings settings_;
+    QTemporaryDir documents_;
 };
 
 TEST_F(PresolvedFlopTest, FolderNamesReadBackAsTheirSituations) {
@@ -64,6 +92,12 @@ TEST_F(PresolvedFlopTest, FolderNamesReadBackAsTheirSituations) {
     }
     EXPECT_FALSE(PresolvedFlop::fromDirName("max6_100bb_cash_ip_bu", false) ==
                  PresolvedFlop::fromDirName("max6_100bb_cash_ip_bu", true));
+    // The tag of the game the folder was solved in.
+    const std::optional<PresolvedFlop> tagged = PresolvedFlop::fromDirName("max6_100bb_cash_ip_bu_3bet_g0123abcd", false);
+    ASSERT_TRUE(tagged.has_value());
+    EXPECT_EQ(tagged->gameTag, "g0123abcd");
+    EXPECT_EQ(tagged->is3bet, 1);
+    EXPECT_EQ(tagged->dirName(), "max6_100bb_cash_ip_bu_3bet_g0123abcd");
 }
 
 TEST_F(PresolvedFlopTest, OtherFolderNamesAreRefusedWithTheReason) {
@@ -128,6 +162,7 @@ TEST_F(PresolvedFlopTest, ListingTakesTheNonEmptySituationFoldersInNameOrder) {
 }
 
 TEST_F(PresolvedFlopTest, SituationSearchPrefersMatchTypeThenStackThenSeats) {
+    // Folders of the shipped range library's situations, each in its current game.
     struct Case {
         QStringList folders;  // below "all"
         int maxPlayer;
@@ -138,55 +173,20 @@ TEST_F(PresolvedFlopTest, SituationSearchPrefersMatchTypeThenStackThenSeats) {
         QString expected;
     };
     const Case cases[] = {
-        {{"max6_100bb_cash_ip_utg", "max9_100bb_cash_ip_utg"},
-         9,
-         MatchType::Cash,
-         100,
-         false,
-         HeadUpMatch::BBvsUtg,
+        {{"max6_100bb_cash_ip_utg", "max9_100bb_cash_ip_utg"}, 9, MatchType::Cash, 100, false,
+         HeadUpMatch::BBvsUtg, "all/max9_100bb_cash_ip_utg"},
+        {{"max6_40bb_mtt_ip_utg", "max9_100bb_cash_ip_utg"}, 6, MatchType::Cash, 100, false, HeadUpMatch::BBvsUtg,
          "all/max9_100bb_cash_ip_utg"},
-        {{"max6_40bb_cash_ip_utg", "max9_100bb_cash_ip_utg"},
-         6,
-         MatchType::Cash,
-         100,
-         false,
-         HeadUpMatch::BBvsUtg,
-         "all/max9_100bb_cash_ip_utg"},
-        {{"max6_100bb_mtt_ip_utg", "max9_40bb_cash_ip_utg"},
-         6,
-         MatchType::Cash,
-         100,
-         false,
-         HeadUpMatch::BBvsUtg,
-         "all/max9_40bb_cash_ip_utg"},
-        {{"max6_40bb_mtt_ip_utg", "max9_100bb_mtt_ip_utg"},
-         6,
-         MatchType::Cash,
-         100,
-         false,
-         HeadUpMatch::BBvsUtg,
-         "all/max9_100bb_mtt_ip_utg"},
-        {{"max9_40bb_mtt_ip_utg", "max6_20bb_mtt_ip_utg"},
-         6,
-         MatchType::Cash,
-         100,
-         false,
-         HeadUpMatch::BBvsUtg,
-         "all/max6_20bb_mtt_ip_utg"},
-        {{"max9_40bb_mtt_ip_utg", "max9_20bb_mtt_ip_utg"},
-         6,
-         MatchType::Cash,
-         100,
-         false,
-         HeadUpMatch::BBvsUtg,
+        {{"max6_100bb_cash_ip_utg", "max9_40bb_mtt_ip_utg"}, 6, MatchType::MTT, 100, false, HeadUpMatch::BBvsUtg,
+         "all/max9_40bb_mtt_ip_utg"},
+        {{"max6_40bb_mtt_ip_utg", "max9_20bb_mtt_ip_utg"}, 6, MatchType::MTT, 20, false, HeadUpMatch::BBvsUtg,
          "all/max9_20bb_mtt_ip_utg"},
-        {{"max6_100bb_cash_ip_utg", "max6_100bb_cash_ip_bu_3bet"},
-         6,
-         MatchType::Cash,
-         100,
-         true,
-         HeadUpMatch::BBvsBu,
-         "all/max6_100bb_cash_ip_bu_3bet"},
+        {{"max9_40bb_mtt_ip_utg", "max6_100bb_cash_ip_utg"}, 9, MatchType::Cash, 40, false, HeadUpMatch::BBvsUtg,
+         "all/max6_100bb_cash_ip_utg"},
+        {{"max9_40bb_mtt_ip_utg", "max9_20bb_mtt_ip_utg"}, 6, MatchType::Cash, 20, false, HeadUpMatch::BBvsUtg,
+         "all/max9_20bb_mtt_ip_utg"},
+        {{"max6_100bb_cash_ip_utg", "max6_100bb_cash_ip_bu_3bet"}, 6, MatchType::Cash, 100, true,
+         HeadUpMatch::BBvsBu, "all/max6_100bb_cash_ip_bu_3bet"},
         {{"max6_100bb_cash_ip_utg"}, 6, MatchType::Cash, 100, true, HeadUpMatch::BBvsUtg, "<none>"},
         {{"max6_100bb_cash_ip_utg"}, 6, MatchType::Cash, 100, false, HeadUpMatch::BBvsBu, "<none>"},
     };
@@ -195,14 +195,35 @@ TEST_F(PresolvedFlopTest, SituationSearchPrefersMatchTypeThenStackThenSeats) {
         ASSERT_TRUE(QDir(settings_.filePath("flopcache")).removeRecursively());
         PresolvedFlop::clearCachePresovledFlops();
         for (const QString& folder : c.folders) {
-            makeSituationFolder("all", folder);
+            makeCurrentGameFolder("all", folder);
         }
         EXPECT_EQ(findSituation(c.maxPlayer, c.matchType, c.maxBB, c.is3bet, c.match), c.expected);
     }
 }
 
+TEST_F(PresolvedFlopTest, OnlyAFolderOfTheSituationsCurrentGameIsOffered) {
+    const PresolvedFlop situation(false, 6, MatchType::Cash, 100, TablePosition::BU, 0);
+    const PresolvedFlop current = waitForTask(PresolvedFlop::withCurrentGame(situation));
+    ASSERT_EQ(current.gameTag.size(), 9);
+    // A folder of an older build (no tag) and one of another game are never offered, nor touched.
+    makeSituationFolder("all", "max6_100bb_cash_ip_bu");
+    makeSituationFolder("all", "max6_100bb_cash_ip_bu_g00000000");
+    EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsBu), "<none>");
+    makeSituationFolder("all", current.dirName());
+    PresolvedFlop::clearCachePresovledFlops();
+    EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsBu), "all/max6_100bb_cash_ip_bu");
+    // Another size makes another game: the folder solved before is no longer that situation's.
+    waitForTask(Setting::instance().setBetSize(kIpFlopBetSizeKey, 0.5));
+    PresolvedFlop::clearCachePresovledFlops();
+    EXPECT_NE(waitForTask(PresolvedFlop::withCurrentGame(situation)).gameTag, current.gameTag);
+    EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsBu), "<none>");
+    for (const QString name : {"max6_100bb_cash_ip_bu", "max6_100bb_cash_ip_bu_g00000000"}) {
+        EXPECT_TRUE(QFileInfo::exists(settings_.filePath("flopcache/all/" + name + "/AsKd2c.bin.range")));
+    }
+}
+
 TEST_F(PresolvedFlopTest, SituationSearchLogsWhatMatched) {
-    makeSituationFolder("all", "max6_100bb_cash_ip_utg");
+    makeCurrentGameFolder("all", "max6_100bb_cash_ip_utg");
     const ErrorLogCapture errors;
     EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsUtg),
               "all/max6_100bb_cash_ip_utg");
@@ -212,18 +233,18 @@ TEST_F(PresolvedFlopTest, SituationSearchLogsWhatMatched) {
 }
 
 TEST_F(PresolvedFlopTest, SubsetsAreSearchedOnlyWithoutFullFlopSituations) {
-    makeSituationFolder("subsets", "max6_100bb_cash_ip_utg");
+    makeCurrentGameFolder("subsets", "max6_100bb_cash_ip_utg");
     EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsUtg),
               "subsets/max6_100bb_cash_ip_utg");
 
     // The full-flop tree is listed again while it has given nothing; once it has, it wins even with a worse
     // fit.
-    makeSituationFolder("all", "max9_40bb_mtt_ip_utg");
+    makeCurrentGameFolder("all", "max9_40bb_mtt_ip_utg");
     EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsUtg),
               "all/max9_40bb_mtt_ip_utg");
 
     // A listing is kept until the lists are cleared.
-    makeSituationFolder("all", "max6_100bb_cash_ip_utg");
+    makeCurrentGameFolder("all", "max6_100bb_cash_ip_utg");
     EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsUtg),
               "all/max9_40bb_mtt_ip_utg");
     PresolvedFlop::clearCachePresovledFlops();

@@ -52,10 +52,24 @@ class RecordingNatives : public Natives {
         return unit(sizes("setRiverBetSizes", isIp, bets, raises), s);
     }
     QCoro::Task<void> setStartingPot(const ArcMutexSolverData& s, std::int32_t pot) override {
+        pot_ = pot;
         return unit("setStartingPot " + QString::number(pot), s);
     }
     QCoro::Task<void> setEffectStack(const ArcMutexSolverData& s, std::int32_t stack) override {
+        stack_ = stack;
         return unit("setEffectStack " + QString::number(stack), s);
+    }
+    QCoro::Task<void> setBigBlind(const ArcMutexSolverData& s, std::int32_t chips) override {
+        bigBlind_ = chips;
+        return unit("setBigBlind " + QString::number(chips), s);
+    }
+    // The spot as the library would echo it, from what was sent.
+    QCoro::Task<QString> getSpot(const ArcMutexSolverData& s) override {
+        record("getSpot", s);
+        co_return QStringLiteral("{\"board\": \"AsKd7h\", \"pot\": %1, \"stack\": %2, \"big_blind\": %3}")
+            .arg(pot_)
+            .arg(stack_)
+            .arg(bigBlind_);
     }
     QCoro::Task<void> setMaxThreadCount(const ArcMutexSolverData& s, std::int32_t threads) override {
         return unit("setMaxThreadCount " + QString::number(threads), s);
@@ -108,6 +122,10 @@ class RecordingNatives : public Natives {
     }
 
   private:
+    std::int32_t pot_ = 0;
+    std::int32_t stack_ = 0;
+    std::int32_t bigBlind_ = 1;
+
     static QString sizes(const char* call, bool isIp, const QString& bets, const QString& raises) {
         return QString::fromLatin1(call) + (isIp ? " ip " : " oop ") + bets + " " + raises;
     }
@@ -180,19 +198,24 @@ TEST_F(SolverBuilderTest, EmptySettingsSendTheDefaultsInTheFixedOrder) {
         "setTurnBetSizes oop 66% 100%",
         "setRiverBetSizes ip 100% 200%",
         "setRiverBetSizes oop 100% 200%",
-        "setStartingPot 20",
-        "setEffectStack 60",
+        "setStartingPot 200",
+        "setEffectStack 600",
         "setMaxThreadCount " + QString::number(QThread::idealThreadCount()),
         "setRakeRate 0.05",
-        "setRakeCap 20",
+        "setRakeCap 200",
         "setTargetExploitability 0.003",
         "setMaxNumIterations 1000",
+        "setBigBlind 10",
         "buildSolver",
+        "getSpot",
     };
     EXPECT_EQ(natives_.calls, expected);
     EXPECT_EQ(solver->ipPos(), TablePosition::BU);
     EXPECT_EQ(solver->oopPos(), TablePosition::BB);
-    EXPECT_EQ(solver->startingPot(), 20);
+    // Amounts travel in tenths of a big blind; the solver takes its figures from the library's spot.
+    EXPECT_EQ(solver->startingPot(), 200);
+    EXPECT_EQ(solver->effectiveStack(), 600);
+    EXPECT_EQ(solver->bigBlind(), 10);
     EXPECT_EQ(solver->solverData().address(), RecordingNatives::kSolverAddress);
     EXPECT_EQ(solver->progress().address(), RecordingNatives::kProgressAddress);
     EXPECT_FALSE(solver->solved());
@@ -250,7 +273,7 @@ TEST_F(SolverBuilderTest, TheCallersRakeStaysThroughTheBuild) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"rake from the settings", [](SolverBuilder&) {}, {"setRakeRate 0.1", "setRakeCap 5"}},
+        {"rake from the settings", [](SolverBuilder&) {}, {"setRakeRate 0.1", "setRakeCap 50"}},
         {"setRake", [](SolverBuilder& b) { b.setRake(0, 0); }, {"setRakeRate 0", "setRakeCap 0"}},
         {"fields written",
          [](SolverBuilder& b) {
@@ -278,12 +301,13 @@ TEST_F(SolverBuilderTest, StoredSolverSettingsAndTheDestinationAreSent) {
     b.destPath = QStringLiteral("/cache/AsKd7h.bin");
     std::shared_ptr<Solver> solver = build(b);
 
-    const QStringList tail = natives_.calls.mid(natives_.calls.indexOf("setStartingPot 35"));
+    const QStringList tail = natives_.calls.mid(natives_.calls.indexOf("setStartingPot 350"));
     EXPECT_EQ(tail,
-              (QStringList{"setStartingPot 35", "setEffectStack 60", "setMaxThreadCount 3",
-                           "setRakeRate 0.05", "setRakeCap 20", "setTargetExploitability 0.005",
-                           "setDestPath /cache/AsKd7h.bin", "setMaxNumIterations 1000", "buildSolver"}));
-    EXPECT_EQ(solver->startingPot(), 35);
+              (QStringList{"setStartingPot 350", "setEffectStack 600", "setMaxThreadCount 3",
+                           "setRakeRate 0.05", "setRakeCap 200", "setTargetExploitability 0.005",
+                           "setDestPath /cache/AsKd7h.bin", "setMaxNumIterations 1000", "setBigBlind 10",
+                           "buildSolver", "getSpot"}));
+    EXPECT_EQ(solver->startingPot(), 350);
     EXPECT_EQ(b.maxThreadCount, 3);
 
     natives_.calls.clear();
@@ -291,6 +315,34 @@ TEST_F(SolverBuilderTest, StoredSolverSettingsAndTheDestinationAreSent) {
     empty.destPath = QString();
     build(empty);
     EXPECT_TRUE(callsStartingWith("setDestPath").isEmpty());
+}
+
+TEST_F(SolverBuilderTest, PotAndStackFollowTheLineUnlessTheSwitchIsOff) {
+    struct Case {
+        const char* name;
+        std::optional<bool> switchStored;  // none: the default
+        bool withLine;
+        QStringList expected;  // the pot and stack calls, in chips of a tenth of a big blind
+    };
+    const std::vector<Case> cases = {
+        {"the line by default", std::nullopt, true, {"setStartingPot 55", "setEffectStack 975"}},
+        {"the line, switch on", true, true, {"setStartingPot 55", "setEffectStack 975"}},
+        {"switch off: start pot and table depth", false, true, {"setStartingPot 200", "setEffectStack 600"}},
+        {"no line: start pot and table depth", true, false, {"setStartingPot 200", "setEffectStack 600"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSettings fresh;
+        if (c.switchStored) waitForTask(Setting::instance().setPotFromActionLine(*c.switchStored));
+        natives_.calls.clear();
+        SolverBuilder b = builder();
+        if (c.withLine) {
+            b.linePot = 5.5;
+            b.lineBehind = 97.5;
+        }
+        build(b);
+        EXPECT_EQ(callsStartingWith("setStartingPot") + callsStartingWith("setEffectStack"), c.expected);
+    }
 }
 
 TEST_F(SolverBuilderTest, ABuilderWithoutTwoRangesFailsBeforeAnyCall) {

@@ -174,12 +174,13 @@ class SolverTest : public testing::Test {
         std::size_t i = 0;
         for (const auto& [cardPair, value] : values) {
             EXPECT_EQ(cardPair.toString().toStdString(), hands[i]);
-            EXPECT_EQ(value.ev, r.ev[player][i]);
+            // EVs and the pot they are measured against in big blinds, the engine's in chips.
+            EXPECT_EQ(value.ev, r.ev[player][i] / SolverBuilder::kChipsPerBigBlind);
             EXPECT_EQ(value.eq, r.equity[player][i]);
             EXPECT_EQ(value.eqr, r.eqr[player][i]);
             EXPECT_EQ(value.weight, r.weights[player][i]);
             EXPECT_EQ(value.normalizer, r.normalizer[player][i]);
-            EXPECT_EQ(value.eqrBase, r.eqrBase[player]);
+            EXPECT_EQ(value.eqrBase, static_cast<double>(r.eqrBase[player]) / SolverBuilder::kChipsPerBigBlind);
             EXPECT_EQ(value.action2strategy.size(), toAct ? static_cast<std::size_t>(r.actionCount) : 0u);
             if (toAct) {
                 const auto actions = engine_.currentActions();
@@ -202,7 +203,7 @@ TEST_F(SolverTest, RootTablesMatchTheEngine) {
     const auto actions = engine_.currentActions();
     EXPECT_EQ(waitForTask(solver_->getCurrentActions()).size(), static_cast<qsizetype>(actions.size()));
     EXPECT_EQ(waitForTask(solver_->getCurrentPlayer()), TablePosition::BB);
-    EXPECT_EQ(waitForTask(solver_->getPotSize()), 20);
+    EXPECT_EQ(waitForTask(solver_->getPotSize()), 200);  // chips of a tenth of a big blind
     EXPECT_GT(waitForTask(solver_->getSolverProgress()), 0);
     expectHandsMatchEngine(TablePosition::BB, true);
     expectHandsMatchEngine(TablePosition::BU, false);
@@ -231,7 +232,7 @@ TEST_F(SolverTest, TreeMovesFollowTheEngine) {
     engine_.playAction(1);
     EXPECT_EQ(waitForTask(solver_->getCurrentPlayer()), TablePosition::BU);
     const auto amounts = engine_.totalBetAmount();
-    EXPECT_EQ(waitForTask(solver_->getPotSize()), 20 + amounts[0] + amounts[1]);
+    EXPECT_EQ(waitForTask(solver_->getPotSize()), 200 + amounts[0] + amounts[1]);
     EXPECT_GT(amounts[0], 0);
     expectHandsMatchEngine(TablePosition::BU, true);
     expectHandsMatchEngine(TablePosition::BB, false);

@@ -80,13 +80,15 @@ inline natives::SolveConfig engineConfigFor(const Spot& spot) {
     c.board = spot.board.toStdString();
     c.oopRange = Solver::toRangeStr(RangeCardFrequency::createCardPairsFromStr(spot.bbRange)).toStdString();
     c.ipRange = Solver::toRangeStr(RangeCardFrequency::createCardPairsFromStr(spot.buRange)).toStdString();
-    c.tree.startingPot = 20;
-    c.tree.effectiveStack = spot.effectStack;
+    // The builder sends amounts in tenths of a big blind.
+    c.tree.startingPot = 20 * SolverBuilder::kChipsPerBigBlind;
+    c.tree.effectiveStack = spot.effectStack * SolverBuilder::kChipsPerBigBlind;
+    c.bigBlind = SolverBuilder::kChipsPerBigBlind;
     c.tree.sizes[0] = {natives::StreetSizes{"33%", "50%"}, natives::StreetSizes{"33%", "50%"}};
     c.tree.sizes[1] = {natives::StreetSizes{"66%", "100%"}, natives::StreetSizes{"66%", "100%"}};
     c.tree.sizes[2] = {natives::StreetSizes{"100%", "200%"}, natives::StreetSizes{"100%", "200%"}};
     c.tree.rakeRate = 0.05;
-    c.tree.rakeCap = 20.0;
+    c.tree.rakeCap = 20.0 * SolverBuilder::kChipsPerBigBlind;
     c.threads = 1;
     c.targetExploitability = static_cast<float>(1e-9);
     c.maxIterations = 1000;

@@ -30,7 +30,8 @@ TEST(TabDataTest, ANewTabHasTheInitialSetup) {
     auto tab = TabData::fromNum();
     EXPECT_EQ(tab->getName(), "Cash 6Max 100BB No.1");
     EXPECT_EQ(tab->randomNumber(), 0);
-    EXPECT_EQ(tab->heroPos(), TablePosition::BB);
+    // The first seat to act, with its own strategy object: the tab opens on an opening range.
+    EXPECT_EQ(tab->heroPos(), TablePosition::UTG);
     EXPECT_EQ(tab->heroStrategy()->hero(), TablePosition::UTG);
     EXPECT_EQ(tab->stage, TableStage::Preflop);
     bool digits = false;

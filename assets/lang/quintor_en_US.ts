@@ -224,6 +224,14 @@
         <translation>Remove full raise card on calling position range</translation>
     </message>
     <message>
+        <source>Pot and stack from the action line</source>
+        <translation>Pot and stack from the action line</translation>
+    </message>
+    <message>
+        <source>Pot {pot} BB · {behind} BB behind</source>
+        <translation>Pot {pot} BB · {behind} BB behind</translation>
+    </message>
+    <message>
         <source>Clear All</source>
         <translation>Clear All</translation>
     </message>

@@ -264,6 +264,14 @@
         <translation>从跟注位置的范围中移除纯加注的手牌</translation>
     </message>
     <message>
+        <source>Pot and stack from the action line</source>
+        <translation>底池和筹码取自行动线</translation>
+    </message>
+    <message>
+        <source>Pot {pot} BB · {behind} BB behind</source>
+        <translation>底池 {pot} BB · 后手 {behind} BB</translation>
+    </message>
+    <message>
         <source>Clear All</source>
         <translation>全部清除</translation>
     </message>

@@ -264,6 +264,14 @@
         <translation>從跟注位置的範圍中移除純加注的手牌</translation>
     </message>
     <message>
+        <source>Pot and stack from the action line</source>
+        <translation>底池和籌碼取自行動線</translation>
+    </message>
+    <message>
+        <source>Pot {pot} BB · {behind} BB behind</source>
+        <translation>底池 {pot} BB · 後手 {behind} BB</translation>
+    </message>
+    <message>
         <source>Clear All</source>
         <translation>全部清除</translation>
     </message>

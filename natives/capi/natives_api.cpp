@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "config_json.h"
 #include "game_result.h"
 #include "handles.h"
 #include "natives/bet_sizes.h"
@@ -268,6 +269,10 @@ NATIVES_API void wire_set_max_num_iterations(int64_t port_, wire_ArcMutexSolverD
     setConfig(port_, solver, [count](SolveConfig& c) { c.maxIterations = count; });
 }
 
+NATIVES_API void wire_set_big_blind(int64_t port_, wire_ArcMutexSolverData solver, int32_t chips) {
+    setConfig(port_, solver, [chips](SolveConfig& c) { c.bigBlind = chips; });
+}
+
 NATIVES_API void wire_build_solver(int64_t port_, wire_ArcMutexSolverData solver) {
     onSolver(port_, solver, [](SolverData& data) {
         auto engine = std::make_shared<Solver>(data.config);
@@ -358,6 +363,10 @@ NATIVES_API void wire_get_total_bet_amount(int64_t port_, wire_ArcMutexSolverDat
         const auto amounts = engine.totalBetAmount();
         return Value::int32Array({amounts[0], amounts[1]});
     });
+}
+
+NATIVES_API void wire_get_spot(int64_t port_, wire_ArcMutexSolverData solver) {
+    onEngine(port_, solver, [](Solver& engine) { return Value::of(configToJson(engine.config())); });
 }
 
 }  // extern "C"

@@ -81,6 +81,8 @@ std::string configToJson(const SolveConfig& config, int indent) {
     json["max_iterations"] = config.maxIterations;
     json["compressed"] = config.compressed;
     json["destination"] = config.destPath;
+    // Written only when it is not the default, so that spots in whole big blinds stay as they were.
+    if (config.bigBlind != 1) json["big_blind"] = config.bigBlind;
     return json.dump(indent);
 }
 
@@ -95,7 +97,7 @@ void applyConfigJson(std::string_view text, SolveConfig& config) {
     checkKeys(json, "",
               {"board", "pot", "stack", "oop_range", "ip_range", "sizes", "allin_threshold", "add_allin",
                "raise_cap", "rake", "threads", "target_exploitability", "max_iterations", "compressed",
-               "destination"});
+               "destination", "big_blind"});
 
     // Work on a copy so that a bad value leaves `config` unchanged.
     SolveConfig next = config;
@@ -127,6 +129,8 @@ void applyConfigJson(std::string_view text, SolveConfig& config) {
             next.compressed = boolAt(value, key);
         else if (key == "destination")
             next.destPath = textAt(value, key);
+        else if (key == "big_blind")
+            next.bigBlind = intAt(value, key);
         else if (key == "rake") {
             objectAt(value, "\"rake\"");
             checkKeys(value, "\"rake\"", {"rate", "cap"});

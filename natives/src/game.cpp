@@ -30,6 +30,7 @@ ParsedSpot parseSpot(const SolveConfig& config) {
     if (tree.startingPot < 1) throw SolverError("starting pot must be at least 1");
     if (tree.effectiveStack < 1) throw SolverError("effective stack must be at least 1");
     if (config.threads < 1) throw SolverError("thread count must be at least 1");
+    if (config.bigBlind < 1) throw SolverError("big blind must be at least 1 chip");
     if (tree.raiseCap < 1) throw SolverError("raise cap must be at least 1");
     if (!(tree.allinThreshold > 0)) throw SolverError("all-in threshold must be above 0");
     if (tree.rakeRate < 0 || tree.rakeRate >= 1) throw SolverError("rake rate must be in [0, 1)");

@@ -1,6 +1,7 @@
 // bench-spots: the spots a player solves most, as the program builds them from its own defaults: the
 // shipped ranges of 6-max 100 BB cash (the big blind's calling range with the settings' default filter),
-// and the configuration SolverBuilder sends with the default settings. Writes them as spot files, or
+// the pot and stack of the line (open at the library's size, big blind calls; chips are tenths of a big
+// blind) and the configuration SolverBuilder sends with the default settings. Writes them as spot files, or
 // checks that the files in a folder are still what the program would solve.
 //
 //   bench-spots --out natives/bench/spots      (regenerate after the ranges or the defaults changed)
@@ -19,6 +20,7 @@
 
 #include "config_json.h"
 #include "model/HeroPreflopStrategy.h"
+#include "model/PreflopPot.h"
 #include "model/Setting.h"
 #include "model/preflop_ranges.h"
 #include "solver/SolverBuilder.h"
@@ -39,6 +41,7 @@ const DefaultSpot kSpots[] = {
 
 // The benchmarks run on 2 threads; the settings' own count depends on the machine.
 constexpr int kBenchThreads = 2;
+constexpr double kTableDepth = 100;
 
 QList<RangeCardFrequency> requiredRange(const std::optional<QList<RangeCardFrequency>>& range,
                                         const std::string& what) {
@@ -61,7 +64,15 @@ QCoro::Task<std::string> spotJson(const DefaultSpot& spot) {
     builder.setRange(TablePosition::BB, caller);
     builder.setRange(spot.raiser, opener);
     builder.flopCards = CardItem::parseCardItems(QString::fromLatin1(spot.flop));
-    builder.effectStack = 100;
+    builder.effectStack = kTableDepth;
+    // The line as the tab plays it: the opener raises to the library's size, every other seat folds, the
+    // big blind calls.
+    const QList<PreflopStep> line = {
+        {spot.raiser, PreflopActionType::Raise, library.getRaiseSize(spot.raiser, PreflopStage::RFI, std::nullopt)},
+        {TablePosition::BB, PreflopActionType::Call, 0}};
+    const PreflopChips chips = chipsOfLine(line, kTableDepth);
+    builder.linePot = chips.pot;
+    builder.lineBehind = chips.behind(kTableDepth, spot.raiser, TablePosition::BB);
     const SolverSetup setup = co_await builder.setup();
 
     natives::SolveConfig config;

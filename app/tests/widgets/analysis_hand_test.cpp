@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QtTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <functional>
 
 #include "BaseActionNodeCollectionLogic.h"
@@ -19,7 +22,10 @@
 #include "model/HeroPreflopStrategy.h"
 #include "model/RangePaths.h"
 #include "model/Setting.h"
+#include "model/SituationGame.h"
 #include "model/TabData.h"
+#include "native.h"
+#include "solver/SolverBuilder.h"
 #include "model/preflop_ranges.h"
 #include "poker_hand.h"
 #include "uis/ScreenBuilders.h"
@@ -29,6 +35,7 @@
 #include "strategy_views.h"
 #include "table_setup_row.h"
 #include "uis/CircularProgress.h"
+#include "test_support.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -111,6 +118,35 @@ class AnalysisHandTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().flopBlocks.size() == 1; }));
         QVERIFY(tab->activePostflopNode()->pos == TablePosition::BB);
         QVERIFY(QTest::qWaitFor([&] { return !postflop->progress()->isVisible(); }));
+
+        // The game is the line's: a 2.5 open called leaves 5.5 BB in the pot (the small blind's 0.5 dead) and
+        // 97.5 BB behind, as the library reports them, in tenths of a big blind.
+        QCOMPARE(tab->getSolver()->startingPot(), 55);
+        QCOMPARE(tab->getSolver()->effectiveStack(), 975);
+        QCOMPARE(tab->getSolver()->bigBlind(), 10);
+        QVERIFY(QTest::qWaitFor([&] { return postflop->potLabel()->isVisible(); }));
+        QCOMPARE(postflop->potLabel()->text(), QStringLiteral("Pot 5.5 BB · 97.5 BB behind"));
+
+        // A presolve build of this situation solves the same game: the range texts, pot and stack the library
+        // was given for the tab's solve are the ones the build sends.
+        const QJsonObject sent =
+            QJsonDocument::fromJson(QCoro::waitFor(apis().getSpot(tab->getSolver()->solverData())).toUtf8()).object();
+        const SituationGameResult situation =
+            QCoro::waitFor(situationGame(6, MatchType::Cash, 100, TablePosition::BU, false));
+        QVERIFY(situation.game.has_value());
+        SolverBuilder presolve;
+        applySituationGame(presolve, *situation.game, TablePosition::BU, 100, MatchType::Cash);
+        presolve.flopCards = CardItem::parseCardItems(QStringLiteral("Th9h8d"));
+        const SolverSetup build = QCoro::waitFor(presolve.setup());
+        QCOMPARE(sent.value("oop_range").toString(), build.oopRange);
+        QCOMPARE(sent.value("ip_range").toString(), build.ipRange);
+        QCOMPARE(sent.value("pot").toInt(), build.startingPot);
+        QCOMPARE(sent.value("stack").toInt(), build.effectStack);
+
+        // The finished solve is kept in the solved-flop cache.
+        const QDir solved(QStringLiteral("flopcache/solved"));
+        QCOMPARE(solved.entryList(QDir::Files).size(), 1);
+        const RangeDetails firstStrategy = *tab->activeNodeDetails();
         QCOMPARE(view->bar()->content().flopBlock->cards.size(), 3);
         expectViewsShowSolver(view);
 
@@ -152,6 +188,16 @@ class AnalysisHandTest : public QObject {
         clickAction(view, QStringLiteral("flop"), TablePosition::BB, QStringLiteral("Bet"));
         QVERIFY(QTest::qWaitFor([&] { return activeSeatIs(tab, TablePosition::BU); }, kSolveWaitMs));
         expectViewsShowSolver(view);
+        // The hands the button folds to the bet, read from the solver.
+        QSet<QString> folded;
+        for (const auto& [hand, value] : QCoro::waitFor(tab->getSolver()->getCardEvAndEQAndEQRAndWeightAndNormalize(
+                 TablePosition::BU))) {
+            const double* fold = value.action2strategy.find(QStringLiteral("Fold"));
+            if (value.weight > 0 && fold != nullptr && *fold > 0.9999) {
+                folded.insert(hand.first.toString() + hand.second.toString());
+            }
+        }
+        QVERIFY2(!folded.isEmpty(), "the button folds no hand to the bet");
         clickAction(view, QStringLiteral("flop"), TablePosition::BU, QStringLiteral("Call"));
         SelectPokersDialog* turnPicker = waitForPicker();
         QVERIFY(turnPicker->tableCard(CardItem::fromStr(QStringLiteral("Th")))->isMasked());
@@ -161,6 +207,17 @@ class AnalysisHandTest : public QObject {
         QVERIFY(tab->turnCard() == CardItem::fromStr(QStringLiteral("2c")));
         QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().turnBlock.has_value(); }));
         expectViewsShowSolver(view);
+        // On the turn only live hands show: none the button folded, none holding the turn card, in either
+        // player's grid (and so in the tables, which list the grid's hands).
+        for (const auto& [seat, details] : *tab->activeNodeAllPosDetails()) {
+            for (const auto& [cardPair, detail] : details) {
+                for (const CardPairActionDetail& hand : detail.cardItems) {
+                    const QString text = handText(hand);
+                    QVERIFY2(!text.contains(QStringLiteral("2c")), qPrintable(text));
+                    QVERIFY2(seat != TablePosition::BU || !folded.contains(text), qPrintable(text));
+                }
+            }
+        }
 
         // Check, check; the river through the picker.
         clickAction(view, QStringLiteral("turn"), TablePosition::BB, QStringLiteral("Check"));
@@ -185,6 +242,49 @@ class AnalysisHandTest : public QObject {
         QVERIFY(!tab->turnCard().has_value());
         QVERIFY(QCoro::waitFor(tab->getSolver()->getCurrentPlayer()) == TablePosition::BU);
         expectViewsShowSolver(view);
+
+        // The same spot picked again is loaded from the cache, not solved, and its root shows the same.
+        {
+            LogCapture log;
+            QVERIFY(QCoro::waitFor(tab->setFlopCards(CardItem::parseCardItems(QStringLiteral("Th9h8d")), nullptr)));
+            QVERIFY(QTest::qWaitFor([&] { return tab->isDirectSolved(); }, 20000));
+            QCOMPARE(log.messagesStartingWith(spdlog::level::info, "loaded the solved flop from the cache:").size(),
+                     std::size_t{1});
+        }
+        const RangeDetails again = QCoro::waitFor(tab->getSolver()->getCurrentActionFrequencyOfPos(TablePosition::BB));
+        QCOMPARE(again.size(), firstStrategy.size());
+        for (const auto& [cardPair, detail] : firstStrategy) {
+            const RangeActionDetail* other = again.find(cardPair);
+            QVERIFY2(other != nullptr, qPrintable(cardPair.toString()));
+            QVERIFY2(std::abs(other->ev - detail.ev) < 1e-4 &&
+                         std::abs(other->cardFrequency.fold - detail.cardFrequency.fold) < 1e-3,
+                     qPrintable(cardPair.toString()));
+        }
+        QCOMPARE(solved.entryList(QDir::Files).size(), 1);
+    }
+
+    void aThreeBetLineCarriesItsChipsToTheFlop() {
+        QuintorTabView* view = tabView();
+        const std::shared_ptr<TabData> tab = view->tab();
+        clickAction(view, QStringLiteral("preflop"), TablePosition::UTG, QStringLiteral("Raise"));
+        for (TablePosition seat : {TablePosition::HJ, TablePosition::CO, TablePosition::BU, TablePosition::SB}) {
+            clickAction(view, QStringLiteral("preflop"), seat, QStringLiteral("Fold"));
+        }
+        clickAction(view, QStringLiteral("preflop"), TablePosition::BB, QStringLiteral("Raise"));
+        clickAction(view, QStringLiteral("preflop"), TablePosition::UTG, QStringLiteral("Call"));
+        QPointer<SelectPokersDialog> picker = waitForPicker();
+        QVERIFY(picker);
+        // Both put in the big blind's 3-bet size; the small blind's 0.5 stays in the pot.
+        const double threeBet = tab->getRaiseSize(TablePosition::BB, PreflopStage::FaceRFI, TablePosition::UTG);
+        QVERIFY(threeBet > 2);
+        const std::optional<PreflopChips> chips = tab->preflopLineChips();
+        QVERIFY(chips.has_value());
+        QCOMPARE(chips->pot, 2 * threeBet + 0.5);
+        QCOMPARE(tab->preflopLineBehind(), 100 - threeBet);
+        // The similar-flop search looks at the 3-bet pot of the big blind against the first seat.
+        QVERIFY(!tab->singleRaisePot);
+        QVERIFY(tab->bbVsUtg);
+        picker->reject();
     }
 
     void aNineSeatTableReachesTheFlopAndLeavingThePageCancelsTheSolve() {

@@ -159,15 +159,15 @@ class AnalysisViewsTest : public QObject {
         TableSetupRow* row = view_->setupRow();
         // The hero's own box: nothing changes.
         maker->selectCard({pairOf("AA")}, false);
-        clickSeat(row, TablePosition::BB);
-        QVERIFY(tab_->heroPos() == TablePosition::BB);
-        QVERIFY(row->seatBox(TablePosition::BB)->isChecked());
+        clickSeat(row, TablePosition::UTG);
+        QVERIFY(tab_->heroPos() == TablePosition::UTG);
+        QVERIFY(row->seatBox(TablePosition::UTG)->isChecked());
         QCOMPARE(maker->value().selectedCards().size(), 1);
         // Another seat: the new hero, selections reset.
         clickSeat(row, TablePosition::CO);
         QVERIFY(tab_->heroPos() == TablePosition::CO);
         QVERIFY(row->seatBox(TablePosition::CO)->isChecked());
-        QVERIFY(!row->seatBox(TablePosition::BB)->isChecked());
+        QVERIFY(!row->seatBox(TablePosition::UTG)->isChecked());
         QVERIFY(maker->value().selectedCards().isEmpty());
 
         // 6 to 9 players in making mode: the 9-seat bar and picker, selections reset.

@@ -203,6 +203,16 @@ class SettingsScreenTest : public QObject {
         QCOMPARE(stored(Setting::kLightThemeKey).toBool(), true);
         QCOMPARE(Setting::instance().lightTheme(), true);
         QCOMPARE(stored(Setting::kRemoveFullRaiseCardOnCallingPositionKey).toBool(), false);
+
+        // Pot and stack from the line: on by default, the start pot field greyed out until it is turned off.
+        QLineEdit* startPot = page.field(QStringLiteral("Start Pot Size"));
+        QVERIFY(startPot != nullptr);
+        QVERIFY(page.lineChipsSwitch()->isChecked());
+        QVERIFY(!startPot->isEnabled());
+        page.lineChipsSwitch()->click();
+        QCOMPARE(stored(Setting::kPotFromActionLineKey).toBool(), false);
+        QVERIFY(startPot->isEnabled());
+        QVERIFY(!QCoro::waitFor(Setting::instance().isPotFromActionLine()));
     }
 
     void clearAllEmptiesTheCacheFolder() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../tests/scoped_environment.h"
+#include "config_json.h"
 #include "natives/natives_api.h"
 #include "natives/solver.h"
 #include "reply_recorder.h"
@@ -225,6 +226,31 @@ TEST_F(CapiTest, RiverSpotGivesTheEnginesResultsAlongAPath) {
     expectUnit(call([&](auto p) { wire_apply_history(p, solverArg(solver_), history); }));
     engine.applyHistory({1});
     expectSameResult(engine);
+}
+
+TEST_F(CapiTest, TheSpotComesBackWithItsChipUnit) {
+    const SolveConfig config = riverSpot();
+    createSolver(config);
+    // Chips of a tenth of a big blind: the unit travels with the spot.
+    expectUnit(call([&](auto p) { wire_set_big_blind(p, solverArg(solver_), 10); }));
+    build();
+    const Reply spot = call([&](auto p) { wire_get_spot(p, solverArg(solver_)); });
+    ASSERT_EQ(spot.status, 0) << spot.value.text;
+    ASSERT_EQ(spot.value.kind, NATIVES_TEXT);
+    SolveConfig back;
+    applyConfigJson(spot.value.text, back);
+    EXPECT_EQ(back.board, config.board);
+    EXPECT_EQ(back.tree.startingPot, config.tree.startingPot);
+    EXPECT_EQ(back.tree.effectiveStack, config.tree.effectiveStack);
+    EXPECT_EQ(back.bigBlind, 10);
+}
+
+TEST_F(CapiTest, ABigBlindOfNoChipsIsRefusedAtTheBuild) {
+    createSolver(riverSpot());
+    expectUnit(call([&](auto p) { wire_set_big_blind(p, solverArg(solver_), 0); }));
+    const Reply built = call([&](auto p) { wire_build_solver(p, solverArg(solver_)); });
+    EXPECT_EQ(built.status, 1);
+    EXPECT_NE(built.value.text.find("big blind must be at least 1 chip"), std::string::npos) << built.value.text;
 }
 
 TEST_F(CapiTest, TurnSpotDealsTheRiverAndNamesCardsByIndex) {

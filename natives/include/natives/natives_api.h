@@ -143,6 +143,9 @@ NATIVES_API void wire_set_rake_cap(int64_t port_, wire_ArcMutexSolverData solver
 NATIVES_API void wire_set_target_exploitability(int64_t port_, wire_ArcMutexSolverData solver, float target);
 NATIVES_API void wire_set_dest_path(int64_t port_, wire_ArcMutexSolverData solver, wire_uint_8_list *path);
 NATIVES_API void wire_set_max_num_iterations(int64_t port_, wire_ArcMutexSolverData solver, int32_t count);
+/* The chips that make one big blind (default 1): pot, stack, rake cap and every amount are in chips; the
+ * unit travels with the spot and its solution file. */
+NATIVES_API void wire_set_big_blind(int64_t port_, wire_ArcMutexSolverData solver, int32_t chips);
 /* wire_build_solver replies with an error that names both figures when the game's storage needs more
  * memory than the machine has available (the environment variable QUINTOR_SOLVER_MEMORY_LIMIT_MB, in MiB,
  * lowers that figure). wire_run_solver replies with the exploitability of the last check as a fraction of
@@ -172,6 +175,9 @@ NATIVES_API void wire_get_cards_index(int64_t port_, wire_ArcMutexSolverData sol
  * hand of the player to act, laid out like 14 (empty at chance and terminal nodes). */
 NATIVES_API void wire_get_game_result(int64_t port_, wire_ArcMutexSolverData solver);
 NATIVES_API void wire_get_total_bet_amount(int64_t port_, wire_ArcMutexSolverData solver); /* pair */
+/* The built solver's spot as JSON (the spot file format): for a solver that loaded its solution file, the
+ * file's own spot. */
+NATIVES_API void wire_get_spot(int64_t port_, wire_ArcMutexSolverData solver); /* text */
 
 #ifdef __cplusplus
 }

@@ -33,7 +33,7 @@ struct StreetSizes {
 
 // Tree rules. See docs/solver.md for how each one shapes the game tree.
 struct TreeConfig {
-    int startingPot = 0;      // chips (one chip = one big blind)
+    int startingPot = 0;      // chips (SolveConfig::bigBlind chips make one big blind)
     int effectiveStack = 0;   // chips behind for each player at the flop
     // sizes[street][player]: street 0 flop, 1 turn, 2 river; player 0 OOP, 1 IP.
     std::array<std::array<StreetSizes, 2>, 3> sizes{};
@@ -54,6 +54,9 @@ struct SolveConfig {
     int maxIterations = 1000;
     bool compressed = false;  // 16-bit storage with a per-node scale
     std::string destPath;     // solution file: loaded if it exists, written after a finished solve
+    // Chips in one big blind. The engine plays in chips and never reads it; it travels with the spot (and
+    // in every solution file) so that a reader can show the amounts in big blinds.
+    int bigBlind = 1;
 };
 
 enum class StopReason { NotRun, Target, IterationLimit, Cancelled, Loaded };
