@@ -160,9 +160,11 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
     // The block's "Use presoved flop" box changed to `use`.
     QCoro::Task<void> changeUsePresolvedFlop(bool use);
     // The selection boxes changed ("3Bet Pot" sets singleRaisePot to its opposite, "BB vs Button"
-    // bbVsUtg); the similar flop in use is built again for the new selection.
+    // bbVsUtg); the similar-flop query runs again for the new selection, and the similar flop in use is
+    // built again from its answer.
     void changeSingleRaisePot(bool singleRaisePot);
     void changeBbVsUtg(bool bbVsUtg);
+    QCoro::Task<void> _querySimilarFlopAgain();
     // After a selection change: builds the stored similar flop again (or goes back to the own solve when
     // there is none) and switches the flop line. True when the similar flop is in use afterwards.
     QCoro::Task<bool> setUsePresolvedFlop();

@@ -67,18 +67,29 @@ QCoro::Task<void> BaseActionNodeCollectionLogic::changeUsePresolvedFlop(bool use
 void BaseActionNodeCollectionLogic::changeSingleRaisePot(bool singleRaisePot) {
     tabData_->singleRaisePot = singleRaisePot;
     _notifyActionArea();
-    if (tabData_->usePresolvedFlop()) {
-        QCoro::Task<bool> rebuild = setUsePresolvedFlop();
-        Q_UNUSED(rebuild);
-    }
+    start(_querySimilarFlopAgain());
 }
 
 void BaseActionNodeCollectionLogic::changeBbVsUtg(bool bbVsUtg) {
     tabData_->bbVsUtg = bbVsUtg;
     _notifyActionArea();
+    start(_querySimilarFlopAgain());
+}
+
+QCoro::Task<void> BaseActionNodeCollectionLogic::_querySimilarFlopAgain() {
+    const auto self = shared_from_this();
+    const int choice = boardChoice_;
+    QCoro::Task<SimilarFlopboard> query = tabData_->querySimilarFlopboard();
+    SimilarFlopboard similar = co_await query;
+    if (!_isCurrentChoice(choice)) {
+        co_return;
+    }
+    similarFlopResult_ = std::move(similar);
+    _notifyActionArea();
+    // The cached flop in use follows the new answer, or the tab goes back to its own solve without one.
     if (tabData_->usePresolvedFlop()) {
         QCoro::Task<bool> rebuild = setUsePresolvedFlop();
-        Q_UNUSED(rebuild);
+        co_await rebuild;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/Setting.h"
+#include "bridge_generated.h"
 #include "native.h"
 #include "solver/Solver.h"
 #include "solver/SolverBuilder.h"

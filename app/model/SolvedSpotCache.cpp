@@ -47,11 +47,10 @@ QString pathFor(const SolverSetup& setup) {
 }
 
 void markUsed(const QString& path) {
+    // The trim orders by last access; mounts that update it lazily (relatime) would not see a load.
     QFile file(path);
-    if (file.open(QIODevice::ReadWrite)) {
-        const QDateTime now = QDateTime::currentDateTime();
-        file.setFileTime(now, QFileDevice::FileAccessTime);
-        file.setFileTime(now, QFileDevice::FileModificationTime);
+    if (file.open(QIODevice::ReadOnly)) {
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileAccessTime);
     }
 }
 

@@ -1,6 +1,7 @@
 // One hand end to end through the action-line bar, headless, with the real libnatives: the preflop line,
 // the flop picked and solved, the flop and turn lines walked, the turn dealt again, earlier flop decisions
 // changed (the solver moved back by replaying the path) and an all-in called on the flop.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "action_bar_test_support.h"
@@ -22,6 +23,11 @@ class ActionBarHandTest : public ActionBarTest {
     }
 
     // The tab's strategy table is the solver's table of the seat to act at its current node.
+    // The pot the preflop line made, in the solver's chips of a tenth of a big blind.
+    int linePotChips() const {
+        return static_cast<int>(std::lround(tab_->preflopLineChips().value().pot * SolverBuilder::kChipsPerBigBlind));
+    }
+
     void expectTablesOfSolver(TablePosition toAct) {
         const RangeDetails expected = waitForTask(tab_->getSolver()->getCurrentActionFrequencyOfPos(toAct));
         ASSERT_TRUE(tab_->activeNodeDetails().has_value());
@@ -64,7 +70,7 @@ TEST_F(ActionBarHandTest, PlaysAHeadsUpHandThroughTheFlopAndTurnAndMovesTheSolve
     ASSERT_NE(flopBB, nullptr);
     EXPECT_EQ(flopBB->pos, TablePosition::BB);
     EXPECT_EQ(flopBB->opponentPos, TablePosition::BU);
-    EXPECT_EQ(tab_->potSize(), 20);
+    EXPECT_EQ(tab_->potSize(), linePotChips());
     expectTabAtSolverNode(flopBB, TablePosition::BB);
     expectTablesOfSolver(TablePosition::BB);
     EXPECT_EQ(bar_->strategyCache().count(flopBB), 1u);
@@ -114,7 +120,7 @@ TEST_F(ActionBarHandTest, PlaysAHeadsUpHandThroughTheFlopAndTurnAndMovesTheSolve
     EXPECT_EQ(tab_->turnCard(), card("7c"));
     const auto turnBB = nodeAt(bar_->turnCollection(), 0);
     EXPECT_EQ(turnBB->pos, TablePosition::BB);
-    EXPECT_EQ(tab_->potSize(), 20);
+    EXPECT_EQ(tab_->potSize(), linePotChips());
     expectTabAtSolverNode(turnBB, TablePosition::BB);
     expectTablesOfSolver(TablePosition::BB);
     content = bar_->content();
@@ -128,7 +134,7 @@ TEST_F(ActionBarHandTest, PlaysAHeadsUpHandThroughTheFlopAndTurnAndMovesTheSolve
     const auto turnBU = nodeAt(bar_->turnCollection(), 1);
     ASSERT_NE(turnBU, nullptr);
     spinUntil([&] { return tab_->activePostflopNode() == turnBU; });
-    EXPECT_EQ(tab_->potSize(), 20 + amountOf(turnBet));
+    EXPECT_EQ(tab_->potSize(), linePotChips() + amountOf(turnBet));
     expectTabAtSolverNode(turnBU, TablePosition::BU);
     EXPECT_TRUE(tab_->currentActions()->contains("Call:" + QString::number(amountOf(turnBet))));
 
@@ -150,7 +156,7 @@ TEST_F(ActionBarHandTest, PlaysAHeadsUpHandThroughTheFlopAndTurnAndMovesTheSolve
         const auto newTurnBB = nodeAt(bar_->turnCollection(), 0);
         EXPECT_NE(newTurnBB, previousTurnBB);
         previousTurnBB = newTurnBB;
-        EXPECT_EQ(tab_->potSize(), 20);
+        EXPECT_EQ(tab_->potSize(), linePotChips());
         expectTabAtSolverNode(newTurnBB, TablePosition::BB);
         expectTablesOfSolver(TablePosition::BB);
         // 98s lost the hand that holds the new turn card (9d8d was already blocked by the flop).
@@ -174,7 +180,7 @@ TEST_F(ActionBarHandTest, PlaysAHeadsUpHandThroughTheFlopAndTurnAndMovesTheSolve
     ASSERT_EQ(bar_->flopCollection()->size(), 3);
     const auto bbFacingBet = nodeAt(bar_->flopCollection(), 2);
     spinUntil([&] { return tab_->activePostflopNode() == bbFacingBet; });
-    EXPECT_EQ(tab_->potSize(), 20 + amountOf(buBet));
+    EXPECT_EQ(tab_->potSize(), linePotChips() + amountOf(buBet));
     expectTabAtSolverNode(bbFacingBet, TablePosition::BB);
     expectTablesOfSolver(TablePosition::BB);
 
@@ -189,7 +195,7 @@ TEST_F(ActionBarHandTest, PlaysAHeadsUpHandThroughTheFlopAndTurnAndMovesTheSolve
     const auto buFacingBet = nodeAt(bar_->flopCollection(), 1);
     EXPECT_NE(buFacingBet, flopBU);
     spinUntil([&] { return tab_->activePostflopNode() == buFacingBet; });
-    EXPECT_EQ(tab_->potSize(), 20 + amountOf(bbBet));
+    EXPECT_EQ(tab_->potSize(), linePotChips() + amountOf(bbBet));
     expectTabAtSolverNode(buFacingBet, TablePosition::BU);
 
     // BU moves all in and BB calls: the flop ends all in and no turn is asked for.

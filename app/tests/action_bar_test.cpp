@@ -238,7 +238,7 @@ TEST_F(ActionBarTest, ADisposedBarStopsItsFlowsAndTheTabLosesItsBoard) {
     EXPECT_EQ(bar_->flopCollection(), nullptr);
 }
 
-// A cache folder holding one solved flop of BB against UTG, written by the solver itself.
+// A cache folder holding one solved flop of BB against the button, written by the solver itself.
 class SimilarFlopTest : public ActionBarTest {
   protected:
     static inline const QString kCachedFlop = QStringLiteral("Td9d2c");
@@ -248,13 +248,16 @@ class SimilarFlopTest : public ActionBarTest {
         ASSERT_TRUE(cacheRoot_.isValid());
         waitForTask(PresolvedFlop::setFlopCacheRootDir(cacheRoot_.path()));
         PresolvedFlop::clearCachePresovledFlops();
-        const PresolvedFlop situation(false, 6, MatchType::Cash, kStack, TablePosition::UTG, 0);
+        // The situation of the tab's line (BU opens, BB calls), in the folder of the game it makes now.
+        const PresolvedFlop situation = waitForTask(
+            PresolvedFlop::withCurrentGame(PresolvedFlop(false, 6, MatchType::Cash, kStack, TablePosition::BU, 0)));
+        ASSERT_FALSE(situation.gameTag.isEmpty());
         const QString folder = waitForTask(PresolvedFlop::getPresolvedFlopCacheDir(situation, false));
         solutionPath_ = QDir(folder).filePath(kCachedFlop + ".bin");
 
         auto builder = std::make_shared<SolverBuilder>(builtApis());
         builder->setRange(TablePosition::BB, cachedBBRange());
-        builder->setRange(TablePosition::UTG, cachedUtgRange());
+        builder->setRange(TablePosition::BU, cachedUtgRange());
         builder->flopCards = CardItem::parseCardItems(kCachedFlop);
         builder->effectStack = kStack;
         builder->destPath = solutionPath_;
@@ -301,16 +304,16 @@ TEST_F(SimilarFlopTest, TheFlopLineSwitchesToTheSimilarFlopAndBack) {
     // The own solve is done, so the bar no longer shows the block.
     EXPECT_FALSE(bar_->content().similarFlopBlock.has_value());
 
-    // To the cached flop: the flop line is BB against UTG, the hero (out of position) is BB.
+    // To the cached flop: the flop line is BB against the button, the hero (out of position) is BB.
     waitForTask(bar_->changeUsePresolvedFlop(true));
     EXPECT_TRUE(tab_->usePresolvedFlop());
     ASSERT_NE(tab_->presolvedSolverProxy(), nullptr);
     EXPECT_TRUE(tab_->presolvedSolverProxy()->isSolved());
-    EXPECT_EQ(bar_->getFlopActivePlayerPos(), (QList<TablePosition>{TablePosition::BB, TablePosition::UTG}));
+    EXPECT_EQ(bar_->getFlopActivePlayerPos(), (QList<TablePosition>{TablePosition::BB, TablePosition::BU}));
     const auto cachedBB = nodeAt(bar_->flopCollection(), 0);
     ASSERT_NE(cachedBB, nullptr);
     EXPECT_EQ(cachedBB->pos, TablePosition::BB);
-    EXPECT_EQ(cachedBB->opponentPos, TablePosition::UTG);
+    EXPECT_EQ(cachedBB->opponentPos, TablePosition::BU);
     EXPECT_EQ(cachedBB->heroPos, TablePosition::BB);
     EXPECT_EQ(tab_->activePostflopNode(), cachedBB);
     EXPECT_EQ(tab_->getSolver(), tab_->presolvedSolverProxy()->solver);
@@ -328,9 +331,9 @@ TEST_F(SimilarFlopTest, TheFlopLineSwitchesToTheSimilarFlopAndBack) {
     // On the cached flop the turn picker leaves out the cached flop's cards.
     picker_->queueCards("4h");
     play(cachedBB, "Check:0");
-    const auto cachedUtg = nodeAt(bar_->flopCollection(), 1);
-    spinUntil([&] { return tab_->activePostflopNode() == cachedUtg; });
-    play(cachedUtg, "Check:0");
+    const auto cachedButton = nodeAt(bar_->flopCollection(), 1);
+    spinUntil([&] { return tab_->activePostflopNode() == cachedButton; });
+    play(cachedButton, "Check:0");
     spinUntil([&] { return nodeAt(bar_->turnCollection(), 0) != nullptr && tab_->turnCard().has_value(); });
     ASSERT_EQ(picker_->requests().size(), 2);
     EXPECT_EQ(picker_->requests()[1].excludedCards, (QList<CardItem>{card("Td"), card("9d"), card("2c")}));
@@ -349,42 +352,34 @@ TEST_F(SimilarFlopTest, TheFlopLineSwitchesToTheSimilarFlopAndBack) {
     EXPECT_EQ(bar_->strategyCache().size(), 1u);
 }
 
-TEST_F(SimilarFlopTest, ChangingTheSelectionRebuildsTheSimilarFlopInUse) {
+TEST_F(SimilarFlopTest, ChangingTheSelectionQueriesAgain) {
     makeTab();
     picker_->queueCards("Td9d3c");
     raiseAndCall();
     spinUntil([&] { return tab_->isSolved() && tab_->activePostflopNode() != nullptr; });
+    // The boxes start from the line: a single-raised pot of the big blind against the button.
+    EXPECT_TRUE(tab_->singleRaisePot);
+    EXPECT_FALSE(tab_->bbVsUtg);
     waitForTask(bar_->changeUsePresolvedFlop(true));
     ASSERT_TRUE(tab_->usePresolvedFlop());
-    const std::shared_ptr<SolverProxy> utgRunner = tab_->presolvedSolverProxy();
+    const std::shared_ptr<SolverProxy> buRunner = tab_->presolvedSolverProxy();
 
-    // "BB vs Button": the stored result is built again, now for BB against BU (no new query).
-    bar_->changeBbVsUtg(false);
-    EXPECT_FALSE(tab_->bbVsUtg);
-    const SimilarFlopBlockView block = bar_->similarFlopBlockView();
-    EXPECT_FALSE(block.bbVsUtg);
-    EXPECT_TRUE(block.singleRaisePot);
-    spinUntil([&] {
-        const auto first = nodeAt(bar_->flopCollection(), 0);
-        return first && first->opponentPos == TablePosition::BU && tab_->activePostflopNode() == first;
-    });
-    EXPECT_TRUE(utgRunner->isDisposed);
-    ASSERT_NE(tab_->presolvedSolverProxy(), nullptr);
-    EXPECT_TRUE(tab_->presolvedSolverProxy()->isSolved());
-    EXPECT_TRUE(tab_->usePresolvedFlop());
+    // "BB vs UTG": the query runs again and finds nothing cached; the tab goes back to its own solve.
+    bar_->changeBbVsUtg(true);
+    EXPECT_TRUE(bar_->similarFlopBlockView().bbVsUtg);
+    spinUntil([&] { return !tab_->usePresolvedFlop() && bar_->similarFlopResult() && bar_->similarFlopResult()->path.isEmpty(); });
+    EXPECT_TRUE(buRunner->isDisposed);
     EXPECT_EQ(bar_->getFlopActivePlayerPos(), (QList<TablePosition>{TablePosition::BB, TablePosition::BU}));
-    EXPECT_EQ(*tab_->currentActions(), waitForTask(tab_->getSolver()->getCurrentActions()));
-    EXPECT_FALSE(handsOfClass(*tab_->activeNodeDetails(), "T9s").isEmpty());
-    EXPECT_EQ(bar_->similarFlopResult()->path, solutionPath_);
 
-    // "3Bet Pot" ticks off "Single Raise Pot".
+    // Back to "BB vs Button": the query finds the cached flop again.
+    bar_->changeBbVsUtg(false);
+    spinUntil([&] { return bar_->similarFlopResult() && bar_->similarFlopResult()->path == solutionPath_; });
+
+    // "3Bet Pot": nothing cached for it.
     bar_->changeSingleRaisePot(false);
     EXPECT_FALSE(bar_->similarFlopBlockView().singleRaisePot);
-    spinUntil([&] {
-        return tab_->presolvedSolverProxy() && tab_->presolvedSolverProxy()->isSolved() &&
-               tab_->activePostflopNode() == nodeAt(bar_->flopCollection(), 0);
-    });
-    EXPECT_TRUE(tab_->usePresolvedFlop());
+    spinUntil([&] { return bar_->similarFlopResult() && bar_->similarFlopResult()->path.isEmpty(); });
+    EXPECT_FALSE(tab_->usePresolvedFlop());
 }
 
 }  // namespace

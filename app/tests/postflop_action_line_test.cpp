@@ -215,11 +215,11 @@ TEST_F(PostflopLineTest, ANodeWaitsForTheSolverThenShowsTheRootActions) {
                                       tab_->potSize());
     const ActionNodeBlockView ready = first->blockView();
     EXPECT_EQ(first->actions, *tab_->currentActions());
-    EXPECT_EQ(first->potSize, 20);
+    EXPECT_EQ(first->potSize, tab_->potSize());
     EXPECT_TRUE(ready.waitingText.isEmpty());
     ASSERT_EQ(ready.buttons.size(), first->actions.size());
     for (qsizetype i = 0; i < ready.buttons.size(); ++i) {
-        EXPECT_EQ(ready.buttons[i].label, TabData::beatufyActionStr(first->actions[i], 20));
+        EXPECT_EQ(ready.buttons[i].label, TabData::beatufyActionStr(first->actions[i], tab_->potSize()));
     }
     EXPECT_EQ(ready.width, first->actions.size() < 3 ? 100 : 160);
     EXPECT_EQ(ready.layout,

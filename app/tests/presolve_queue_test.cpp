@@ -37,9 +37,11 @@ class PresolveQueueTest : public ::testing::Test {
 
     void TearDown() override { PresolvedFlop::clearCachePresovledFlops(); }
 
+    // The big blind calls the open with its tiny range; the other seats raise theirs.
     static void writeUserRange(const QString& folder, const QString& file, const QString& rangeText) {
+        const QList<RangeCardFrequency> records = RangeCardFrequency::createCardPairsFromStr(rangeText);
         TempRangeLibrary::writeUserRange(folder + "/" + file,
-                                         RangeCardFrequency::createCardPairsFromStr(rangeText));
+                                         file.startsWith(QLatin1String("BB_FaceRFI")) ? asCalls(records) : records);
     }
 
     static std::shared_ptr<BuildSnapshot> snapshot(TablePosition ipPos, const QStringList& flops,
@@ -77,7 +79,9 @@ class PresolveQueueTest : public ::testing::Test {
 
 TEST_F(PresolveQueueTest, ABuildSolvesEveryFlopIntoItsSituationFolder) {
     const auto build = snapshot(TablePosition::UTG, {"AsKd2c", "7c6c5d"});
-    EXPECT_EQ(build->cacheDir, QDir::current().filePath("flopcache/subsets/max6_10bb_cash_ip_utg"));
+    // The folder of the situation's game: its name and the game's tag.
+    EXPECT_TRUE(build->cacheDir.startsWith(QDir::current().filePath("flopcache/subsets/max6_10bb_cash_ip_utg_g")))
+        << build->cacheDir.toStdString();
     queue_->_addSnapshot(build);
     ASSERT_TRUE(waitUntilEnded(build));
 
@@ -95,7 +99,7 @@ TEST_F(PresolveQueueTest, ABuildSolvesEveryFlopIntoItsSituationFolder) {
     const auto similar = waitForTask(found->findSimilaryCard(CardItem::parseCardItems("8c7d5h")));
     ASSERT_TRUE(similar.has_value());
     EXPECT_EQ(similar->path, QDir(build->cacheDir).filePath("7c6c5d.bin"));
-    EXPECT_EQ(similar->bbRange, RangeCardFrequency::createCardPairsFromStr(kTinyBBRange));
+    EXPECT_EQ(similar->bbRange, asCalls(RangeCardFrequency::createCardPairsFromStr(kTinyBBRange)));
     EXPECT_EQ(similar->ipRange, RangeCardFrequency::createCardPairsFromStr(kTinyIpRange));
 }
 

@@ -24,6 +24,16 @@
 inline const QString kTinyBBRange = QStringLiteral("AA,KK,AKs");
 inline const QString kTinyIpRange = QStringLiteral("QQ,JJ,AQs");
 
+// The records of a range text with every class called instead of raised: the big blind's range facing an
+// open keeps only the classes it calls once the never-called ones are dropped, as the tab's does.
+inline QList<RangeCardFrequency> asCalls(const QList<RangeCardFrequency>& records) {
+    QList<RangeCardFrequency> calls;
+    for (const RangeCardFrequency& record : records) {
+        calls.append({record.cardPair, 0.0, 100.0, 0.0, 0.0});
+    }
+    return calls;
+}
+
 // A short stack keeps the game trees small.
 inline constexpr int kTinyStack = 10;
 

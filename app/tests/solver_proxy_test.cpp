@@ -36,12 +36,12 @@ TEST_F(SolverProxyTest, ASolvedProxyHoldsTheRootTablesOfTheSeatToAct) {
     const QStringList rootActions = waitForTask(proxy->solver->getCurrentActions());
     ASSERT_TRUE(proxy->currentActions.has_value());
     EXPECT_EQ(*proxy->currentActions, rootActions);
-    EXPECT_EQ(proxy->potSize, 20);
+    EXPECT_EQ(proxy->potSize, 200);  // 20 big blinds in tenths
     EXPECT_FALSE(proxy->getSolverInfo(TablePosition::BU).has_value());
     const std::optional<CurrentSolverInfo> info = proxy->getSolverInfo(TablePosition::BB);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->actions, rootActions);
-    EXPECT_EQ(info->potSize, 20);
+    EXPECT_EQ(info->potSize, 200);
     ASSERT_EQ(info->allPosDetails.size(), 2u);
     EXPECT_EQ(info->allPosDetails.begin()->first, TablePosition::BB);
 
@@ -67,7 +67,7 @@ TEST_F(SolverProxyTest, MovesRefreshTheTablesAndStopAtChanceAndTerminalNodes) {
     // OOP checks: now IP is to act, and the OOP entry stays as it was.
     EXPECT_TRUE(waitForTask(proxy->playAction(0)));
     ASSERT_TRUE(proxy->currentActions.has_value());
-    EXPECT_EQ(proxy->potSize, 20);
+    EXPECT_EQ(proxy->potSize, 200);  // 20 big blinds in tenths
     ASSERT_TRUE(proxy->getSolverInfo(TablePosition::BU).has_value());
     EXPECT_EQ(proxy->getSolverInfo(TablePosition::BB)->actions, rootInfo.actions);
 
@@ -83,7 +83,7 @@ TEST_F(SolverProxyTest, MovesRefreshTheTablesAndStopAtChanceAndTerminalNodes) {
     EXPECT_TRUE(waitForTask(proxy->dealCard(CardItem::fromStr("7c"))));
     ASSERT_TRUE(proxy->currentActions.has_value());
     EXPECT_EQ(proxy->currentActions->first(), "Check:0");
-    EXPECT_EQ(proxy->potSize, 20);
+    EXPECT_EQ(proxy->potSize, 200);  // 20 big blinds in tenths
     const CurrentSolverInfo riverInfo = *proxy->getSolverInfo(TablePosition::BB);
     for (const auto& entry : riverInfo.currentPosDetails) {
         for (const CardPairActionDetail& item : entry.second.cardItems) {

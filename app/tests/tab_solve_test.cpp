@@ -38,15 +38,16 @@ TEST_F(TabSolveTest, AHeadsUpFlopIsSolvedAndItsRootBecomesTheTabsDecision) {
     EXPECT_TRUE(tab->isDirectSolved());
     EXPECT_EQ(tab->getSolver(), runner->solver);
     EXPECT_EQ(runner->builder->flopCards, kFlop);
-    EXPECT_EQ(runner->builder->effectStack, 10);
+    // The line's figures: the opener's 2.5 called on a 10 BB table leaves 5.5 in the pot and 7.5 behind.
+    EXPECT_EQ(runner->builder->effectStack, 7.5);
     EXPECT_EQ(runner->flopCards, kFlop);
     EXPECT_EQ(tab->stage, TableStage::Flop);
     ASSERT_TRUE(tab->currentActions().has_value());
     EXPECT_EQ(*tab->currentActions(), waitForTask(runner->solver->getCurrentActions()));
-    EXPECT_EQ(tab->potSize(), 20);
+    EXPECT_EQ(tab->potSize(), 55);
     EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "create solver:"),
               std::vector<std::string>{
-                  ("create solver:" + tab->currentActions()->join(",") + ",potsize:20").toStdString()});
+                  ("create solver:" + tab->currentActions()->join(",") + ",potsize:55").toStdString()});
 
     // Check, check: the turn is next; dealing it moves the tab to the turn's first decision.
     EXPECT_TRUE(waitForTask(tab->playAction(0)));
@@ -59,7 +60,7 @@ TEST_F(TabSolveTest, AHeadsUpFlopIsSolvedAndItsRootBecomesTheTabsDecision) {
     EXPECT_EQ(tab->turnCard(), CardItem::fromStr("5h"));
     ASSERT_TRUE(tab->currentActions().has_value());
     EXPECT_TRUE(tab->currentActions()->first().startsWith("Check"));
-    EXPECT_EQ(tab->potSize(), 20);
+    EXPECT_EQ(tab->potSize(), 55);
     EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "setTurnCards currentactions:").size(), 1u);
     // The same card on the same street is not dealt again.
     EXPECT_TRUE(waitForTask(tab->setTurnCards(CardItem::fromStr("5h"))));
@@ -270,8 +271,11 @@ TEST_F(TabSolveTest, TheSimilarCachedFlopIsFoundUsedAndLeftAgain) {
     // One class each keeps the 100-BB solve of the cached flop short.
     const QList<RangeCardFrequency> bbRange = RangeCardFrequency::createCardPairsFromStr("QQ");
     const QList<RangeCardFrequency> buRange = RangeCardFrequency::createCardPairsFromStr("AA");
-    const QString folder = waitForTask(PresolvedFlop::getPresolvedFlopCacheDir(
-        PresolvedFlop(false, 6, MatchType::Cash, 10, TablePosition::BU, 0), false));
+    // The situation's folder is the one of the game its line makes now.
+    const PresolvedFlop situation =
+        waitForTask(PresolvedFlop::withCurrentGame(PresolvedFlop(false, 6, MatchType::Cash, 10, TablePosition::BU, 0)));
+    ASSERT_FALSE(situation.gameTag.isEmpty());
+    const QString folder = waitForTask(PresolvedFlop::getPresolvedFlopCacheDir(situation, false));
     const QString path = QDir(folder).filePath("Ts8c2d.bin");
     {
         auto builder = std::make_shared<SolverBuilder>(builtApis());

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QtTest>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -24,6 +25,7 @@
 #include "model/Setting.h"
 #include "model/SituationGame.h"
 #include "model/TabData.h"
+#include "bridge_generated.h"
 #include "native.h"
 #include "solver/SolverBuilder.h"
 #include "model/preflop_ranges.h"
@@ -35,7 +37,6 @@
 #include "strategy_views.h"
 #include "table_setup_row.h"
 #include "uis/CircularProgress.h"
-#include "test_support.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -243,14 +244,16 @@ class AnalysisHandTest : public QObject {
         QVERIFY(QCoro::waitFor(tab->getSolver()->getCurrentPlayer()) == TablePosition::BU);
         expectViewsShowSolver(view);
 
-        // The same spot picked again is loaded from the cache, not solved, and its root shows the same.
-        {
-            LogCapture log;
-            QVERIFY(QCoro::waitFor(tab->setFlopCards(CardItem::parseCardItems(QStringLiteral("Th9h8d")), nullptr)));
-            QVERIFY(QTest::qWaitFor([&] { return tab->isDirectSolved(); }, 20000));
-            QCOMPARE(log.messagesStartingWith(spdlog::level::info, "loaded the solved flop from the cache:").size(),
-                     std::size_t{1});
-        }
+        // The same spot picked again is loaded from the cache, not solved (a solve would write the file anew),
+        // and its root shows the same.
+        const QFileInfo cachedBefore(solved.filePath(solved.entryList(QDir::Files).value(0)));
+        const QDateTime writtenBefore = cachedBefore.lastModified();
+        QTest::qWait(1100);
+        QVERIFY(QCoro::waitFor(tab->setFlopCards(CardItem::parseCardItems(QStringLiteral("Th9h8d")), nullptr)));
+        QVERIFY(QTest::qWaitFor([&] { return tab->isDirectSolved(); }, 20000));
+        const QFileInfo cachedAfter(cachedBefore.absoluteFilePath());
+        QCOMPARE(cachedAfter.lastModified(), writtenBefore);
+        QVERIFY(cachedAfter.lastRead() > writtenBefore);
         const RangeDetails again = QCoro::waitFor(tab->getSolver()->getCurrentActionFrequencyOfPos(TablePosition::BB));
         QCOMPARE(again.size(), firstStrategy.size());
         for (const auto& [cardPair, detail] : firstStrategy) {

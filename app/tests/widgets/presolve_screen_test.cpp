@@ -27,10 +27,18 @@ namespace {
 const QString kTinyBBRange = QStringLiteral("AA,KK,AKs");
 const QString kTinyIpRange = QStringLiteral("QQ,JJ,AQs");
 
+// The big blind calls the open with its tiny range (the classes it never calls are dropped before a solve);
+// the other seats raise theirs.
 void writeUserRange(const QString& relativePath, const QString& rangeText) {
     const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relativePath);
     QDir().mkpath(QFileInfo(path).path());
-    writeTextFileAtomically(path, formatRangeFileText(RangeCardFrequency::createCardPairsFromStr(rangeText)));
+    QList<RangeCardFrequency> records = RangeCardFrequency::createCardPairsFromStr(rangeText);
+    if (QFileInfo(path).fileName().startsWith(QLatin1String("BB_FaceRFI"))) {
+        for (RangeCardFrequency& record : records) {
+            record = RangeCardFrequency(record.cardPair, 0.0, 100.0, 0.0, 0.0);
+        }
+    }
+    writeTextFileAtomically(path, formatRangeFileText(records));
 }
 
 template <typename T>

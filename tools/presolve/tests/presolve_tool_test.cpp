@@ -20,7 +20,8 @@
 namespace {
 
 const QString kFlops = QStringLiteral("AsKhQd,7c6c5d,8h8d2s");
-const QString kSituationFolder = QStringLiteral("subsets/max6_10bb_cash_ip_utg");
+// The situation's folder carries the tag of its game: "subsets/max6_10bb_cash_ip_utg_g" and eight hex digits.
+const QString kSituationPrefix = QStringLiteral("max6_10bb_cash_ip_utg_g");
 
 struct ToolRun {
     int exitCode = -1;
@@ -34,8 +35,12 @@ class PresolveToolTest : public ::testing::Test {
         ASSERT_TRUE(work_.isValid());
         const QDir ranges(work_.filePath("documents/Brivane/preflopranges/Cash_10BB_6Max"));
         ASSERT_TRUE(ranges.mkpath("."));
-        writeTextFileAtomically(ranges.filePath("BB_FaceRFI_from_UTG.yaml"),
-                                formatRangeFileText(RangeCardFrequency::createCardPairsFromStr("AA,KK,AKs")));
+        // The big blind calls the open with its range.
+        QList<RangeCardFrequency> calls = RangeCardFrequency::createCardPairsFromStr("AA,KK,AKs");
+        for (RangeCardFrequency& record : calls) {
+            record = RangeCardFrequency(record.cardPair, 0.0, 100.0, 0.0, 0.0);
+        }
+        writeTextFileAtomically(ranges.filePath("BB_FaceRFI_from_UTG.yaml"), formatRangeFileText(calls));
         writeTextFileAtomically(ranges.filePath("UTG_RFI.yaml"),
                                 formatRangeFileText(RangeCardFrequency::createCardPairsFromStr("QQ,JJ,AQs")));
     }
@@ -81,10 +86,18 @@ class PresolveToolTest : public ::testing::Test {
                 kFlops};
     }
 
+    // The situation folder below a cache root ("subsets/max6_10bb_cash_ip_utg_g..."), empty when there is none.
+    QString situationFolder(const QString& cacheRoot) const {
+        const QStringList found = QDir(work_.filePath(cacheRoot + "/subsets"))
+                                      .entryList({kSituationPrefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_LE(found.size(), 1);
+        return found.isEmpty() ? QString() : "subsets/" + found.first();
+    }
+
     // File name -> content of every file of the situation folder below a cache root.
     QMap<QString, QByteArray> situationFiles(const QString& cacheRoot) const {
         QMap<QString, QByteArray> files;
-        QDirIterator it(QDir(work_.filePath(cacheRoot)).filePath(kSituationFolder),
+        QDirIterator it(QDir(work_.filePath(cacheRoot)).filePath(situationFolder(cacheRoot)),
                         QDir::Files | QDir::Hidden);
         while (it.hasNext()) {
             QFile file(it.next());
@@ -96,7 +109,7 @@ class PresolveToolTest : public ::testing::Test {
 
     QMap<QString, QDateTime> modificationTimes(const QString& cacheRoot) const {
         QMap<QString, QDateTime> times;
-        QDirIterator it(QDir(work_.filePath(cacheRoot)).filePath(kSituationFolder),
+        QDirIterator it(QDir(work_.filePath(cacheRoot)).filePath(situationFolder(cacheRoot)),
                         QDir::Files | QDir::Hidden);
         while (it.hasNext()) {
             times.insert(it.next(), it.fileInfo().lastModified());
@@ -142,8 +155,14 @@ TEST_F(PresolveToolTest, TwoShardsFillTheSameFolderAsOneRunAndARerunHasNothingLe
 }
 
 TEST_F(PresolveToolTest, AFailedFlopOrBuildExitsWithOne) {
-    // A folder where the solution file of 7c6c5d should go: its solve cannot be saved, the others can.
-    ASSERT_TRUE(QDir(work_.filePath("failing")).mkpath(kSituationFolder + "/7c6c5d.bin"));
+    // A folder where the solution file of 7c6c5d should go: its solve cannot be saved, the others can. A
+    // build of another flop makes the situation's folder first.
+    QStringList first = buildArguments("failing");
+    first[first.indexOf("--flops") + 1] = "KsQs2d";
+    ASSERT_EQ(run(first).exitCode, 0);
+    const QString folder = situationFolder("failing");
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(QDir(work_.filePath("failing")).mkpath(folder + "/7c6c5d.bin"));
     const ToolRun failedFlop = run(buildArguments("failing"));
     EXPECT_EQ(failedFlop.exitCode, 1);
     EXPECT_TRUE(failedFlop.out.contains("finished: 3 flops, 2 solved, 0 already cached, 1 failed"))
