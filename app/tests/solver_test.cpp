@@ -121,6 +121,8 @@ TEST(SolverValueTest, HandsAreSummedIntoTheirClasses) {
     hands.insertOrAssign(hand("AdKh"), value(1, 1, 1, 0.0));
     hands.insertOrAssign(hand("AsKs"), value(2, 1, 1, 0.5));
     hands.insertOrAssign(hand("QhQd"), value(9, 0, 0, 0.5));  // out of range at this node
+    // Folded earlier: the average strategy's trace leaves it a reach of a ten-thousandth of the others'.
+    hands.insertOrAssign(hand("AcKc"), value(50, 1e-4, 1e-4, 0.5));
 
     const RangePairValues classes = Solver::_toRangePairValues(hands, actions, 2, true);
     ASSERT_EQ(classes.size(), 2u);

@@ -79,6 +79,11 @@ class SettingsScreenTest : public QObject {
         QVERIFY(waitLoaded(page));
         QLineEdit* edit = page.field(field);
         QVERIFY(edit != nullptr);
+        // The start pot applies, and takes typing, once the pot no longer follows the action line.
+        if (!edit->isEnabled()) {
+            page.lineChipsSwitch()->click();
+            QVERIFY(edit->isEnabled());
+        }
         typeInto(edit, typed);
         QCOMPARE(edit->text(), shown);
         QVERIFY(stored(key).isValid());
