@@ -201,14 +201,14 @@ TEST_F(PresolvedFlopTest, SituationSearchPrefersMatchTypeThenStackThenSeats) {
     }
 }
 
-TEST_F(PresolvedFlopTest, SituationSearchLogsWhatMatched) {
+TEST_F(PresolvedFlopTest, SituationSearchFoundOrNotIsNoWarning) {
     makeSituationFolder("all", "max6_100bb_cash_ip_utg");
     const ErrorLogCapture errors;
     EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsUtg),
               "all/max6_100bb_cash_ip_utg");
-    EXPECT_EQ(errors.errorTextOf("find the exact flop type"), "");
+    // No situation of the kind asked for is an answer, not a failure.
     EXPECT_EQ(findSituation(6, MatchType::Cash, 100, true, HeadUpMatch::BBvsUtg), "<none>");
-    EXPECT_EQ(errors.errorTextOf("failed to find presolved flops of is3bet:true"), "");
+    EXPECT_TRUE(errors.entries().empty());
 }
 
 TEST_F(PresolvedFlopTest, SubsetsAreSearchedOnlyWithoutFullFlopSituations) {
