@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -13,7 +12,9 @@
 #include <QScrollArea>
 #include <QThread>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include "CoalescedRefresh.h"
 #include "home_page.h"
 #include "model/PresolvedFlop.h"
 #include "model/Setting.h"
@@ -155,6 +156,9 @@ SettingUI::SettingUI(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
+    cacheRefresh_ = new CoalescedRefresh([this] { followCacheChange(); }, this);
+    buildWatch_ = commonChangeNotifier().watch(cacheRefresh_->requester());
+
     retranslate();
     load();
 }
@@ -189,6 +193,7 @@ QWidget* SettingUI::buildCommonSection() {
     layout->addWidget(editTile(fields_[0]));
 
     cacheSize_ = new QLabel(section);
+    cacheSize_->setWordWrap(true);
     clearCache_ = createActionChip(section, QString(), false, [this](const QString&) { clearCache(); });
     layout->addWidget(tileRow(section, cacheSize_, clearCache_));
     return section;
@@ -202,7 +207,7 @@ QWidget* SettingUI::buildSolverSection() {
     solverHeader_ = sectionHeader(section);
     header->addWidget(solverHeader_);
     header->addSpacing(kResetGap);
-    reset_ = createActionChip(section, QStringLiteral("Reset to Default"), false,
+    reset_ = createActionChip(section, trText(QT_TRANSLATE_NOOP("Quintor", "Reset to Default")), false,
                               [this](const QString&) { resetToDefault(); });
     header->addWidget(reset_);
     header->addStretch(1);
@@ -247,6 +252,7 @@ void SettingUI::retranslate() {
     lightThemeTitle_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Enable Light Theme")));
     callingRangeTitle_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Remove full raise card on calling position range")));
     clearCache_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Clear All")));
+    reset_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Reset to Default")));
     for (ValueField& field : fields_) {
         field.title->setText(trText(field.titleKey));
     }
@@ -257,7 +263,19 @@ void SettingUI::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
     }
+    if (event->type() == QEvent::PaletteChange) {
+        showThemeInForce();
+    }
     QWidget::changeEvent(event);
+}
+
+void SettingUI::showThemeInForce() {
+    if (!loaded_ || lightTheme_->isChecked() == Setting::instance().lightTheme()) {
+        return;
+    }
+    filling_ = true;
+    lightTheme_->setChecked(Setting::instance().lightTheme());
+    filling_ = false;
 }
 
 QLineEdit* SettingUI::field(const QString& titleKey) const {
@@ -271,7 +289,7 @@ QLineEdit* SettingUI::field(const QString& titleKey) const {
 
 QString SettingUI::cacheSizeText() const {
     if (!cacheBytes_) {
-        return QStringLiteral("Cache Size");
+        return trText(QT_TRANSLATE_NOOP("Quintor", "Cache Size"));
     }
     QString text = trFormat(QT_TRANSLATE_NOOP("Quintor", "Cache Size: {}"), {formatFileSize(*cacheBytes_)});
     if (!PresolvedFlop::isDefaultRootDir(cacheRoot_)) {
@@ -340,10 +358,25 @@ void SettingUI::onTextChanged(ValueField& field, const QString& text) {
     emit changed();
 }
 
-QCoro::Task<> SettingUI::refreshCacheSize() {
+QCoro::Task<> SettingUI::followCacheChange() {
+    if (!loaded_ || measuring_) {
+        measureAgain_ = measuring_;
+        co_return;
+    }
     const std::shared_ptr<bool> alive = alive_;
-    cacheBytes_.reset();
-    cacheSize_->setText(cacheSizeText());
+    do {
+        measureAgain_ = false;
+        co_await refreshCacheSize(false);
+    } while (*alive && measureAgain_);
+}
+
+QCoro::Task<> SettingUI::refreshCacheSize(bool showMeasuring) {
+    const std::shared_ptr<bool> alive = alive_;
+    measuring_ = true;
+    if (showMeasuring) {
+        cacheBytes_.reset();
+        cacheSize_->setText(cacheSizeText());
+    }
     // The cache is the configured root: the program's own folder, measured whole, or a folder the user
     // chose, of which only the program's situation trees count.
     const QString root = co_await PresolvedFlop::getFlopCacheRootDir();
@@ -352,6 +385,7 @@ QCoro::Task<> SettingUI::refreshCacheSize() {
     if (!*alive) {
         co_return;
     }
+    measuring_ = false;
     cacheRoot_ = root;
     cacheBytes_ = bytes;
     cacheSize_->setText(cacheSizeText());
