@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,8 +17,9 @@
 #include <QVBoxLayout>
 
 #include "CoalescedRefresh.h"
-#include "model/PresolvedFlop.h"
 #include "bridge_generated.h"
+#include "model/PresolvedFlop.h"
+#include "model/match_type_text.h"
 #include "native.h"
 #include "uis/ConfirmDialog.h"
 #include "uis/LinearColorBars.h"
@@ -37,7 +38,7 @@ const QColor kProgressBackground{0x9e, 0x9e, 0x9e};
 constexpr int kProgressBarHeight = 20;
 constexpr int kTableHeight = 400;
 
-const char* const kThreeBetPot = "3Bet Pot";
+const char* const kThreeBetPot = QT_TRANSLATE_NOOP("Quintor", "3Bet Pot");
 const char* const kSingleRaisePot = QT_TRANSLATE_NOOP("Quintor", "Single Raise Pot");
 
 QLabel* heading(QWidget* parent) {
@@ -120,13 +121,13 @@ QVariant BuildListModel::data(const QModelIndex& index, int role) const {
         case MaxPlayer:
             return build.maxPlayer;
         case MatchTypeColumn:
-            return name(build.matchType);
+            return matchTypeText(build.matchType);
         case MaxBB:
             return QString::number(build.maxBB) + QStringLiteral("BB");
         case IP:
             return name(build.ipPos);
         case PreflopStage:
-            return build.is3bet == 1 ? QString::fromLatin1(kThreeBetPot) : trText(kSingleRaisePot);
+            return build.is3bet == 1 ? trText(kThreeBetPot) : trText(kSingleRaisePot);
         case FlopCount:
             return static_cast<int>(build.flops.size());
         case Status:
@@ -248,7 +249,7 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     }
     matchType_ = new QComboBox(content);
     for (const MatchType type : {MatchType::Cash, MatchType::MTT}) {
-        matchType_->addItem(name(type), static_cast<int>(type));
+        matchType_->addItem(matchTypeText(type), static_cast<int>(type));
     }
     maxBB_ = new QComboBox(content);
     for (const int bb : kMaxBBs) {
@@ -278,8 +279,8 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     auto* headUpBox = new QFrame(content);
     headUpBox->setFrameShape(QFrame::StyledPanel);
     auto* headUp = new QVBoxLayout(headUpBox);
-    vsUtg_ = new QCheckBox(QStringLiteral("BB    vs    UTG"), headUpBox);
-    vsButton_ = new QCheckBox(QStringLiteral("BB    vs    Button"), headUpBox);
+    vsUtg_ = new QCheckBox(headUpBox);
+    vsButton_ = new QCheckBox(headUpBox);
     headUp->addWidget(vsUtg_);
     headUp->addWidget(vsButton_);
     auto* headUpRow = new QHBoxLayout();
@@ -300,7 +301,7 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     list->addWidget(stageHeading_);
     auto* stageRow = new QHBoxLayout();
     singleRaise_ = new QCheckBox(content);
-    threeBet_ = new QCheckBox(QString::fromLatin1(kThreeBetPot), content);
+    threeBet_ = new QCheckBox(content);
     stageRow->addWidget(singleRaise_);
     stageRow->addWidget(threeBet_);
     stageRow->addStretch(1);
@@ -415,6 +416,13 @@ void PresolvedFlopPage::retranslate() {
     subsetHeading_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Flop Subset Selection")));
     buildingHeading_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Building List")));
     singleRaise_->setText(trText(kSingleRaisePot));
+    threeBet_->setText(trText(kThreeBetPot));
+    for (int item = 0; item < matchType_->count(); ++item) {
+        matchType_->setItemText(item,
+                                matchTypeText(static_cast<MatchType>(matchType_->itemData(item).toInt())));
+    }
+    vsUtg_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "BB vs UTG")));
+    vsButton_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "BB vs Button")));
     subset_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "184 subsets")));
     fullSet_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Full 1755 flops")));
     selectRoot_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Select Root Directory")));

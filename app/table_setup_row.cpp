@@ -3,13 +3,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "PreflopRangeActionNotify.h"
 #include "model/HeroPreflopStrategy.h"
 #include "model/TabData.h"
 #include "model/enum_text.h"
+#include "model/match_type_text.h"
 
 namespace {
 
@@ -181,8 +182,9 @@ void TableSetupRow::refresh(bool duringMaking) {
     }
     fillCombo(players_, countLabels, countValues, maxPlayers);
 
-    fillCombo(matchType_, {name(MatchType::Cash), name(MatchType::MTT)},
-              {static_cast<int>(MatchType::Cash), static_cast<int>(MatchType::MTT)}, static_cast<int>(tab_->matchType()));
+    fillCombo(matchType_, {matchTypeText(MatchType::Cash), matchTypeText(MatchType::MTT)},
+              {static_cast<int>(MatchType::Cash), static_cast<int>(MatchType::MTT)},
+              static_cast<int>(tab_->matchType()));
 
     const QList<qint64>& depths = duringMaking ? makingStackDepths() : HeroPreflopStrategy::allBBSets();
     QStringList depthLabels;
