@@ -1,5 +1,6 @@
 #include "SettingUI.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -156,6 +157,7 @@ SettingUI::SettingUI(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
+    qApp->installEventFilter(this);
     cacheRefresh_ = new CoalescedRefresh([this] { followCacheChange(); }, this);
     buildWatch_ = commonChangeNotifier().watch(cacheRefresh_->requester());
 
@@ -263,10 +265,14 @@ void SettingUI::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
     }
-    if (event->type() == QEvent::PaletteChange) {
+    QWidget::changeEvent(event);
+}
+
+bool SettingUI::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
         showThemeInForce();
     }
-    QWidget::changeEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettingUI::showThemeInForce() {

@@ -52,6 +52,8 @@ class SettingUI : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // The application's palette changes with the theme in force.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // One value field: its rule, where it is written and what it holds.

@@ -326,7 +326,8 @@ TEST_F(PresolvedFlopTest, ASituationWithoutFlopsGivesNoResult) {
     const auto elsewhere = std::make_shared<PresolvedFlop>(true, 9, MatchType::MTT, 20, TablePosition::BU, 1);
     const ErrorLogCapture errors;
     EXPECT_FALSE(waitForTask(elsewhere->findSimilaryCard(CardItem::parseCardItems("AsKd2c"))).has_value());
-    EXPECT_EQ(errors.errorTextOf("failed to get similary flop for cards:As,Kd,2c"), "");
+    // No similar flop is an answer, not a failure.
+    EXPECT_TRUE(errors.entries().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the pages, each on a fresh profile.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
