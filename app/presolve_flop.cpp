@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CoalescedRefresh.h"
 #include "bridge_generated.h"
@@ -39,6 +40,7 @@ constexpr int kProgressBarHeight = 20;
 constexpr int kTableHeight = 400;
 
 const char* const kThreeBetPot = QT_TRANSLATE_NOOP("Quintor", "3Bet Pot");
+const char* const kSeatCountLabel = QT_TRANSLATE_NOOP("Quintor", "{} Max");
 const char* const kSingleRaisePot = QT_TRANSLATE_NOOP("Quintor", "Single Raise Pot");
 
 QLabel* heading(QWidget* parent) {
@@ -245,7 +247,7 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     auto* matchRow = new QHBoxLayout();
     seatCount_ = new QComboBox(content);
     for (const int seats : kSeatCounts) {
-        seatCount_->addItem(QString::number(seats) + QStringLiteral(" Max"), seats);
+        seatCount_->addItem(trFormat(kSeatCountLabel, {QString::number(seats)}), seats);
     }
     matchType_ = new QComboBox(content);
     for (const MatchType type : {MatchType::Cash, MatchType::MTT}) {
@@ -321,7 +323,8 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     auto* folderRow = new QHBoxLayout();
     cacheDir_ = new QLineEdit(content);
     cacheDir_->setReadOnly(true);
-    cacheDir_->setFixedWidth(300);
+    cacheDir_->setMinimumWidth(300);
+    cacheDir_->setMaximumWidth(900);
     selectRoot_ = new QPushButton(content);
     folderRow->addWidget(cacheDir_);
     folderRow->addSpacing(20);
@@ -417,6 +420,10 @@ void PresolvedFlopPage::retranslate() {
     buildingHeading_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Building List")));
     singleRaise_->setText(trText(kSingleRaisePot));
     threeBet_->setText(trText(kThreeBetPot));
+    for (int item = 0; item < seatCount_->count(); ++item) {
+        seatCount_->setItemText(
+            item, trFormat(kSeatCountLabel, {QString::number(seatCount_->itemData(item).toInt())}));
+    }
     for (int item = 0; item < matchType_->count(); ++item) {
         matchType_->setItemText(item,
                                 matchTypeText(static_cast<MatchType>(matchType_->itemData(item).toInt())));
@@ -471,6 +478,9 @@ QCoro::Task<> PresolvedFlopPage::refreshCache() {
         co_return;
     }
     cacheDir_->setText(folder);
+    // The whole path shows: the field grows with it (up to a limit), and its tooltip holds it too.
+    cacheDir_->setToolTip(folder);
+    cacheDir_->setMinimumWidth(std::clamp(cacheDir_->fontMetrics().horizontalAdvance(folder) + 16, 300, 900));
     cacheBytes_.reset();
     const bool chosen = subsetSelection_ != -1;
     measuring_->setVisible(chosen);

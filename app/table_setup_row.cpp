@@ -177,7 +177,7 @@ void TableSetupRow::refresh(bool duringMaking) {
     QStringList countLabels;
     QList<QVariant> countValues;
     for (qint64 count : counts) {
-        countLabels.append(QString::number(count) + QStringLiteral(" Max"));
+        countLabels.append(trFormat(QT_TRANSLATE_NOOP("Quintor", "{} Max"), {QString::number(count)}));
         countValues.append(static_cast<int>(count));
     }
     fillCombo(players_, countLabels, countValues, maxPlayers);

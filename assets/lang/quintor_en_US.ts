@@ -656,5 +656,9 @@
         <source>{} names no card: type a rank and a suit, like Jc</source>
         <translation>{} names no card: type a rank and a suit, like Jc</translation>
     </message>
+    <message>
+        <source>{} Max</source>
+        <translation>{} Max</translation>
+    </message>
 </context>
 </TS>

@@ -656,5 +656,9 @@
         <source>{} names no card: type a rank and a suit, like Jc</source>
         <translation>“{}”不是牌：请输入点数和花色，如 Jc</translation>
     </message>
+    <message>
+        <source>{} Max</source>
+        <translation>{}人桌</translation>
+    </message>
 </context>
 </TS>
