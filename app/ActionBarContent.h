@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -33,12 +34,12 @@ struct BoardCardsBlockView {
 struct SimilarFlopBlockView {
     // The cached flop's name (its cards, as "AhKd2c"), none when no similar flop was found.
     std::optional<QString> presolvedName;
-    // "Use presoved flop:<name>", translated; empty without a name.
+    // "Use presolved flop:<name>", translated; empty without a name.
     QString useLabel;
     bool useChecked = false;
     // The similar flop is in use but its solution is not ready yet.
     bool showSpinner = false;
-    // "No similar presoved flop,please create first", translated; empty when there is a name.
+    // "No similar presolved flop, please create first", translated; empty when there is a name.
     QString noResultText;
 
     // The selection boxes: "Single Raise Pot" / "3Bet Pot" and "BB vs UTG" / "BB vs Button" always show
@@ -49,12 +50,28 @@ struct SimilarFlopBlockView {
     bool operator==(const SimilarFlopBlockView&) const = default;
 };
 
+// The preflop line folded into one block once the flop is reached: its title ("Preflop", translated) and
+// the decisions other than folds, as "BU Raise 2.5". A click on it returns to the preflop line.
+struct PreflopSummaryView {
+    QString title;
+    QStringList decisions;
+
+    bool operator==(const PreflopSummaryView&) const = default;
+};
+
 struct ActionBarContent {
     // Before the flop the bar shows only the preflop line; from the flop on only the postflop part.
     bool showsPreflopLine = true;
     QList<ActionBarNodeBlock> preflopBlocks;
+    // "New hand" (translated) once the hand has a decision; empty when the button is not shown. It stands
+    // after the preflop line, or first in the postflop part.
+    QString newHandLabel;
+    // From the flop on: the preflop line folded, first in the postflop part.
+    std::optional<PreflopSummaryView> preflopSummary;
 
-    // The postflop part, in drawing order. Blocks of streets not reached are absent.
+    // The postflop part, in drawing order. Blocks of streets not reached are absent. A street whose card
+    // is awaited (its picker was closed without a card) shows its block with an empty place, so that a
+    // click opens the picker again; on the preflop line that is the flop block after the line.
     std::optional<BoardCardsBlockView> flopBlock;
     std::optional<SimilarFlopBlockView> similarFlopBlock;
     QList<ActionBarNodeBlock> flopBlocks;

@@ -12,6 +12,7 @@
 
 #include "ActionNode.h"
 #include "model/table_position.h"
+#include "model/tables.h"
 
 class TabData;
 class PostFlopActionNode;
@@ -63,6 +64,8 @@ class ActionNodeCollection : public std::enable_shared_from_this<ActionNodeColle
 
     // The tab the line belongs to.
     const std::shared_ptr<TabData> tabData;
+    // The street of the line (Preflop for the preflop line); the controller sets it for its street lines.
+    TableStage street = TableStage::Preflop;
 
     NodeCallback onClickNode;
     NotifyCallback onNotifyChange;

@@ -112,8 +112,39 @@ void BaseActionNodeCollectionLogic::createPreflopCollectionIfNeed() {
     if (preflopCollection_ && current == builtSettings_) {
         return;
     }
+    if (preflopCollection_ && (tabData_->stage != TableStage::Preflop || flopCollection_)) {
+        returnToPreflopLine();
+    }
     preflopCollection_ = doCreatePreflopCollection();
     builtSettings_ = current;
+}
+
+void BaseActionNodeCollectionLogic::returnToPreflopLine() {
+    // The flows still waiting (a picker, a deal, a move back) find their board choice gone.
+    ++boardChoice_;
+    flopPickerTimer_.stop();
+    turnPickerTimer_.stop();
+    riverPickerTimer_.stop();
+    _dropCollection(Street::River);
+    _dropCollection(Street::Turn);
+    _dropCollection(Street::Flop);
+    similarFlopResult_.reset();
+    clearAllCacheStrategy();
+    tabData_->returnToPreflop();
+    logInfo("back to the preflop line");
+    _notifyActionArea();
+}
+
+void BaseActionNodeCollectionLogic::startNewHand() {
+    returnToPreflopLine();
+    if (preflopCollection_) {
+        preflopCollection_->dispose();
+    }
+    preflopCollection_ = doCreatePreflopCollection();
+    tabData_->resetFlop();
+    tabData_->resetPreflopStage();
+    logInfo("new hand");
+    _notifyActionArea();
 }
 
 void BaseActionNodeCollectionLogic::onNotifyStateChangeForPreflop() {
@@ -138,7 +169,7 @@ void BaseActionNodeCollectionLogic::onFinishOnPreflop(bool finished,
     const PreflopNodeList seats =
         nodes ? ActionNodeCollection::nodesAs<PrelopActionNode>(*nodes) : PreflopNodeList();
     if (!finished) {
-        logWarning("not finished");
+        logDebug("not finished");
         tabData_->resetFlop();
         tabData_->setPreflopActiveNodes(seats);
     } else if (!duringMaking_) {
@@ -181,11 +212,12 @@ QCoro::Task<void> BaseActionNodeCollectionLogic::showFlopCardSelect() {
 
 QCoro::Task<void> BaseActionNodeCollectionLogic::_chooseFlop() {
     const auto self = shared_from_this();
-    QCoro::Task<QList<CardItem>> pick = _pickCards(3, {});
-    const QList<CardItem> cards = co_await pick;
-    if (disposed_) {
+    QCoro::Task<std::optional<QList<CardItem>>> pick = _pickCards(3, {});
+    const std::optional<QList<CardItem>> picked = co_await pick;
+    if (disposed_ || !picked) {
         co_return;
     }
+    const QList<CardItem>& cards = *picked;
     const int choice = ++boardChoice_;
     clearAllCacheStrategy();
 
@@ -227,13 +259,16 @@ QCoro::Task<void> BaseActionNodeCollectionLogic::_showFirstFlopNode(int choice) 
     _notifyActionArea();
 }
 
-QCoro::Task<QList<CardItem>> BaseActionNodeCollectionLogic::_pickCards(int count, QList<CardItem> excluded) {
+QCoro::Task<std::optional<QList<CardItem>>> BaseActionNodeCollectionLogic::_pickCards(
+    int count, QList<CardItem> excluded) {
     const auto self = shared_from_this();
     QCoro::Task<std::optional<QList<CardItem>>> ask =
         cardPicker_->pickCards(CardPickRequest{count, excluded, 60, 60});
     const std::optional<QList<CardItem>> picked = co_await ask;
     if (!picked) {
-        throw std::runtime_error(kPickerClosedError);
+        // The bar keeps a place that opens the picker again.
+        logInfo("card picker closed without cards");
+        co_return std::nullopt;
     }
     QStringList texts;
     for (const CardItem& card : *picked) {
@@ -248,7 +283,7 @@ QCoro::Task<QList<CardItem>> BaseActionNodeCollectionLogic::_pickCards(int count
     if (!usable) {
         throw std::runtime_error(kInvalidPickedCardsError + texts.join(",").toStdString());
     }
-    co_return *picked;
+    co_return picked;
 }
 
 // ---- node strategies

@@ -60,7 +60,6 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
     static constexpr std::chrono::microseconds kNextCardPickerDelay{500};
 
     // Error texts of the card choices.
-    static constexpr char kPickerClosedError[] = "card picker closed without cards";
     static constexpr char kInvalidPickedCardsError[] = "invalid picked cards:";
     static constexpr char kNoChosenActionError[] = "no chosen action on the node of ";
     static constexpr char kNoSolverError[] = "no solver to move";
@@ -99,8 +98,15 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
     ActionBarContent content();
 
     // Makes a new preflop line when there is none or the tab's seat count, stack depth, match type or
-    // hero seat, or the bar's duringMaking flag, differ from builtSettings.
+    // hero seat, or the bar's duringMaking flag, differ from builtSettings. A setup changed on a later
+    // street also takes the tab back to the preflop street (returnToPreflopLine).
     void createPreflopCollectionIfNeed();
+
+    // Back to the preflop line with its decisions: the board, the street lines and both solves go, the
+    // seats that finished the line stay (so the flop place offers the picker again).
+    void returnToPreflopLine();
+    // A new hand at the same table and hero seat: back to the preflop line, which starts afresh.
+    void startNewHand();
 
     // A new preflop line of this kind's seats for the tab, with the preflop callbacks.
     virtual std::shared_ptr<ActionNodeCollection> doCreatePreflopCollection() = 0;
@@ -157,7 +163,7 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
 
     // What the similar-flop block shows.
     SimilarFlopBlockView similarFlopBlockView() const;
-    // The block's "Use presoved flop" box changed to `use`.
+    // The block's "Use presolved flop" box changed to `use`.
     QCoro::Task<void> changeUsePresolvedFlop(bool use);
     // The selection boxes changed ("3Bet Pot" sets singleRaisePot to its opposite, "BB vs Button"
     // bbVsUtg); the similar-flop query runs again for the new selection, and the similar flop in use is
@@ -189,7 +195,8 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
     QCoro::Task<void> _chooseFlop();
     QCoro::Task<void> _chooseLaterCard(Street street);
     QCoro::Task<void> _moveSolverTo(std::shared_ptr<PostFlopActionNode> node, bool includeNode);
-    QCoro::Task<QList<CardItem>> _pickCards(int count, QList<CardItem> excluded);
+    // The picked cards; none when the picker was closed without cards (logged, not an error).
+    QCoro::Task<std::optional<QList<CardItem>>> _pickCards(int count, QList<CardItem> excluded);
     QCoro::Task<void> _makeNodeActive(std::shared_ptr<PostFlopActionNode> node);
     QCoro::Task<void> _startStreetLine(Street street, QList<TablePosition> seats);
 

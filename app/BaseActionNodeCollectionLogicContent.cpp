@@ -1,5 +1,10 @@
 // What the action-line bar shows on a redraw.
+#include <algorithm>
+
 #include "BaseActionNodeCollectionLogic.h"
+#include "PostflopActionNode.h"
+#include "PreflopActionNode.h"
+#include "model/enum_text.h"
 #include "utils/tr.h"
 
 namespace {
@@ -25,6 +30,51 @@ BoardCardsBlockView laterCardBlock(const char* labelKey, const std::optional<Car
     return block;
 }
 
+// The flop block with three empty places: the flop is awaited.
+BoardCardsBlockView awaitedFlopBlock() {
+    return {trText(QT_TRANSLATE_NOOP("Quintor", "Flop Cards")), {std::nullopt, std::nullopt, std::nullopt}};
+}
+
+// Whether the seats that finished a street see the next card: two of them, none all-in.
+bool nextCardAwaited(const std::optional<PostflopNodeList>& finishers) {
+    return finishers && finishers->size() >= 2 &&
+           std::none_of(finishers->cbegin(), finishers->cend(),
+                        [](const std::shared_ptr<PostFlopActionNode>& node) {
+                            return node->selectedAction && TabData::isAllin(*node->selectedAction);
+                        });
+}
+
+// The decisions of the preflop line other than folds, as "BU Raise 2.5".
+QStringList preflopDecisions(const std::shared_ptr<ActionNodeCollection>& line) {
+    QStringList decisions;
+    if (!line) {
+        return decisions;
+    }
+    for (const std::shared_ptr<ActionNode>& node : line->nodes()) {
+        const auto preflopNode = std::dynamic_pointer_cast<PrelopActionNode>(node);
+        if (!preflopNode || !preflopNode->action() || *preflopNode->action() == PreflopActionType::Fold) {
+            continue;
+        }
+        for (const ActionButtonView& button : node->blockView().buttons) {
+            if (button.selected) {
+                decisions.append(name(node->pos) + u' ' + button.label);
+            }
+        }
+    }
+    return decisions;
+}
+
+bool anyDecision(const std::shared_ptr<ActionNodeCollection>& line) {
+    if (!line) {
+        return false;
+    }
+    return std::any_of(line->nodes().cbegin(), line->nodes().cend(),
+                       [](const std::shared_ptr<ActionNode>& node) {
+                           const auto preflopNode = std::dynamic_pointer_cast<PrelopActionNode>(node);
+                           return preflopNode && preflopNode->action().has_value();
+                       });
+}
+
 }  // namespace
 
 ActionBarContent BaseActionNodeCollectionLogic::content() {
@@ -32,13 +82,23 @@ ActionBarContent BaseActionNodeCollectionLogic::content() {
     createPreflopCollectionIfNeed();
     const TableStage stage = tabData_->stage;
     content.showsPreflopLine = stage == TableStage::Preflop;
+    if (anyDecision(preflopCollection_)) {
+        content.newHandLabel = trText(QT_TRANSLATE_NOOP("Quintor", "New hand"));
+    }
     if (content.showsPreflopLine) {
         content.preflopBlocks = blocksOf(preflopCollection_);
+        // The line is finished by two seats but no flop was picked: a place to open the picker again.
+        const std::optional<PreflopNodeList>& seats = tabData_->preflopActiveNodes();
+        if (!duringMaking_ && seats && seats->size() >= 2) {
+            content.flopBlock = awaitedFlopBlock();
+        }
         return content;
     }
     if (getFlopActivePlayerPos().isEmpty()) {
         return content;
     }
+    content.preflopSummary = PreflopSummaryView{trText(QT_TRANSLATE_NOOP("Quintor", "Preflop")),
+                                                preflopDecisions(preflopCollection_)};
 
     BoardCardsBlockView flop;
     flop.label =
@@ -60,6 +120,11 @@ ActionBarContent BaseActionNodeCollectionLogic::content() {
     if (stage == TableStage::Turn || stage == TableStage::River) {
         content.turnBlock = laterCardBlock(QT_TRANSLATE_NOOP("Quintor", "Turn Card"), tabData_->turnCard());
         content.turnBlocks = blocksOf(turnCollection_);
+    } else if (nextCardAwaited(tabData_->flopFinishNodes)) {
+        content.turnBlock = laterCardBlock(QT_TRANSLATE_NOOP("Quintor", "Turn Card"), std::nullopt);
+    }
+    if (stage == TableStage::Turn && nextCardAwaited(tabData_->turnFinishNodes)) {
+        content.riverBlock = laterCardBlock(QT_TRANSLATE_NOOP("Quintor", "River Card"), std::nullopt);
     }
     if (stage == TableStage::River) {
         content.riverBlock =

@@ -31,13 +31,13 @@ SimilarFlopBlockView BaseActionNodeCollectionLogic::similarFlopBlockView() const
     if (similarFlopResult_ && !similarFlopResult_->path.isEmpty()) {
         const QString name = presolvedNameOf(similarFlopResult_->path);
         view.presolvedName = name;
-        view.useLabel = trFormat(QT_TRANSLATE_NOOP("Quintor", "Use presoved flop:{}"), {name});
+        view.useLabel = trFormat(QT_TRANSLATE_NOOP("Quintor", "Use presolved flop:{}"), {name});
         view.useChecked = tabData_->usePresolvedFlop();
         const std::shared_ptr<SolverProxy>& presolved = tabData_->presolvedSolverProxy();
         view.showSpinner = tabData_->usePresolvedFlop() && !(presolved && presolved->isSolved());
     } else {
         view.noResultText =
-            trText(QT_TRANSLATE_NOOP("Quintor", "No similar presoved flop,please create first"));
+            trText(QT_TRANSLATE_NOOP("Quintor", "No similar presolved flop, please create first"));
     }
     return view;
 }

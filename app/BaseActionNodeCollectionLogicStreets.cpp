@@ -132,9 +132,13 @@ std::shared_ptr<ActionNodeCollection> BaseActionNodeCollectionLogic::_createStre
             self->_notifyActionArea();
         }
     };
-    return ActionNodeCollection::postflop(seats, tabData_, onPending, onSelectDiff, _ignoreNode(),
-                                          _ignoreNode(), tabData_->getCurrentHeroPos(), onClick, onFinish,
-                                          onNotify);
+    std::shared_ptr<ActionNodeCollection> line =
+        ActionNodeCollection::postflop(seats, tabData_, onPending, onSelectDiff, _ignoreNode(), _ignoreNode(),
+                                       tabData_->getCurrentHeroPos(), onClick, onFinish, onNotify);
+    line->street = street == Street::Flop   ? TableStage::Flop
+                   : street == Street::Turn ? TableStage::Turn
+                                            : TableStage::River;
+    return line;
 }
 
 QList<TablePosition> BaseActionNodeCollectionLogic::_getTurnActivePlayerPos() const {
@@ -275,9 +279,9 @@ QCoro::Task<void> BaseActionNodeCollectionLogic::_chooseLaterCard(Street street)
     if (!isTurn && tabData_->turnCard()) {
         excluded.append(*tabData_->turnCard());
     }
-    QCoro::Task<QList<CardItem>> pick = _pickCards(1, excluded);
-    const QList<CardItem> cards = co_await pick;
-    if (!_isCurrentChoice(choice)) {
+    QCoro::Task<std::optional<QList<CardItem>>> pick = _pickCards(1, excluded);
+    const std::optional<QList<CardItem>> cards = co_await pick;
+    if (!cards || !_isCurrentChoice(choice)) {
         co_return;
     }
     // A decision changed while the picker was open may have reopened the street before.
@@ -299,7 +303,7 @@ QCoro::Task<void> BaseActionNodeCollectionLogic::_chooseLaterCard(Street street)
     }
 
     QCoro::Task<bool> deal =
-        isTurn ? tabData_->setTurnCards(cards.first()) : tabData_->setRiverCards(cards.first());
+        isTurn ? tabData_->setTurnCards(cards->first()) : tabData_->setRiverCards(cards->first());
     co_await deal;
     if (!_isCurrentChoice(choice)) {
         co_return;

@@ -139,7 +139,8 @@ QList<PreflopStep> PrelopActionNode::stepsUpToHere() const {
 ActionNodeBlockView PrelopActionNode::blockView() {
     ActionNodeBlockView view;
     const bool isHero = pos == heroPos;
-    const QString stageName = name(getCurrentStage());
+    // The stage keys ("RFI", "FaceRFI", ...) are the ones the hero range's title line translates.
+    const QString stageName = trText(name(getCurrentStage()).toLatin1().constData());
     view.header = isHero ? name(pos) + " (" + trText(QT_TRANSLATE_NOOP("Quintor", "Hero")) + ") " + stageName
                          : name(pos) + " " + stageName;
     view.headerEmphasised = isHero;

@@ -1,8 +1,8 @@
 #include "SettingUI.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -13,7 +13,9 @@
 #include <QScrollArea>
 #include <QThread>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include "CoalescedRefresh.h"
 #include "home_page.h"
 #include "model/PresolvedFlop.h"
 #include "model/Setting.h"
@@ -155,6 +157,10 @@ SettingUI::SettingUI(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
+    qApp->installEventFilter(this);
+    cacheRefresh_ = new CoalescedRefresh([this] { followCacheChange(); }, this);
+    buildWatch_ = commonChangeNotifier().watch(cacheRefresh_->requester());
+
     retranslate();
     load();
 }
@@ -189,6 +195,7 @@ QWidget* SettingUI::buildCommonSection() {
     layout->addWidget(editTile(fields_[0]));
 
     cacheSize_ = new QLabel(section);
+    cacheSize_->setWordWrap(true);
     clearCache_ = createActionChip(section, QString(), false, [this](const QString&) { clearCache(); });
     layout->addWidget(tileRow(section, cacheSize_, clearCache_));
     return section;
@@ -202,7 +209,7 @@ QWidget* SettingUI::buildSolverSection() {
     solverHeader_ = sectionHeader(section);
     header->addWidget(solverHeader_);
     header->addSpacing(kResetGap);
-    reset_ = createActionChip(section, QStringLiteral("Reset to Default"), false,
+    reset_ = createActionChip(section, trText(QT_TRANSLATE_NOOP("Quintor", "Reset to Default")), false,
                               [this](const QString&) { resetToDefault(); });
     header->addWidget(reset_);
     header->addStretch(1);
@@ -266,6 +273,7 @@ void SettingUI::retranslate() {
     callingRangeTitle_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Remove full raise card on calling position range")));
     lineChipsTitle_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Pot and stack from the action line")));
     clearCache_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Clear All")));
+    reset_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Reset to Default")));
     for (ValueField& field : fields_) {
         field.title->setText(trText(field.titleKey));
     }
@@ -279,6 +287,22 @@ void SettingUI::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+bool SettingUI::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        showThemeInForce();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingUI::showThemeInForce() {
+    if (!loaded_ || lightTheme_->isChecked() == Setting::instance().lightTheme()) {
+        return;
+    }
+    filling_ = true;
+    lightTheme_->setChecked(Setting::instance().lightTheme());
+    filling_ = false;
+}
+
 QLineEdit* SettingUI::field(const QString& titleKey) const {
     for (const ValueField& field : fields_) {
         if (QLatin1String(field.titleKey) == titleKey) {
@@ -290,7 +314,7 @@ QLineEdit* SettingUI::field(const QString& titleKey) const {
 
 QString SettingUI::cacheSizeText() const {
     if (!cacheBytes_) {
-        return QStringLiteral("Cache Size");
+        return trText(QT_TRANSLATE_NOOP("Quintor", "Cache Size"));
     }
     QString text = trFormat(QT_TRANSLATE_NOOP("Quintor", "Cache Size: {}"), {formatFileSize(*cacheBytes_)});
     if (!PresolvedFlop::isDefaultRootDir(cacheRoot_)) {
@@ -362,10 +386,25 @@ void SettingUI::onTextChanged(ValueField& field, const QString& text) {
     emit changed();
 }
 
-QCoro::Task<> SettingUI::refreshCacheSize() {
+QCoro::Task<> SettingUI::followCacheChange() {
+    if (!loaded_ || measuring_) {
+        measureAgain_ = measuring_;
+        co_return;
+    }
     const std::shared_ptr<bool> alive = alive_;
-    cacheBytes_.reset();
-    cacheSize_->setText(cacheSizeText());
+    do {
+        measureAgain_ = false;
+        co_await refreshCacheSize(false);
+    } while (*alive && measureAgain_);
+}
+
+QCoro::Task<> SettingUI::refreshCacheSize(bool showMeasuring) {
+    const std::shared_ptr<bool> alive = alive_;
+    measuring_ = true;
+    if (showMeasuring) {
+        cacheBytes_.reset();
+        cacheSize_->setText(cacheSizeText());
+    }
     // The cache is the configured root: the program's own folder, measured whole, or a folder the user
     // chose, of which only the program's situation trees count.
     const QString root = co_await PresolvedFlop::getFlopCacheRootDir();
@@ -374,6 +413,7 @@ QCoro::Task<> SettingUI::refreshCacheSize() {
     if (!*alive) {
         co_return;
     }
+    measuring_ = false;
     cacheRoot_ = root;
     cacheBytes_ = bytes;
     cacheSize_->setText(cacheSizeText());

@@ -10,8 +10,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "NotifierScope.h"
 #include "SettingField.h"
+#include "StateNotifys.h"
 
+class CoalescedRefresh;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -51,6 +54,8 @@ class SettingUI : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // The application's palette changes with the theme in force.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // One value field: its rule, where it is written and what it holds.
@@ -67,7 +72,12 @@ class SettingUI : public QWidget {
     QCoro::Task<> load();
     void fillFields();
     void onTextChanged(ValueField& field, const QString& text);
-    QCoro::Task<> refreshCacheSize();
+    // Measures the cache folder; showMeasuring shows "Cache Size" until the size is known.
+    QCoro::Task<> refreshCacheSize(bool showMeasuring = true);
+    // A build of presolved flops wrote to the cache: measures it again (once more after a measure that runs).
+    QCoro::Task<> followCacheChange();
+    // The title bar's toggle changed the theme: the switch shows the flag in force.
+    void showThemeInForce();
     void retranslate();
     QWidget* buildCommonSection();
     QWidget* buildSolverSection();
@@ -92,5 +102,9 @@ class SettingUI : public QWidget {
     bool loaded_ = false;
     bool resetting_ = false;
     bool filling_ = false;
+    bool measuring_ = false;
+    bool measureAgain_ = false;
+    CoalescedRefresh* cacheRefresh_ = nullptr;
+    Watch<CommonChangeNotify> buildWatch_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

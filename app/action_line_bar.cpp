@@ -27,6 +27,8 @@ constexpr double kCardHeight = 60;
 constexpr double kCardGap = 4;
 constexpr double kCheckSize = 14;
 constexpr double kSimilarTop = 10;
+constexpr qsizetype kSummaryRows = 4;
+constexpr double kSummaryLine = 15;
 
 QFont sizedFont(QFont font, int pixels, bool bold = false) {
     font.setPixelSize(pixels);
@@ -46,6 +48,16 @@ struct Piece {
     bool bold = false;
     bool wrap = false;
     std::optional<CardItem> card;
+};
+
+// The block drawn last (the newest node or card place), the number of blocks and the block's name (its
+// target's name without a button part).
+struct NewestBlock {
+    QRectF rect;
+    QString name;
+    int blocks = 0;
+
+    bool sameBlock(const NewestBlock& other) const { return name == other.name && blocks == other.blocks; }
 };
 
 }  // namespace
@@ -75,6 +87,7 @@ class ActionBarCanvas : public QWidget {
 
     const ActionBarContent& content() const { return content_; }
     const QList<ActionBarTarget>& targets() const { return targets_; }
+    const NewestBlock& newest() const { return newest_; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -280,20 +293,74 @@ class ActionBarCanvas : public QWidget {
         return width;
     }
 
+    // The preflop line folded: its title and the decisions in columns of up to kSummaryRows lines.
+    double layoutSummary(double x, const PreflopSummaryView& view, std::function<void()> onTap) {
+        const QFont textFont = sizedFont(font(), 11);
+        const QFont titleFont = sizedFont(font(), 12, true);
+        const qsizetype columns =
+            std::max<qsizetype>(1, (view.decisions.size() + kSummaryRows - 1) / kSummaryRows);
+        QList<double> columnWidths(columns, 0.0);
+        for (qsizetype i = 0; i < view.decisions.size(); ++i) {
+            double& width = columnWidths[i / kSummaryRows];
+            width = std::max(width, std::ceil(textWidth(view.decisions[i], textFont)) + 2);
+        }
+        double decisionsWidth = 0;
+        for (double width : columnWidths) {
+            decisionsWidth += width;
+        }
+        decisionsWidth += 8 * static_cast<double>(columns - 1);
+        const double width =
+            std::max(decisionsWidth, std::ceil(textWidth(view.title, titleFont)) + 2) + 2 * kPadding;
+        const qsizetype rows =
+            std::min<qsizetype>(kSummaryRows, std::max<qsizetype>(1, view.decisions.size()));
+        const double top = kPadding + kHeaderHeight + kButtonGap;
+        const QRectF frame(x, 0, width, top + static_cast<double>(rows) * kSummaryLine + kPadding);
+        pieces_.append(Piece{Piece::Kind::Frame, frame});
+        Piece title{Piece::Kind::Text, QRectF(x + kPadding, kPadding, width - 2 * kPadding, kHeaderHeight),
+                    view.title};
+        title.bold = true;
+        pieces_.append(title);
+        double columnX = x + kPadding;
+        for (qsizetype i = 0; i < view.decisions.size(); ++i) {
+            const qsizetype column = i / kSummaryRows;
+            if (i > 0 && i % kSummaryRows == 0) {
+                columnX += columnWidths[column - 1] + 8;
+            }
+            const double y = top + static_cast<double>(i % kSummaryRows) * kSummaryLine;
+            pieces_.append(Piece{Piece::Kind::Text, QRectF(columnX, y, columnWidths[column], kSummaryLine),
+                                 view.decisions[i]});
+        }
+        addTarget(QStringLiteral("preflop:summary"), frame, std::move(onTap));
+        return width;
+    }
+
+    // The "New hand" button, on its own beside the blocks.
+    double layoutNewHand(double x, const QString& label, std::function<void()> onTap) {
+        const double width = std::ceil(textWidth(label, sizedFont(font(), 11))) + 2 * kPadding + 8;
+        const QRectF rect(x, kPadding, width, kButtonHeight + 4);
+        pieces_.append(Piece{Piece::Kind::Button, rect, label});
+        addTarget(QStringLiteral("newhand"), rect, std::move(onTap));
+        return width;
+    }
+
     void layoutPieces() {
         pieces_.clear();
         targets_.clear();
         double x = 0;
-        auto advance = [&x](double width) { x += width + kBlockGap; };
+        newest_ = {};
+        auto advance = [this, &x](double width) {
+            newest_.rect = QRectF(x, 0, width, 1);
+            newest_.name = targets_.isEmpty() ? QString() : targets_.last().name.section(u':', 0, 2);
+            ++newest_.blocks;
+            x += width + kBlockGap;
+        };
         auto nodes = [&](const QList<ActionBarNodeBlock>& blocks, const QString& street) {
             for (int i = 0; i < blocks.size(); ++i) {
                 advance(layoutNode(x, blocks[i], street, i));
             }
         };
         const std::weak_ptr<BaseActionNodeCollectionLogic> weak = logic_;
-        if (content_.showsPreflopLine) {
-            nodes(content_.preflopBlocks, QStringLiteral("preflop"));
-        } else {
+        const auto flopBoard = [&] {
             if (content_.flopBlock) {
                 advance(layoutBoard(x, *content_.flopBlock, QStringLiteral("flop"), [weak] {
                     if (const auto logic = weak.lock()) {
@@ -301,6 +368,30 @@ class ActionBarCanvas : public QWidget {
                     }
                 }));
             }
+        };
+        const auto newHand = [&] {
+            if (!content_.newHandLabel.isEmpty()) {
+                advance(layoutNewHand(x, content_.newHandLabel, [weak] {
+                    if (const auto logic = weak.lock()) {
+                        logic->startNewHand();
+                    }
+                }));
+            }
+        };
+        if (content_.showsPreflopLine) {
+            newHand();
+            nodes(content_.preflopBlocks, QStringLiteral("preflop"));
+            flopBoard();
+        } else {
+            newHand();
+            if (content_.preflopSummary) {
+                advance(layoutSummary(x, *content_.preflopSummary, [weak] {
+                    if (const auto logic = weak.lock()) {
+                        logic->returnToPreflopLine();
+                    }
+                }));
+            }
+            flopBoard();
             if (content_.similarFlopBlock) {
                 piecesMark_ = pieces_.size();
                 advance(layoutSimilar(x, *content_.similarFlopBlock));
@@ -395,6 +486,7 @@ class ActionBarCanvas : public QWidget {
 
     ActionBarContent content_;
     std::shared_ptr<BaseActionNodeCollectionLogic> logic_;
+    NewestBlock newest_;
     QList<Piece> pieces_;
     qsizetype piecesMark_ = 0;
     QList<ActionBarTarget> targets_;
@@ -411,6 +503,7 @@ ActionLineBar::ActionLineBar(QWidget* parent) : QScrollArea(parent), canvas_(new
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setMaximumHeight(kMaxHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    horizontalScrollBar()->setSingleStep(kScrollStep);
 }
 
 ActionLineBar::~ActionLineBar() = default;
@@ -424,9 +517,54 @@ void ActionLineBar::refresh() {
         canvas_->setContent(ActionBarContent{}, nullptr);
         return;
     }
+    const NewestBlock before = canvas_->newest();
     canvas_->setContent(logic_->content(), logic_);
     const int wanted = canvas_->height() + horizontalScrollBar()->sizeHint().height() + 2;
     setMinimumHeight(std::min(kMaxHeight, wanted));
+    // A new node or card place came in: bring it into view, whole when it fits. A click on an older
+    // block leaves the view where the user put it.
+    const NewestBlock& now = canvas_->newest();
+    if (!now.sameBlock(before) && now.blocks > 0) {
+        showNewestBlock();
+    }
+}
+
+void ActionLineBar::showNewestBlock() {
+    const QRectF block = canvas_->newest().rect;
+    QScrollBar* bar = horizontalScrollBar();
+    const int left = static_cast<int>(std::floor(block.left()));
+    const int right = static_cast<int>(std::ceil(block.right()));
+    const int visible = viewport()->width();
+    if (right - bar->value() > visible) {
+        bar->setValue(right - visible + 1);
+    }
+    if (left < bar->value()) {
+        bar->setValue(left);
+    }
+}
+
+QRect ActionLineBar::newestBlockRect() const {
+    return canvas_->newest().rect.toAlignedRect().translated(canvas_->pos());
+}
+
+void ActionLineBar::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    horizontalScrollBar()->setSingleStep(kScrollStep);
+    horizontalScrollBar()->setPageStep(std::max(kScrollStep, viewport()->width() - kScrollStep / 2));
+}
+
+void ActionLineBar::wheelEvent(QWheelEvent* event) {
+    // The bar scrolls sideways only: a notch of the wheel either way moves it by a node's width.
+    const QPoint delta = event->angleDelta();
+    const int amount = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    wheelRest_ += amount;
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    if (notches != 0) {
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() - notches * kScrollStep);
+    }
+    event->accept();
 }
 
 const ActionBarContent& ActionLineBar::content() const {

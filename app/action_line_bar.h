@@ -30,6 +30,8 @@ class ActionLineBar : public QScrollArea {
 
   public:
     static constexpr int kMaxHeight = 150;
+    // One click on the scroll bar's arrows, or one notch of the mouse wheel: a node block's width.
+    static constexpr int kScrollStep = 135;
 
     explicit ActionLineBar(QWidget* parent = nullptr);
     ~ActionLineBar() override;
@@ -54,8 +56,18 @@ class ActionLineBar : public QScrollArea {
     // "river") whose label starts with labelPrefix, or none.
     const ActionBarTarget* buttonTarget(const QString& street, TablePosition seat, const QString& labelPrefix) const;
     QWidget* canvas() const;
+    // The newest block (the last node or card place), in this widget's viewport coordinates.
+    QRect newestBlockRect() const;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
+    // Scrolls so that the newest block is in view.
+    void showNewestBlock();
+
     std::shared_ptr<BaseActionNodeCollectionLogic> logic_;
     ActionBarCanvas* canvas_;
+    int wheelRest_ = 0;
 };

@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,10 +15,12 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CoalescedRefresh.h"
-#include "model/PresolvedFlop.h"
 #include "bridge_generated.h"
+#include "model/PresolvedFlop.h"
+#include "model/match_type_text.h"
 #include "native.h"
 #include "uis/ConfirmDialog.h"
 #include "uis/LinearColorBars.h"
@@ -37,7 +39,8 @@ const QColor kProgressBackground{0x9e, 0x9e, 0x9e};
 constexpr int kProgressBarHeight = 20;
 constexpr int kTableHeight = 400;
 
-const char* const kThreeBetPot = "3Bet Pot";
+const char* const kThreeBetPot = QT_TRANSLATE_NOOP("Quintor", "3Bet Pot");
+const char* const kSeatCountLabel = QT_TRANSLATE_NOOP("Quintor", "{} Max");
 const char* const kSingleRaisePot = QT_TRANSLATE_NOOP("Quintor", "Single Raise Pot");
 
 QLabel* heading(QWidget* parent) {
@@ -120,13 +123,13 @@ QVariant BuildListModel::data(const QModelIndex& index, int role) const {
         case MaxPlayer:
             return build.maxPlayer;
         case MatchTypeColumn:
-            return name(build.matchType);
+            return matchTypeText(build.matchType);
         case MaxBB:
             return QString::number(build.maxBB) + QStringLiteral("BB");
         case IP:
             return name(build.ipPos);
         case PreflopStage:
-            return build.is3bet == 1 ? QString::fromLatin1(kThreeBetPot) : trText(kSingleRaisePot);
+            return build.is3bet == 1 ? trText(kThreeBetPot) : trText(kSingleRaisePot);
         case FlopCount:
             return static_cast<int>(build.flops.size());
         case Status:
@@ -244,11 +247,11 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     auto* matchRow = new QHBoxLayout();
     seatCount_ = new QComboBox(content);
     for (const int seats : kSeatCounts) {
-        seatCount_->addItem(QString::number(seats) + QStringLiteral(" Max"), seats);
+        seatCount_->addItem(trFormat(kSeatCountLabel, {QString::number(seats)}), seats);
     }
     matchType_ = new QComboBox(content);
     for (const MatchType type : {MatchType::Cash, MatchType::MTT}) {
-        matchType_->addItem(name(type), static_cast<int>(type));
+        matchType_->addItem(matchTypeText(type), static_cast<int>(type));
     }
     maxBB_ = new QComboBox(content);
     for (const int bb : kMaxBBs) {
@@ -278,8 +281,8 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     auto* headUpBox = new QFrame(content);
     headUpBox->setFrameShape(QFrame::StyledPanel);
     auto* headUp = new QVBoxLayout(headUpBox);
-    vsUtg_ = new QCheckBox(QStringLiteral("BB    vs    UTG"), headUpBox);
-    vsButton_ = new QCheckBox(QStringLiteral("BB    vs    Button"), headUpBox);
+    vsUtg_ = new QCheckBox(headUpBox);
+    vsButton_ = new QCheckBox(headUpBox);
     headUp->addWidget(vsUtg_);
     headUp->addWidget(vsButton_);
     auto* headUpRow = new QHBoxLayout();
@@ -300,7 +303,7 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     list->addWidget(stageHeading_);
     auto* stageRow = new QHBoxLayout();
     singleRaise_ = new QCheckBox(content);
-    threeBet_ = new QCheckBox(QString::fromLatin1(kThreeBetPot), content);
+    threeBet_ = new QCheckBox(content);
     stageRow->addWidget(singleRaise_);
     stageRow->addWidget(threeBet_);
     stageRow->addStretch(1);
@@ -320,7 +323,8 @@ PresolvedFlopPage::PresolvedFlopPage(QWidget* parent) : QWidget(parent) {
     auto* folderRow = new QHBoxLayout();
     cacheDir_ = new QLineEdit(content);
     cacheDir_->setReadOnly(true);
-    cacheDir_->setFixedWidth(300);
+    cacheDir_->setMinimumWidth(300);
+    cacheDir_->setMaximumWidth(900);
     selectRoot_ = new QPushButton(content);
     folderRow->addWidget(cacheDir_);
     folderRow->addSpacing(20);
@@ -415,6 +419,17 @@ void PresolvedFlopPage::retranslate() {
     subsetHeading_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Flop Subset Selection")));
     buildingHeading_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Building List")));
     singleRaise_->setText(trText(kSingleRaisePot));
+    threeBet_->setText(trText(kThreeBetPot));
+    for (int item = 0; item < seatCount_->count(); ++item) {
+        seatCount_->setItemText(
+            item, trFormat(kSeatCountLabel, {QString::number(seatCount_->itemData(item).toInt())}));
+    }
+    for (int item = 0; item < matchType_->count(); ++item) {
+        matchType_->setItemText(item,
+                                matchTypeText(static_cast<MatchType>(matchType_->itemData(item).toInt())));
+    }
+    vsUtg_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "BB vs UTG")));
+    vsButton_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "BB vs Button")));
     subset_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "184 subsets")));
     fullSet_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Full 1755 flops")));
     selectRoot_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Select Root Directory")));
@@ -465,6 +480,9 @@ QCoro::Task<> PresolvedFlopPage::refreshCache() {
         co_return;
     }
     cacheDir_->setText(folder);
+    // The whole path shows: the field grows with it (up to a limit), and its tooltip holds it too.
+    cacheDir_->setToolTip(folder);
+    cacheDir_->setMinimumWidth(std::clamp(cacheDir_->fontMetrics().horizontalAdvance(folder) + 16, 300, 900));
     cacheBytes_.reset();
     const bool chosen = subsetSelection_ != -1;
     measuring_->setVisible(chosen);

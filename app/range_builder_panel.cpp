@@ -32,6 +32,9 @@
 
 namespace {
 
+// A slider moves in steps of 5 percentage points.
+constexpr int kSliderStep = 5;
+
 // The sliders each action mode shows, in order.
 QList<RangeSlider> slidersOfMode(int mode) {
     switch (static_cast<RangeActionMode>(mode)) {
@@ -176,12 +179,19 @@ RangeBuilderPanel::RangeBuilderPanel(QuintorPageState& page, std::shared_ptr<Tab
         auto* label = new QLabel;
         auto* slider = new QSlider(Qt::Horizontal);
         slider->setRange(0, 100);
+        slider->setSingleStep(kSliderStep);
+        slider->setPageStep(2 * kSliderStep);
+        slider->setTickInterval(kSliderStep);
         slider->setObjectName(QStringLiteral("slider_") + QString::fromLatin1(sliderWord(which)));
         slider->setMinimumWidth(200);
+        auto* value = new QLabel;
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 4);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         connect(slider, &QSlider::valueChanged, this, [this, which](int value) { moveSlider(which, value); });
-        QWidget* sliderRow = row(controls, {label, slider});
+        QWidget* sliderRow = row(controls, {label, slider, value});
         sliderRows_.append(sliderRow);
         sliderLabels_.append(label);
+        sliderValues_.append(value);
         sliders_.append(slider);
         column->addWidget(sliderRow);
     }
@@ -196,8 +206,11 @@ RangeBuilderPanel::RangeBuilderPanel(QuintorPageState& page, std::shared_ptr<Tab
     rangeMenuButton_->setMenu(new QMenu(rangeMenuButton_));
     column->addWidget(row(controls, {copyRangeButton_, rangeListField_, rangeMenuButton_, rangeListProgress_}));
 
-    rangeTextField_->setMinimumWidth(200);
-    rangeTextField_->setMaximumWidth(240);
+    // Wide enough for its hint, which is also its tooltip.
+    rangeTextField_->setMinimumWidth(
+        rangeTextField_->fontMetrics().horizontalAdvance(
+            trText(QT_TRANSLATE_NOOP("Quintor", "Range like A2+,KTo+,K5s+,55-AA,22,43s:0.2"))) +
+        24);
     column->addWidget(row(controls, {setRangeButton_, rangeTextField_}));
 
     copySeatRow_ = row(controls, {copySeatButton_, seatDropList_});
@@ -276,6 +289,10 @@ void RangeBuilderPanel::message(const QString& text) {
     showSnackMessages(text, this);
 }
 
+QString RangeBuilderPanel::sliderValueText(RangeSlider which) const {
+    return sliderValues_[static_cast<int>(which)]->text();
+}
+
 QList<QSlider*> RangeBuilderPanel::visibleSliders() const {
     QList<QSlider*> shown;
     for (RangeSlider which : slidersOfMode(maker()->value().dropDownCardActionValueIndex())) {
@@ -334,7 +351,9 @@ void RangeBuilderPanel::refresh() {
         const int at = static_cast<int>(which);
         sliderRows_[at]->setVisible(anySelected && shownSliders.contains(which));
         sliderLabels_[at]->setText(trText(sliderWord(which)) + u':');
-        sliders_[at]->setValue(static_cast<int>(std::lround(sliderValue(data, which))));
+        const int shown = static_cast<int>(std::lround(sliderValue(data, which)));
+        sliders_[at]->setValue(shown);
+        sliderValues_[at]->setText(QString::number(shown) + u'%');
     }
     // The rows keep the mode's order.
     if (auto* box = qobject_cast<QVBoxLayout*>(modeRow_->parentWidget()->layout())) {
@@ -404,6 +423,13 @@ void RangeBuilderPanel::moveSlider(RangeSlider which, int value) {
     if (refreshing_) {
         return;
     }
+    // A drag lands on the nearest step; the slider reports the stepped value again.
+    const int stepped = (value + kSliderStep / 2) / kSliderStep * kSliderStep;
+    if (stepped != value) {
+        sliders_[static_cast<int>(which)]->setValue(stepped);
+        return;
+    }
+    sliderValues_[static_cast<int>(which)]->setText(QString::number(value) + u'%');
     try {
         const QList<RangeCardFrequency> records = maker()->changeSlider(which, value);
         tab_->heroStrategy()->updatCardFreq(records);
@@ -469,7 +495,7 @@ void RangeBuilderPanel::copyFromSeat() {
     try {
         tab_->heroStrategy()->copyCurrentStageRangeFromPosition(page_.copyFromSeat);
         redraw();
-        message(QStringLiteral("Copy successfully"));
+        message(trText(QT_TRANSLATE_NOOP("Quintor", "Copy successfully")));
     } catch (...) {
         message(errorText(std::current_exception()));
     }
@@ -498,7 +524,7 @@ void RangeBuilderPanel::updateSuggestions(const QString& text) {
 QCoro::Task<> RangeBuilderPanel::copyRangeFrom() {
     const std::optional<RangeListEntry> chosen = tab_->rangeToCopy;
     if (!chosen || chosen->displayName != rangeListField_->text().trimmed()) {
-        message(QStringLiteral("Please select a range to copy"));
+        message(trText(QT_TRANSLATE_NOOP("Quintor", "Please select a range to copy")));
         co_return;
     }
     const QPointer<RangeBuilderPanel> self(this);
@@ -551,7 +577,7 @@ QCoro::Task<> RangeBuilderPanel::save() {
 QCoro::Task<> RangeBuilderPanel::copyStackDepth() {
     const int destination = destinationDepth_;
     if (destination == 0 || destination == tab_->maxBB()) {
-        message(QStringLiteral("Please select one next destination maxbb first"));
+        message(trText(QT_TRANSLATE_NOOP("Quintor", "Please select one next destination maxbb first")));
         co_return;
     }
     const QPointer<RangeBuilderPanel> self(this);
@@ -563,7 +589,7 @@ QCoro::Task<> RangeBuilderPanel::copyStackDepth() {
         QCoro::Task<> copying = tab->heroStrategy()->copyCurrentMaxBBRangesToDestBB(destination);
         co_await copying;
     } catch (const std::exception& error) {
-        failure = QStringLiteral("Exception: ") + QString::fromStdString(error.what());
+        failure = trText(QT_TRANSLATE_NOOP("Quintor", "Exception: ")) + QString::fromStdString(error.what());
     } catch (...) {
         failure = errorText(std::current_exception());
     }
@@ -572,7 +598,7 @@ QCoro::Task<> RangeBuilderPanel::copyStackDepth() {
     }
     self->copyRunning_ = false;
     self->refresh();
-    self->message(failure.value_or(QStringLiteral("Copy successfully")));
+    self->message(failure.value_or(trText(QT_TRANSLATE_NOOP("Quintor", "Copy successfully"))));
     self->reloadRangeList();
     QuintorPageState::_notifyPostChange(*tab);
 }

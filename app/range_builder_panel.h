@@ -55,6 +55,8 @@ class RangeBuilderPanel : public QWidget {
     // The sliders of the current mode, in order, with their action words.
     QList<QSlider*> visibleSliders() const;
     QSlider* slider(RangeSlider which) const;
+    // The value shown beside a slider, as "35%".
+    QString sliderValueText(RangeSlider which) const;
     QPushButton* clearButton() const { return clearButton_; }
     QPushButton* defaultButton() const { return defaultButton_; }
     QPushButton* resetButton() const { return resetButton_; }
@@ -110,6 +112,7 @@ class RangeBuilderPanel : public QWidget {
     QComboBox* modeBox_;
     QList<QWidget*> sliderRows_;
     QList<QLabel*> sliderLabels_;
+    QList<QLabel*> sliderValues_;
     QList<QSlider*> sliders_;
     QPushButton* clearButton_;
     QPushButton* defaultButton_;

@@ -31,9 +31,13 @@ constexpr std::chrono::microseconds kCloseDelay{1500};
 
 constexpr CardSuit kSuitLines[] = {CardSuit::spades, CardSuit::hearts, CardSuit::diamonds, CardSuit::clubs};
 
-const char* const kSelectAtLeastCards = QT_TRANSLATE_NOOP("Quintor", "Select at least cards");
+const char* const kSelectAtLeastCards = QT_TRANSLATE_NOOP("Quintor", "Select {} cards");
 const char* const kCardAlreadyInPlay = QT_TRANSLATE_NOOP("Quintor", "{} is already in play and cannot be picked");
 const char* const kCardTypedTwice = QT_TRANSLATE_NOOP("Quintor", "{} is typed twice");
+const char* const kNoCardTyped =
+    QT_TRANSLATE_NOOP("Quintor", "{} names no card: type a rank and a suit, like Jc");
+const char* const kEnterCardHint = QT_TRANSLATE_NOOP("Quintor", "Enter Card Abbreviation Like JcQd");
+constexpr int kTextFieldWidth = 260;
 
 }  // namespace
 
@@ -94,7 +98,7 @@ SelectPokersDialog::SelectPokersDialog(const CardPickRequest& request, QWidget* 
     }
     topLine->addSpacing(8);
     textField_ = new QLineEdit(this);
-    textField_->setFixedSize(200, 60);
+    textField_->setFixedSize(kTextFieldWidth, 60);
     QFont fieldFont = textField_->font();
     fieldFont.setPixelSize(14);
     textField_->setFont(fieldFont);
@@ -127,16 +131,28 @@ SelectPokersDialog::SelectPokersDialog(const CardPickRequest& request, QWidget* 
         layout->addLayout(line);
     }
 
-    // The buttons.
+    // The buttons, and on their left why typed text was refused.
     auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName(QStringLiteral("refusalText"));
+    refusal_->setWordWrap(true);
+    QPalette warning = refusal_->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xf0, 0x3c, 0x3c));
+    refusal_->setPalette(warning);
+    refusal_->hide();
+    buttons->addWidget(refusal_, 1);
+    buttons->addStretch(0);
     clearButton_ = createRoundText(this, QString(), [this] { _clearAllSelected(); });
     clearButton_->setFocusPolicy(Qt::NoFocus);
-    auto* ok = createRoundText(this, QStringLiteral("OK"), [this] { _clickOk(); });
-    ok->setFocusPolicy(Qt::NoFocus);
+    cancelButton_ = createRoundText(this, QString(), [this] { reject(); });
+    cancelButton_->setFocusPolicy(Qt::NoFocus);
+    okButton_ = createRoundText(this, QString(), [this] { _clickOk(); });
+    okButton_->setFocusPolicy(Qt::NoFocus);
     buttons->addWidget(clearButton_);
     buttons->addSpacing(8);
-    buttons->addWidget(ok);
+    buttons->addWidget(cancelButton_);
+    buttons->addSpacing(8);
+    buttons->addWidget(okButton_);
     layout->addLayout(buttons);
 
     connect(textField_, &QLineEdit::textChanged, this, &SelectPokersDialog::_onTextChange);
@@ -156,10 +172,13 @@ SelectPokersDialog::SelectPokersDialog(const CardPickRequest& request, QWidget* 
 }
 
 void SelectPokersDialog::retranslate() {
-    textField_->setPlaceholderText(trText(QT_TRANSLATE_NOOP("Quintor", "Enter Card Abbreviation Like JcQd")));
+    textField_->setPlaceholderText(trText(kEnterCardHint));
+    textField_->setToolTip(trText(kEnterCardHint));
     helpText_->setText(trText(QT_TRANSLATE_NOOP(
         "Quintor", "h Means heart suit, s means spade suit, d means diamond suit, c means club suit")));
     clearButton_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Clear All (C)")));
+    cancelButton_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Cancel")));
+    okButton_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "OK")));
 }
 
 void SelectPokersDialog::changeEvent(QEvent* event) {
@@ -254,38 +273,54 @@ void SelectPokersDialog::_clearAllSelected() {
 
 void SelectPokersDialog::_onTextChange(const QString& text) {
     if (text.isEmpty()) {
+        showRefusal({});
         return;
     }
     const QString trimmed = text.trimmed();
     const QString slotText = _getSelectedCardAbbrevs();
     if (trimmed == slotText) {
+        showRefusal({});
         return;
     }
     logInfo("current cards:" + slotText + " ,current text :" + trimmed);
     const QList<CardItem> cards = CardItem::parseCardItems(trimmed);
     if (cards.isEmpty()) {
         logInfo("invalid user inputs");
+        // Half a card (a rank still waiting for its suit) is not refused yet.
+        if (trimmed.size() > 1) {
+            showRefusal(trFormat(kNoCardTyped, {trimmed}));
+        }
         return;
     }
     // The solver needs distinct cards that are not in play: refuse text that names others, and say why.
     QSet<CardItem> seen;
     for (const CardItem& card : cards) {
         if (request_.excludedCards.contains(card)) {
-            showSnackMessages(trFormat(kCardAlreadyInPlay, {card.toString()}), this);
+            showRefusal(trFormat(kCardAlreadyInPlay, {card.toString()}));
             return;
         }
         if (seen.contains(card)) {
-            showSnackMessages(trFormat(kCardTypedTwice, {card.toString()}), this);
+            showRefusal(trFormat(kCardTypedTwice, {card.toString()}));
             return;
         }
         seen.insert(card);
     }
+    showRefusal({});
     slots_.clear();
     for (int index = 0; index < cards.size(); ++index) {
         slots_.insert(index, cards[index]);
     }
     redraw();
     startCloseTimerIfComplete();
+}
+
+void SelectPokersDialog::showRefusal(const QString& text) {
+    refusal_->setText(text);
+    refusal_->setVisible(!text.isEmpty());
+}
+
+QString SelectPokersDialog::refusalText() const {
+    return refusal_->text();
 }
 
 void SelectPokersDialog::_handleFocusChange() {

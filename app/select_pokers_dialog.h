@@ -32,6 +32,9 @@ class SelectPokersDialog : public QDialog {
 
     const QMap<int, CardItem>& pickedSlots() const { return slots_; }
     QLineEdit* textField() const { return textField_; }
+    // Why the typed text was refused, empty when it was not.
+    QString refusalText() const;
+    RoundedLabel* cancelButton() const { return cancelButton_; }
 
     // Where a card of the table is, and whether it is masked (excluded or picked).
     MaskedPokerCard* tableCard(const CardItem& card) const;
@@ -62,6 +65,8 @@ class SelectPokersDialog : public QDialog {
     void redraw();
     void retranslate();
     void showMissingCardsMessage();
+    // Shows beside the buttons why the typed text was refused; an empty text hides it.
+    void showRefusal(const QString& text);
 
     CardPickRequest request_;
     QMap<int, CardItem> slots_;
@@ -71,6 +76,9 @@ class SelectPokersDialog : public QDialog {
     QLineEdit* textField_;
     QLabel* helpText_;
     RoundedLabel* clearButton_;
+    RoundedLabel* okButton_;
+    RoundedLabel* cancelButton_;
+    QLabel* refusal_;
     QTimer closeTimer_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "PostflopActionNode.h"
 #include "PreflopRangeActionNotify.h"
+#include "model/DetailTableRows.h"
 #include "model/TabData.h"
 #include "model/enum_text.h"
 #include "model/preflop_ranges.h"
@@ -139,7 +140,7 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
         };
         return PokerHandCard::commonForMaker(frequency, selected, onPress, nullptr, 0, false,
                                              {.onHover = onHover,
-                                              .rightBottomText = QString::number(detail->ev, 'f', 1),
+                                              .rightBottomText = formatDetailNumber(detail->ev),
                                               .tooltip = frequency.tooltip()});
     });
 }

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ActionNodeCollection.h"
 #include "PostflopActionNode.h"
 #include "PreflopActionNode.h"
 #include "model/DetailTableRows.h"
@@ -30,6 +31,35 @@ QLabel* boldLabel(QWidget* parent) {
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+// The street's name, translated.
+QString streetName(TableStage street) {
+    switch (street) {
+        case TableStage::Preflop:
+            return trText(QT_TRANSLATE_NOOP("Quintor", "Preflop"));
+        case TableStage::Flop:
+            return trText(QT_TRANSLATE_NOOP("Quintor", "Flop"));
+        case TableStage::Turn:
+            return trText(QT_TRANSLATE_NOOP("Quintor", "Turn"));
+        case TableStage::River:
+            break;
+    }
+    return trText(QT_TRANSLATE_NOOP("Quintor", "River"));
+}
+
+// The title of the postflop line of seats still in, for the street of the node on display.
+QString activePlayersTitle(TableStage street) {
+    switch (street) {
+        case TableStage::Preflop:
+        case TableStage::Flop:
+            return trText(QT_TRANSLATE_NOOP("Quintor", "Flop Active Players: "));
+        case TableStage::Turn:
+            return trText(QT_TRANSLATE_NOOP("Quintor", "Turn Active Players: "));
+        case TableStage::River:
+            break;
+    }
+    return trText(QT_TRANSLATE_NOOP("Quintor", "River Active Players: "));
 }
 
 // A grid that keeps between minWidth and maxWidth pixels of width.
@@ -182,7 +212,7 @@ void PreflopDetailView::refresh() {
     chips_->setVisible(showPlayers);
     if (showPlayers) {
         activeLabel_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "{stage} Active Players: "), {},
-                                       {{QStringLiteral("stage"), name(tab_->stage)}}));
+                                       {{QStringLiteral("stage"), streetName(tab_->stage)}}));
         chips_->refresh(tab_, true, true);
     }
     refreshing_ = false;
@@ -233,7 +263,10 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
 }
 
 void PostflopView::refresh() {
-    streetLabel_->setText(name(tab_->stage) + QStringLiteral(" Active Players: "));
+    // The street of the node on display, which may lie before the street the hand has reached.
+    const std::shared_ptr<PostFlopActionNode>& shownNode = tab_->activePostflopNode();
+    const std::shared_ptr<ActionNodeCollection> shownLine = shownNode ? shownNode->collection() : nullptr;
+    streetLabel_->setText(activePlayersTitle(shownLine ? shownLine->street : tab_->stage));
     chips_->refresh(tab_, false, false);
     const bool showPot = tab_->isSolved() && tab_->potSize() > 0;
     potLabel_->setVisible(showPot);
@@ -297,9 +330,13 @@ void PostflopView::refreshTable() {
                 QStringLiteral(" filteredCaritems:") + QString::number(rows.size()) + QStringLiteral(",selected card:") +
                 (tab_->selectedCardPair ? tab_->selectedCardPair->toString() : QStringLiteral("null")));
     }
-    // The sort column is marked ascending while the press counter is odd.
+    // The sort column is marked ascending while the press counter is odd. The action columns are the
+    // node's own: while its action is played the solver's current actions are unknown for a moment.
     const DetailSortState sort = tab_->detailSortStates[node->pos];
-    table_->showRows(std::move(rows), tab_->currentActions().value_or(QStringList{}), tab_->potSize(), sort.columnIndex,
+    const bool ownActions = !node->actions.isEmpty();
+    table_->showRows(std::move(rows),
+                     ownActions ? node->actions : tab_->currentActions().value_or(QStringList{}),
+                     ownActions && node->potSize > 0 ? node->potSize : tab_->potSize(), sort.columnIndex,
                      sort.clickCount % 2 == 1);
     table_->show();
 }

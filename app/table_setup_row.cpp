@@ -3,13 +3,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "PreflopRangeActionNotify.h"
 #include "model/HeroPreflopStrategy.h"
 #include "model/TabData.h"
 #include "model/enum_text.h"
+#include "model/match_type_text.h"
 
 namespace {
 
@@ -176,13 +177,14 @@ void TableSetupRow::refresh(bool duringMaking) {
     QStringList countLabels;
     QList<QVariant> countValues;
     for (qint64 count : counts) {
-        countLabels.append(QString::number(count) + QStringLiteral(" Max"));
+        countLabels.append(trFormat(QT_TRANSLATE_NOOP("Quintor", "{} Max"), {QString::number(count)}));
         countValues.append(static_cast<int>(count));
     }
     fillCombo(players_, countLabels, countValues, maxPlayers);
 
-    fillCombo(matchType_, {name(MatchType::Cash), name(MatchType::MTT)},
-              {static_cast<int>(MatchType::Cash), static_cast<int>(MatchType::MTT)}, static_cast<int>(tab_->matchType()));
+    fillCombo(matchType_, {matchTypeText(MatchType::Cash), matchTypeText(MatchType::MTT)},
+              {static_cast<int>(MatchType::Cash), static_cast<int>(MatchType::MTT)},
+              static_cast<int>(tab_->matchType()));
 
     const QList<qint64>& depths = duringMaking ? makingStackDepths() : HeroPreflopStrategy::allBBSets();
     QStringList depthLabels;

@@ -40,7 +40,9 @@ QString formatDetailNumber(double value) {
     if (std::isinf(value)) {
         return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
     }
-    return QString::number(value, 'f', 1);
+    // A value that rounds to zero shows as "0.0", whatever its sign (a folded hand's EV of -0.00001).
+    const QString text = QString::number(value, 'f', 1);
+    return text == u"-0.0" ? QStringLiteral("0.0") : text;
 }
 
 QString formatDetailPercent(double value) {

@@ -26,7 +26,8 @@ DetailActionKind detailActionKindOf(const QString& action);
 // The hand's percentage of that kind.
 double detailActionValue(const CardBaseFrequency& frequency, DetailActionKind kind);
 
-// A value with one decimal; "NaN" for not-a-number, the platform's text for an infinite value.
+// A value with one decimal ("0.0" for anything that rounds to zero, never "-0.0"); "NaN" for not-a-number,
+// the platform's text for an infinite value.
 QString formatDetailNumber(double value);
 // The same with "%" after it.
 QString formatDetailPercent(double value);

@@ -365,7 +365,7 @@ QCoro::Task<std::shared_ptr<PresolvedFlop>> PresolvedFlop::findSimilarFlop(int m
     const int wanted3bet = is3bet ? 1 : 0;
     candidates.removeIf([&](const auto& situation) { return situation->is3bet != wanted3bet; });
     if (candidates.isEmpty()) {
-        logError("failed to find presolved flops of is3bet:" + flagText(is3bet));
+        logInfo("failed to find presolved flops of is3bet:" + flagText(is3bet));
         co_return std::shared_ptr<PresolvedFlop>();
     }
     const TablePosition wantedIp = whoVsWho == HeadUpMatch::BBvsUtg ? TablePosition::UTG : TablePosition::BU;
@@ -391,7 +391,7 @@ QCoro::Task<std::shared_ptr<PresolvedFlop>> PresolvedFlop::findSimilarFlop(int m
         {[&](const PresolvedFlop& s) {
              return s.matchType == matchType && s.maxBB == maxBB && s.maxPlayer == maxPlayer;
          },
-         spdlog::level::err, "find the exact flop type"},
+         spdlog::level::info, "find the exact flop type"},
         {[&](const PresolvedFlop& s) { return s.matchType == matchType && s.maxBB == maxBB; },
          spdlog::level::info, "find the matchtype and maxbb matched flop type"},
         {[&](const PresolvedFlop& s) { return s.matchType == matchType; }, spdlog::level::info,
@@ -470,7 +470,7 @@ QCoro::Task<std::optional<SimilarFlopResult>> PresolvedFlop::findSimilaryCard(QL
         } else if (byFamily != boardsByFamily.end()) {
             candidates = byFamily->second;
         } else {
-            logError("failed to get similary flop for cards:" + cardsText(flopCards));
+            logInfo("failed to get similary flop for cards:" + cardsText(flopCards));
             co_return std::nullopt;
         }
 

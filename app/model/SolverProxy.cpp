@@ -71,7 +71,7 @@ QCoro::Task<void> SolverProxy::_refreshSolverData() {
     const std::shared_ptr<Solver> current = _requireSolver();
     const QStringList actions = co_await current->getCurrentActions();
     if (actions.contains(QStringLiteral("chance")) || actions.contains(QStringLiteral("terminal"))) {
-        logError("current action is [" + actions.join(", ") + "]");
+        logDebug("current action is [" + actions.join(", ") + "]");
         co_return;
     }
     _clearPostSolverStage();
@@ -84,7 +84,7 @@ QCoro::Task<void> SolverProxy::_refreshSolverData() {
 QCoro::Task<void> SolverProxy::_refreshCurrentInfo() {
     const std::shared_ptr<Solver> current = _requireSolver();
     const std::optional<TablePosition> pos = co_await current->getCurrentPlayer();
-    logError("refresh info current pos:" + (pos ? toString(*pos) : QStringLiteral("null")));
+    logDebug("refresh info current pos:" + (pos ? toString(*pos) : QStringLiteral("null")));
     if (!pos) {
         co_return;
     }

@@ -6,6 +6,7 @@
 
 #include "PreflopActionNode.h"
 #include "model/enum_text.h"
+#include "model/match_type_text.h"
 #include "utils/log.h"
 
 namespace {
@@ -49,8 +50,11 @@ void TabData::sortPoitionForPostFlop(QList<TablePosition>& seats) {
 }
 
 QString TabData::getName() const {
-    return name(matchType_) + " " + QString::number(maxPlayerCount_) + "Max " + QString::number(maxBB_) +
-           "BB No." + QString::number(tabNo);
+    return trFormat(QT_TRANSLATE_NOOP("Quintor", "{match} {players}Max {bb}BB No.{no}"), {},
+                    {{QStringLiteral("match"), matchTypeText(matchType_)},
+                     {QStringLiteral("players"), QString::number(maxPlayerCount_)},
+                     {QStringLiteral("bb"), QString::number(maxBB_)},
+                     {QStringLiteral("no"), QString::number(tabNo)}});
 }
 
 // ---- setup ------------------------------------------------------------------------------------------------

@@ -224,6 +224,9 @@ class TabData : public std::enable_shared_from_this<TabData> {
     void resetRiver();
     void resetTurn();
     void resetFlop();
+    // Back to the preflop street: the board, the later streets, both solves and the postflop node on
+    // display go; the seats that finished the preflop line stay. Notifies.
+    void returnToPreflop();
     // The flop in use as readable card texts joined by ",".
     QString getFlopReadableStr() const;
 

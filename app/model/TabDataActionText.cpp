@@ -50,7 +50,7 @@ QString sizedLabel(const QString& action, qsizetype prefixLength, const char* wo
 
 QString TabData::beatufyActionStr(const QString& action, int pot) {
     if (action.startsWith(QStringLiteral("Check:"))) {
-        return QStringLiteral("Check");
+        return trText(QT_TRANSLATE_NOOP("Quintor", "Check"));
     }
     if (action.startsWith(QStringLiteral("Call:"))) {
         return trText(QT_TRANSLATE_NOOP("Quintor", "Call"));

@@ -206,6 +206,20 @@ void TabData::resetFlop() {
     usePresolvedFlop_ = false;
 }
 
+void TabData::returnToPreflop() {
+    stage = TableStage::Preflop;
+    resetTurn();
+    flopCards_.clear();
+    usePresolvedFlop_ = false;
+    _disposeDirectSolver();
+    _disposePresolvedSolver();
+    _clearPostSolverStage();
+    activePostflopNode_.reset();
+    activeNodeDetails_.reset();
+    activeNodeAllPosDetails_.reset();
+    onPostUIChange();
+}
+
 QString TabData::getFlopReadableStr() const {
     const QList<CardItem>& cards =
         usePresolvedFlop_ && presolvedSolverProxy_ ? presolvedSolverProxy_->flopCards : flopCards_;

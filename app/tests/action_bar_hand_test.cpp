@@ -93,8 +93,8 @@ TEST_F(ActionBarHandTest, PlaysAHeadsUpHandThroughTheFlopAndTurnAndMovesTheSolve
     expectTabAtSolverNode(flopBU, TablePosition::BU);
     expectTablesOfSolver(TablePosition::BU);
 
-    // The first answer closes the picker, the second names a flop card: both change nothing. The third,
-    // through the turn block, deals the turn.
+    // The first answer closes the picker (quietly: the bar keeps the turn's place), the second names a flop
+    // card (an error): both change nothing. The third, through the turn block, deals the turn.
     {
         LogCapture log;
         picker_->queueClose();
@@ -105,7 +105,9 @@ TEST_F(ActionBarHandTest, PlaysAHeadsUpHandThroughTheFlopAndTurnAndMovesTheSolve
         picker_->queueCards("Td");
         waitForTask(bar_->showTurnCardSelect());
         EXPECT_EQ(
-            log.messagesStartingWith(spdlog::level::err, "Exception on run f:showTurnCardSelect").size(), 2u);
+            log.messagesStartingWith(spdlog::level::err, "Exception on run f:showTurnCardSelect").size(), 1u);
+        EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "card picker closed without cards").size(),
+                  1u);
     }
     EXPECT_EQ(bar_->turnCollection(), nullptr);
     EXPECT_EQ(tab_->stage, TableStage::Flop);

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // the open line before the call.
                     FinishCase{"heads-up while making ranges", {"BU:R", "BB:C"}, true, 1, false}));
 
-TEST_F(ActionBarTest, APickerClosedWithoutCardsChangesNothing) {
+TEST_F(ActionBarTest, APickerClosedWithoutCardsChangesNothingAndLeavesAPlaceToOpenItAgain) {
     makeTab();
     LogCapture log;
     picker_->queueClose();
@@ -105,14 +105,19 @@ TEST_F(ActionBarTest, APickerClosedWithoutCardsChangesNothing) {
     spinUntil([&] { return picker_->requests().size() == 1 && picker_->waitingCount() == 0; });
     runEventLoopFor(std::chrono::milliseconds(10));
 
-    EXPECT_EQ(log.messagesStartingWith(spdlog::level::err, "Exception on run f:showFlopCardSelect").size(),
-              1u);
+    // Closing the picker is a user's choice, not a failure.
+    EXPECT_TRUE(log.messagesStartingWith(spdlog::level::err, "").empty());
+    EXPECT_TRUE(log.messagesStartingWith(spdlog::level::warn, "").empty());
     EXPECT_EQ(tab_->stage, TableStage::Preflop);
     EXPECT_TRUE(tab_->flopCards().isEmpty());
     EXPECT_EQ(tab_->directSolverProxy(), nullptr);
     EXPECT_EQ(bar_->flopCollection(), nullptr);
     EXPECT_FALSE(bar_->similarFlopResult().has_value());
-    EXPECT_TRUE(bar_->content().showsPreflopLine);
+    const ActionBarContent content = bar_->content();
+    EXPECT_TRUE(content.showsPreflopLine);
+    ASSERT_TRUE(content.flopBlock.has_value());
+    EXPECT_EQ(content.flopBlock->cards,
+              (QList<std::optional<CardItem>>{std::nullopt, std::nullopt, std::nullopt}));
 }
 
 struct RefusedFlopCase {
@@ -152,7 +157,7 @@ TEST_P(RefusedFlopTest, TheFlopIsShownButNotSolved) {
     EXPECT_EQ(content.flopBlocks[0].view.waitingText, "Waiting solver...");
     ASSERT_TRUE(content.similarFlopBlock.has_value());
     EXPECT_FALSE(content.similarFlopBlock->presolvedName.has_value());
-    EXPECT_EQ(content.similarFlopBlock->noResultText, "No similar presoved flop,please create first");
+    EXPECT_EQ(content.similarFlopBlock->noResultText, "No similar presolved flop, please create first");
     EXPECT_EQ(bar_->getFlopActivePlayerPos().size(), c.flopSeats);
 }
 
@@ -298,7 +303,7 @@ TEST_F(SimilarFlopTest, TheFlopLineSwitchesToTheSimilarFlopAndBack) {
 
     SimilarFlopBlockView block = bar_->similarFlopBlockView();
     EXPECT_EQ(block.presolvedName, kCachedFlop);
-    EXPECT_EQ(block.useLabel, "Use presoved flop:" + kCachedFlop);
+    EXPECT_EQ(block.useLabel, "Use presolved flop:" + kCachedFlop);
     EXPECT_FALSE(block.useChecked);
     EXPECT_FALSE(block.showSpinner);
     // The own solve is done, so the bar no longer shows the block.

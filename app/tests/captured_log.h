@@ -21,6 +21,8 @@ class CapturedLog {
 
     // The messages logged at error level, in order.
     std::vector<std::string> errors() const { return sink_->messagesAt(spdlog::level::err); }
+    // The messages logged above info level (warnings, errors, fatal ones), in order.
+    std::vector<std::string> aboveInfo() const { return sink_->messagesFrom(spdlog::level::warn); }
 
     void clear() { sink_->clear(); }
 
@@ -32,6 +34,16 @@ class CapturedLog {
             std::vector<std::string> messages;
             for (const auto& [entryLevel, message] : entries_) {
                 if (entryLevel == level) {
+                    messages.push_back(message);
+                }
+            }
+            return messages;
+        }
+        std::vector<std::string> messagesFrom(spdlog::level::level_enum level) {
+            std::lock_guard lock(mutex_);
+            std::vector<std::string> messages;
+            for (const auto& [entryLevel, message] : entries_) {
+                if (entryLevel >= level) {
                     messages.push_back(message);
                 }
             }

@@ -107,7 +107,10 @@ TEST(DetailTableCells, ActionKindsAndNumberFormats) {
         EXPECT_EQ(detailActionValue(mix, detailActionKindOf(QString::fromLatin1(action))), value) << action;
     }
     EXPECT_EQ(formatDetailNumber(4.75), QStringLiteral("4.8"));
-    EXPECT_EQ(formatDetailNumber(-0.04), QStringLiteral("-0.0"));
+    // Zero has no sign on screen.
+    EXPECT_EQ(formatDetailNumber(-0.04), QStringLiteral("0.0"));
+    EXPECT_EQ(formatDetailNumber(-0.0), QStringLiteral("0.0"));
+    EXPECT_EQ(formatDetailNumber(-0.06), QStringLiteral("-0.1"));
     EXPECT_EQ(formatDetailPercent(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("NaN%"));
     EXPECT_EQ(formatDetailNumber(std::numeric_limits<double>::infinity()), QStringLiteral("inf"));
     EXPECT_EQ(formatDetailNumber(-std::numeric_limits<double>::infinity()), QStringLiteral("-inf"));

@@ -222,14 +222,14 @@ TEST_F(PresolvedFlopTest, OnlyAFolderOfTheSituationsCurrentGameIsOffered) {
     }
 }
 
-TEST_F(PresolvedFlopTest, SituationSearchLogsWhatMatched) {
+TEST_F(PresolvedFlopTest, SituationSearchFoundOrNotIsNoWarning) {
     makeCurrentGameFolder("all", "max6_100bb_cash_ip_utg");
     const ErrorLogCapture errors;
     EXPECT_EQ(findSituation(6, MatchType::Cash, 100, false, HeadUpMatch::BBvsUtg),
               "all/max6_100bb_cash_ip_utg");
-    EXPECT_EQ(errors.errorTextOf("find the exact flop type"), "");
+    // No situation of the kind asked for is an answer, not a failure.
     EXPECT_EQ(findSituation(6, MatchType::Cash, 100, true, HeadUpMatch::BBvsUtg), "<none>");
-    EXPECT_EQ(errors.errorTextOf("failed to find presolved flops of is3bet:true"), "");
+    EXPECT_TRUE(errors.entries().empty());
 }
 
 TEST_F(PresolvedFlopTest, SubsetsAreSearchedOnlyWithoutFullFlopSituations) {
@@ -347,7 +347,8 @@ TEST_F(PresolvedFlopTest, ASituationWithoutFlopsGivesNoResult) {
     const auto elsewhere = std::make_shared<PresolvedFlop>(true, 9, MatchType::MTT, 20, TablePosition::BU, 1);
     const ErrorLogCapture errors;
     EXPECT_FALSE(waitForTask(elsewhere->findSimilaryCard(CardItem::parseCardItems("AsKd2c"))).has_value());
-    EXPECT_EQ(errors.errorTextOf("failed to get similary flop for cards:As,Kd,2c"), "");
+    // No similar flop is an answer, not a failure.
+    EXPECT_TRUE(errors.entries().empty());
 }
 
 }  // namespace

@@ -88,16 +88,16 @@
         <translation>Dismiss</translation>
     </message>
     <message>
-        <source>Use presoved flop:{}</source>
-        <translation>Use presoved flop:{}</translation>
+        <source>Use presolved flop:{}</source>
+        <translation>Use presolved flop:{}</translation>
     </message>
     <message>
-        <source>No similar presoved flop,please create first</source>
-        <translation>No similar presoved flop,please create first</translation>
+        <source>No similar presolved flop, please create first</source>
+        <translation>No similar presolved flop, please create first</translation>
     </message>
     <message>
-        <source>Select at least cards</source>
-        <translation>Select at least {} cards</translation>
+        <source>Select {} cards</source>
+        <translation>Select {} cards</translation>
     </message>
     <message>
         <source>{} is already in play and cannot be picked</source>
@@ -583,6 +583,90 @@
     <message>
         <source>CallFold</source>
         <translation>CallFold</translation>
+    </message>
+    <message>
+        <source>New hand</source>
+        <translation>New hand</translation>
+    </message>
+    <message>
+        <source>Preflop</source>
+        <translation>Preflop</translation>
+    </message>
+    <message>
+        <source>Flop</source>
+        <translation>Flop</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>Turn</translation>
+    </message>
+    <message>
+        <source>River</source>
+        <translation>River</translation>
+    </message>
+    <message>
+        <source>Flop Active Players: </source>
+        <translation>Flop Active Players: </translation>
+    </message>
+    <message>
+        <source>Turn Active Players: </source>
+        <translation>Turn Active Players: </translation>
+    </message>
+    <message>
+        <source>River Active Players: </source>
+        <translation>River Active Players: </translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Cash</source>
+        <translation>Cash</translation>
+    </message>
+    <message>
+        <source>{match} {players}Max {bb}BB No.{no}</source>
+        <translation>{match} {players}Max {bb}BB No.{no}</translation>
+    </message>
+    <message>
+        <source>Reset to Default</source>
+        <translation>Reset to Default</translation>
+    </message>
+    <message>
+        <source>Cache Size</source>
+        <translation>Cache Size</translation>
+    </message>
+    <message>
+        <source>Copy successfully</source>
+        <translation>Copy successfully</translation>
+    </message>
+    <message>
+        <source>Please select a range to copy</source>
+        <translation>Please select a range to copy</translation>
+    </message>
+    <message>
+        <source>Please select one next destination maxbb first</source>
+        <translation>Please select one next destination maxbb first</translation>
+    </message>
+    <message>
+        <source>Exception: </source>
+        <translation>Exception: </translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>{} names no card: type a rank and a suit, like Jc</source>
+        <translation>{} names no card: type a rank and a suit, like Jc</translation>
+    </message>
+    <message>
+        <source>{} Max</source>
+        <translation>{} Max</translation>
     </message>
 </context>
 </TS>

@@ -88,15 +88,15 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <source>Use presoved flop:{}</source>
+        <source>Use presolved flop:{}</source>
         <translation>使用预解翻牌：{}</translation>
     </message>
     <message>
-        <source>No similar presoved flop,please create first</source>
+        <source>No similar presolved flop, please create first</source>
         <translation>没有相似的预解翻牌，请先创建</translation>
     </message>
     <message>
-        <source>Select at least cards</source>
+        <source>Select {} cards</source>
         <translation>请选择 {} 张牌</translation>
     </message>
     <message>
@@ -201,51 +201,51 @@
     </message>
     <message>
         <source>IP Flop Bet Size</source>
-        <translation>IP 翻牌下注尺度</translation>
+        <translation>IP 翻牌下注尺寸</translation>
     </message>
     <message>
         <source>OOP Flop Bet Size</source>
-        <translation>OOP 翻牌下注尺度</translation>
+        <translation>OOP 翻牌下注尺寸</translation>
     </message>
     <message>
         <source>IP Flop Raise Size</source>
-        <translation>IP 翻牌加注尺度</translation>
+        <translation>IP 翻牌加注尺寸</translation>
     </message>
     <message>
         <source>OOP Flop Raise Size</source>
-        <translation>OOP 翻牌加注尺度</translation>
+        <translation>OOP 翻牌加注尺寸</translation>
     </message>
     <message>
         <source>IP Turn Bet Size</source>
-        <translation>IP 转牌下注尺度</translation>
+        <translation>IP 转牌下注尺寸</translation>
     </message>
     <message>
         <source>OOP Turn Bet Size</source>
-        <translation>OOP 转牌下注尺度</translation>
+        <translation>OOP 转牌下注尺寸</translation>
     </message>
     <message>
         <source>IP Turn Raise Size</source>
-        <translation>IP 转牌加注尺度</translation>
+        <translation>IP 转牌加注尺寸</translation>
     </message>
     <message>
         <source>OOP Turn Raise Size</source>
-        <translation>OOP 转牌加注尺度</translation>
+        <translation>OOP 转牌加注尺寸</translation>
     </message>
     <message>
         <source>IP River Bet Size</source>
-        <translation>IP 河牌下注尺度</translation>
+        <translation>IP 河牌下注尺寸</translation>
     </message>
     <message>
         <source>OOP River Bet Size</source>
-        <translation>OOP 河牌下注尺度</translation>
+        <translation>OOP 河牌下注尺寸</translation>
     </message>
     <message>
         <source>IP River Raise Size</source>
-        <translation>IP 河牌加注尺度</translation>
+        <translation>IP 河牌加注尺寸</translation>
     </message>
     <message>
         <source>OOP River Raise Size</source>
-        <translation>OOP 河牌加注尺度</translation>
+        <translation>OOP 河牌加注尺寸</translation>
     </message>
     <message>
         <source>Common</source>
@@ -317,15 +317,15 @@
     </message>
     <message>
         <source>Max Player</source>
-        <translation>最大人数</translation>
+        <translation>牌桌人数</translation>
     </message>
     <message>
         <source>Match Type</source>
-        <translation>比赛类型</translation>
+        <translation>牌局类型</translation>
     </message>
     <message>
         <source>Max BB</source>
-        <translation>最大 BB</translation>
+        <translation>筹码深度</translation>
     </message>
     <message>
         <source>IP</source>
@@ -430,7 +430,7 @@
     </message>
     <message>
         <source>{stage} Active Players: </source>
-        <translation>{stage} 在局玩家：</translation>
+        <translation>{stage}在局玩家：</translation>
     </message>
     <message>
         <source>Solving Flop</source>
@@ -470,11 +470,11 @@
     </message>
     <message>
         <source>Hero range raise first in (RFI)  at :  {}</source>
-        <translation>英雄开池加注（RFI）范围  位置：  {}</translation>
+        <translation>英雄在 {} 的开池加注（RFI）范围</translation>
     </message>
     <message>
         <source>Hero range {faceaction} From {vallian}  at {pos}</source>
-        <translation>英雄范围 {faceaction} 对手 {vallian}  位置 {pos}</translation>
+        <translation>英雄在 {pos} 的范围：{faceaction}（对手 {vallian}）</translation>
     </message>
     <message>
         <source>Random Number:</source>
@@ -530,7 +530,7 @@
     </message>
     <message>
         <source>Bet Size</source>
-        <translation>下注尺度</translation>
+        <translation>下注尺寸</translation>
     </message>
     <message>
         <source>Set tag: </source>
@@ -583,6 +583,90 @@
     <message>
         <source>CallFold</source>
         <translation>跟注/弃牌</translation>
+    </message>
+    <message>
+        <source>New hand</source>
+        <translation>新的一手</translation>
+    </message>
+    <message>
+        <source>Preflop</source>
+        <translation>翻牌前</translation>
+    </message>
+    <message>
+        <source>Flop</source>
+        <translation>翻牌圈</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>转牌圈</translation>
+    </message>
+    <message>
+        <source>River</source>
+        <translation>河牌圈</translation>
+    </message>
+    <message>
+        <source>Flop Active Players: </source>
+        <translation>翻牌圈在局玩家：</translation>
+    </message>
+    <message>
+        <source>Turn Active Players: </source>
+        <translation>转牌圈在局玩家：</translation>
+    </message>
+    <message>
+        <source>River Active Players: </source>
+        <translation>河牌圈在局玩家：</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>过牌</translation>
+    </message>
+    <message>
+        <source>Cash</source>
+        <translation>现金局</translation>
+    </message>
+    <message>
+        <source>{match} {players}Max {bb}BB No.{no}</source>
+        <translation>{match} {players}人桌 {bb}BB 第{no}桌</translation>
+    </message>
+    <message>
+        <source>Reset to Default</source>
+        <translation>恢复默认值</translation>
+    </message>
+    <message>
+        <source>Cache Size</source>
+        <translation>缓存大小</translation>
+    </message>
+    <message>
+        <source>Copy successfully</source>
+        <translation>复制成功</translation>
+    </message>
+    <message>
+        <source>Please select a range to copy</source>
+        <translation>请先选择要复制的范围</translation>
+    </message>
+    <message>
+        <source>Please select one next destination maxbb first</source>
+        <translation>请先选择目标筹码深度</translation>
+    </message>
+    <message>
+        <source>Exception: </source>
+        <translation>出错：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>{} names no card: type a rank and a suit, like Jc</source>
+        <translation>“{}”不是牌：请输入点数和花色，如 Jc</translation>
+    </message>
+    <message>
+        <source>{} Max</source>
+        <translation>{}人桌</translation>
     </message>
 </context>
 </TS>

@@ -88,15 +88,15 @@
         <translation>關閉</translation>
     </message>
     <message>
-        <source>Use presoved flop:{}</source>
+        <source>Use presolved flop:{}</source>
         <translation>使用預解翻牌：{}</translation>
     </message>
     <message>
-        <source>No similar presoved flop,please create first</source>
+        <source>No similar presolved flop, please create first</source>
         <translation>沒有相似的預解翻牌，請先建立</translation>
     </message>
     <message>
-        <source>Select at least cards</source>
+        <source>Select {} cards</source>
         <translation>請選擇 {} 張牌</translation>
     </message>
     <message>
@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>The solver library {} could not be loaded: {}</source>
-        <translation>無法載入求解器庫 {}：{}</translation>
+        <translation>無法載入求解器程式庫 {}：{}</translation>
     </message>
     <message>
         <source>Set maximum cached files of flop solved</source>
@@ -201,51 +201,51 @@
     </message>
     <message>
         <source>IP Flop Bet Size</source>
-        <translation>IP 翻牌下注尺度</translation>
+        <translation>IP 翻牌下注尺寸</translation>
     </message>
     <message>
         <source>OOP Flop Bet Size</source>
-        <translation>OOP 翻牌下注尺度</translation>
+        <translation>OOP 翻牌下注尺寸</translation>
     </message>
     <message>
         <source>IP Flop Raise Size</source>
-        <translation>IP 翻牌加注尺度</translation>
+        <translation>IP 翻牌加注尺寸</translation>
     </message>
     <message>
         <source>OOP Flop Raise Size</source>
-        <translation>OOP 翻牌加注尺度</translation>
+        <translation>OOP 翻牌加注尺寸</translation>
     </message>
     <message>
         <source>IP Turn Bet Size</source>
-        <translation>IP 轉牌下注尺度</translation>
+        <translation>IP 轉牌下注尺寸</translation>
     </message>
     <message>
         <source>OOP Turn Bet Size</source>
-        <translation>OOP 轉牌下注尺度</translation>
+        <translation>OOP 轉牌下注尺寸</translation>
     </message>
     <message>
         <source>IP Turn Raise Size</source>
-        <translation>IP 轉牌加注尺度</translation>
+        <translation>IP 轉牌加注尺寸</translation>
     </message>
     <message>
         <source>OOP Turn Raise Size</source>
-        <translation>OOP 轉牌加注尺度</translation>
+        <translation>OOP 轉牌加注尺寸</translation>
     </message>
     <message>
         <source>IP River Bet Size</source>
-        <translation>IP 河牌下注尺度</translation>
+        <translation>IP 河牌下注尺寸</translation>
     </message>
     <message>
         <source>OOP River Bet Size</source>
-        <translation>OOP 河牌下注尺度</translation>
+        <translation>OOP 河牌下注尺寸</translation>
     </message>
     <message>
         <source>IP River Raise Size</source>
-        <translation>IP 河牌加注尺度</translation>
+        <translation>IP 河牌加注尺寸</translation>
     </message>
     <message>
         <source>OOP River Raise Size</source>
-        <translation>OOP 河牌加注尺度</translation>
+        <translation>OOP 河牌加注尺寸</translation>
     </message>
     <message>
         <source>Common</source>
@@ -318,15 +318,15 @@
     </message>
     <message>
         <source>Max Player</source>
-        <translation>最大人數</translation>
+        <translation>牌桌人數</translation>
     </message>
     <message>
         <source>Match Type</source>
-        <translation>比賽類型</translation>
+        <translation>牌局類型</translation>
     </message>
     <message>
         <source>Max BB</source>
-        <translation>最大 BB</translation>
+        <translation>籌碼深度</translation>
     </message>
     <message>
         <source>IP</source>
@@ -422,7 +422,7 @@
     </message>
     <message>
         <source>Show action color based on random:{}</source>
-        <translation>按隨機數顯示行動顏色：{}</translation>
+        <translation>依亂數顯示行動顏色：{}</translation>
     </message>
     <message>
         <source>Build Preflop Range</source>
@@ -430,7 +430,7 @@
     </message>
     <message>
         <source>{stage} Active Players: </source>
-        <translation>{stage} 在局玩家：</translation>
+        <translation>{stage}在局玩家：</translation>
     </message>
     <message>
         <source>Solving Flop</source>
@@ -470,15 +470,15 @@
     </message>
     <message>
         <source>Hero range raise first in (RFI)  at :  {}</source>
-        <translation>英雄開池加注（RFI）範圍  位置：  {}</translation>
+        <translation>英雄在 {} 的開池加注（RFI）範圍</translation>
     </message>
     <message>
         <source>Hero range {faceaction} From {vallian}  at {pos}</source>
-        <translation>英雄範圍 {faceaction} 對手 {vallian}  位置 {pos}</translation>
+        <translation>英雄在 {pos} 的範圍：{faceaction}（對手 {vallian}）</translation>
     </message>
     <message>
         <source>Random Number:</source>
-        <translation>隨機數：</translation>
+        <translation>亂數：</translation>
     </message>
     <message>
         <source>3Bet Pot</source>
@@ -530,7 +530,7 @@
     </message>
     <message>
         <source>Bet Size</source>
-        <translation>下注尺度</translation>
+        <translation>下注尺寸</translation>
     </message>
     <message>
         <source>Set tag: </source>
@@ -583,6 +583,90 @@
     <message>
         <source>CallFold</source>
         <translation>跟注/棄牌</translation>
+    </message>
+    <message>
+        <source>New hand</source>
+        <translation>新的一手</translation>
+    </message>
+    <message>
+        <source>Preflop</source>
+        <translation>翻牌前</translation>
+    </message>
+    <message>
+        <source>Flop</source>
+        <translation>翻牌圈</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>轉牌圈</translation>
+    </message>
+    <message>
+        <source>River</source>
+        <translation>河牌圈</translation>
+    </message>
+    <message>
+        <source>Flop Active Players: </source>
+        <translation>翻牌圈在局玩家：</translation>
+    </message>
+    <message>
+        <source>Turn Active Players: </source>
+        <translation>轉牌圈在局玩家：</translation>
+    </message>
+    <message>
+        <source>River Active Players: </source>
+        <translation>河牌圈在局玩家：</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>過牌</translation>
+    </message>
+    <message>
+        <source>Cash</source>
+        <translation>現金局</translation>
+    </message>
+    <message>
+        <source>{match} {players}Max {bb}BB No.{no}</source>
+        <translation>{match} {players}人桌 {bb}BB 第{no}桌</translation>
+    </message>
+    <message>
+        <source>Reset to Default</source>
+        <translation>恢復預設值</translation>
+    </message>
+    <message>
+        <source>Cache Size</source>
+        <translation>快取大小</translation>
+    </message>
+    <message>
+        <source>Copy successfully</source>
+        <translation>複製成功</translation>
+    </message>
+    <message>
+        <source>Please select a range to copy</source>
+        <translation>請先選擇要複製的範圍</translation>
+    </message>
+    <message>
+        <source>Please select one next destination maxbb first</source>
+        <translation>請先選擇目標籌碼深度</translation>
+    </message>
+    <message>
+        <source>Exception: </source>
+        <translation>出錯：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>{} names no card: type a rank and a suit, like Jc</source>
+        <translation>「{}」不是牌：請輸入點數和花色，如 Jc</translation>
+    </message>
+    <message>
+        <source>{} Max</source>
+        <translation>{}人桌</translation>
     </message>
 </context>
 </TS>

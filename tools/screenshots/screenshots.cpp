@@ -152,7 +152,8 @@ void renderAnalysis(const QDir& out) {
     }
     // Solved far enough that every line keeps hands in both ranges.
     QCoro::waitFor(Setting::instance().setTargetExploitability(0.02));
-    for (const auto& [light, look] : {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}}) {
+    for (const auto& [light, look] :
+         {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}, std::pair{true, kLanguages[2]}}) {
         const QString suffix = QStringLiteral("%1_%2.png").arg(light ? "light" : "dark", look.name);
         const auto shot = [&](Screen& screen, const char* name) {
             Screen::settle();
@@ -223,9 +224,23 @@ void renderAnalysis(const QDir& out) {
         clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Check")));
         clickBar(view, QStringLiteral("flop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Bet")));
         clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
-        if (typeIntoPicker(QStringLiteral("2c"))) {
-            QTest::qWaitFor([&] { return tab->stage == TableStage::Turn && tab->activeNodeDetails().has_value(); }, 60000);
-            shot(screen, "turn");
+        if (!typeIntoPicker(QStringLiteral("2c"))) {
+            continue;
+        }
+        QTest::qWaitFor(
+            [&] { return tab->stage == TableStage::Turn && tab->activeNodeDetails().has_value(); }, 60000);
+        shot(screen, "turn");
+
+        // A bet and a call on the turn, then the river: the bar has followed the action to its right end.
+        clickBar(view, QStringLiteral("turn"), TablePosition::BB,
+                 trText(QT_TRANSLATE_NOOP("Quintor", "Bet")));
+        clickBar(view, QStringLiteral("turn"), TablePosition::BU,
+                 trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
+        if (typeIntoPicker(QStringLiteral("5s"))) {
+            QTest::qWaitFor(
+                [&] { return tab->stage == TableStage::River && tab->activeNodeDetails().has_value(); },
+                60000);
+            shot(screen, "river");
         }
     }
 }

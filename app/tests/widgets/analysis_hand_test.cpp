@@ -16,6 +16,7 @@
 #include <QSet>
 #include <functional>
 
+#include "../captured_log.h"
 #include "BaseActionNodeCollectionLogic.h"
 #include "PostflopActionNode.h"
 #include "action_line_bar.h"
@@ -30,13 +31,13 @@
 #include "solver/SolverBuilder.h"
 #include "model/preflop_ranges.h"
 #include "poker_hand.h"
-#include "uis/ScreenBuilders.h"
 #include "postflop_detail_table.h"
 #include "quintor_page.h"
 #include "select_pokers_dialog.h"
 #include "strategy_views.h"
 #include "table_setup_row.h"
 #include "uis/CircularProgress.h"
+#include "uis/ScreenBuilders.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -51,6 +52,14 @@ qint64 residentBytes() {
     }
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * 4096 : -1;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + '\n';
+    }
+    return text;
 }
 
 QString handText(const CardPairActionDetail& detail) {
@@ -88,6 +97,8 @@ class AnalysisHandTest : public QObject {
     }
 
     void aHandFromPreflopToTheRiverOnASixSeatTable() {
+        // A normal hand writes nothing above info level to the log.
+        const CapturedLog log;
         QuintorTabView* view = tabView();
         const std::shared_ptr<TabData> tab = view->tab();
 
@@ -97,12 +108,7 @@ class AnalysisHandTest : public QObject {
         QVERIFY(view->setupRow()->seatBox(TablePosition::BU)->isChecked());
 
         // UTG, HJ and CO fold, the button raises, the small blind folds, the big blind calls.
-        for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
-            clickAction(view, QStringLiteral("preflop"), seat, QStringLiteral("Fold"));
-        }
-        clickAction(view, QStringLiteral("preflop"), TablePosition::BU, QStringLiteral("Raise"));
-        clickAction(view, QStringLiteral("preflop"), TablePosition::SB, QStringLiteral("Fold"));
-        clickAction(view, QStringLiteral("preflop"), TablePosition::BB, QStringLiteral("Call"));
+        buttonOpensBigBlindCalls(view);
 
         // The flop picker opens by itself; the flop is typed.
         typeCards(QStringLiteral("Th9h8d"), 3);
@@ -147,7 +153,6 @@ class AnalysisHandTest : public QObject {
         // The finished solve is kept in the solved-flop cache.
         const QDir solved(QStringLiteral("flopcache/solved"));
         QCOMPARE(solved.entryList(QDir::Files).size(), 1);
-        const RangeDetails firstStrategy = *tab->activeNodeDetails();
         QCOMPARE(view->bar()->content().flopBlock->cards.size(), 3);
         expectViewsShowSolver(view);
 
@@ -205,11 +210,29 @@ class AnalysisHandTest : public QObject {
         clickAction(view, QStringLiteral("flop"), TablePosition::BU, QStringLiteral("Call"));
         SelectPokersDialog* turnPicker = waitForPicker();
         QVERIFY(turnPicker->tableCard(CardItem::fromStr(QStringLiteral("Th")))->isMasked());
+
+        // Escape closes the turn picker without a card: the hand waits on the flop with an empty turn place
+        // on the bar, and the table keeps the button's action columns.
+        QTest::keyClick(turnPicker, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+        QVERIFY(QTest::qWaitFor([&] {
+            const ActionBarContent& content = view->bar()->content();
+            return content.turnBlock &&
+                   content.turnBlock->cards == QList<std::optional<CardItem>>{std::nullopt};
+        }));
+        QVERIFY(tab->stage == TableStage::Flop);
+        QVERIFY(!tab->turnCard().has_value());
+        QTest::qWait(20);
+        QVERIFY(postflop->table()->isVisible());
+        QVERIFY(postflop->table()->detailModel()->columnCount() > kFirstActionColumn);
+        QCOMPARE(postflop->streetLabel()->text(), QStringLiteral("Flop Active Players: "));
+        // The place opens the picker again.
+        clickTarget(view, QStringLiteral("board:turn"));
         typeCards(QStringLiteral("2c"), 1);
         QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::Turn && activeSeatIs(tab, TablePosition::BB); },
                                 kSolveWaitMs));
         QVERIFY(tab->turnCard() == CardItem::fromStr(QStringLiteral("2c")));
-        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().turnBlock.has_value(); }));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().turnBlock->cards.first().has_value(); }));
         expectViewsShowSolver(view);
         // On the turn only live hands show: none holding the turn card, none the button folded, in either
         // player's grid (and so in the tables, which list the grid's hands); the button's shown hands are
@@ -241,16 +264,28 @@ class AnalysisHandTest : public QObject {
         }
         QCOMPARE(shownByButton, live);
 
-        // Check, check; the river through the picker.
-        clickAction(view, QStringLiteral("turn"), TablePosition::BB, QStringLiteral("Check"));
+        // A bet on the turn: the bar scrolls to the button's new node; while the bet is played the table
+        // keeps its columns.
+        clickAction(view, QStringLiteral("turn"), TablePosition::BB, QStringLiteral("Bet"));
+        QTest::qWait(20);
+        QVERIFY(postflop->table()->detailModel()->columnCount() > kFirstActionColumn);
         QVERIFY(QTest::qWaitFor([&] { return activeSeatIs(tab, TablePosition::BU); }, kSolveWaitMs));
-        clickAction(view, QStringLiteral("turn"), TablePosition::BU, QStringLiteral("Check"));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().turnBlocks.size() == 2; }));
+        expectNewestBlockInView(view->bar());
+        clickAction(view, QStringLiteral("turn"), TablePosition::BU, QStringLiteral("Call"));
         typeCards(QStringLiteral("5s"), 1);
         QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::River && activeSeatIs(tab, TablePosition::BB); },
                                 kSolveWaitMs));
         QVERIFY(tab->riverCard() == CardItem::fromStr(QStringLiteral("5s")));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().riverBlocks.size() == 1; }));
+        expectNewestBlockInView(view->bar());
         expectViewsShowSolver(view, false);
         QCOMPARE(postflop->streetLabel()->text(), QStringLiteral("River Active Players: "));
+
+        // A click on the flop's first node shows it: the line of players names the flop.
+        clickBlockHeader(view, QStringLiteral("node:flop:0"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return postflop->streetLabel()->text() == QStringLiteral("Flop Active Players: "); }));
 
         // The big blind checks on the flop instead: the later streets go, the solver replays the line and
         // the button decides after the check.
@@ -264,7 +299,71 @@ class AnalysisHandTest : public QObject {
         QVERIFY(!tab->turnCard().has_value());
         QVERIFY(QCoro::waitFor(tab->getSolver()->getCurrentPlayer()) == TablePosition::BU);
         expectViewsShowSolver(view);
+        QVERIFY2(log.aboveInfo().empty(), joined(log.aboveInfo()).c_str());
 
+        // The folded preflop line takes the hand back to its decisions; the flop place offers the picker
+        // again.
+        QVERIFY(view->bar()->content().preflopSummary.has_value());
+        QCOMPARE(view->bar()->content().preflopSummary->decisions.size(), 2);
+        clickTarget(view, QStringLiteral("preflop:summary"));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().showsPreflopLine; }));
+        QVERIFY(tab->stage == TableStage::Preflop);
+        QVERIFY(tab->flopCards().isEmpty());
+        QVERIFY(tab->directSolverProxy() == nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return view->currentDetail() == view->preflopDetail(); }));
+        QVERIFY(view->bar()->buttonTarget(QStringLiteral("preflop"), TablePosition::BB,
+                                          QStringLiteral("Call")) != nullptr);
+        QVERIFY(view->bar()->content().flopBlock.has_value());
+        expectNewestBlockInView(view->bar());
+        clickTarget(view, QStringLiteral("board:flop"));
+        SelectPokersDialog* flopPicker = waitForPicker();
+        QVERIFY(flopPicker != nullptr);
+        clickThroughWindow(flopPicker->cancelButton());
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+        QVERIFY(tab->stage == TableStage::Preflop);
+
+        // "New hand": the same table and hero, a line without decisions.
+        clickTarget(view, QStringLiteral("newhand"));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().newHandLabel.isEmpty(); }));
+        QVERIFY(tab->heroPos() == TablePosition::BU);
+        QCOMPARE(tab->maxBB(), 100);
+        QVERIFY(!tab->preflopActiveNodes().has_value());
+        QVERIFY(!view->bar()->content().flopBlock.has_value());
+        QCOMPARE(view->bar()->content().preflopBlocks.size(), 6);
+
+        // A setup change while the flop solves: back to a fresh preflop line, the solve dropped.
+        buttonOpensBigBlindCalls(view);
+        typeCards(QStringLiteral("Th9h8d"), 3);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return tab->stage == TableStage::Flop && tab->directSolverProxy() != nullptr; }));
+        QVERIFY(QTest::qWaitFor([&] { return !view->bar()->content().showsPreflopLine; }));
+        QComboBox* depth = view->setupRow()->stackDepthBox();
+        const int other = depth->currentIndex() == 0 ? 1 : 0;
+        QVERIFY(depth->count() > 1);
+        const int otherDepth = depth->itemData(other).toInt();
+        depth->setCurrentIndex(other);
+        emit depth->activated(other);
+        QVERIFY(QTest::qWaitFor([&] { return tab->maxBB() == otherDepth; }));
+        QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::Preflop; }));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().showsPreflopLine; }));
+        QVERIFY(tab->directSolverProxy() == nullptr);
+        QVERIFY(tab->flopCards().isEmpty());
+        QVERIFY(view->bar()->content().newHandLabel.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return view->currentDetail() == view->preflopDetail(); }));
+        QVERIFY2(log.aboveInfo().empty(), joined(log.aboveInfo()).c_str());
+    }
+
+    void aSpotPickedAgainIsLoadedFromTheCache() {
+        QuintorTabView* view = tabView();
+        const std::shared_ptr<TabData> tab = view->tab();
+        clickSeat(view, TablePosition::BU);
+        QVERIFY(QTest::qWaitFor([&] { return tab->heroPos() == TablePosition::BU; }));
+        buttonOpensBigBlindCalls(view);
+        typeCards(QStringLiteral("Th9h8d"), 3);
+        QVERIFY(QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, kSolveWaitMs));
+        const QDir solved(QStringLiteral("flopcache/solved"));
+        QCOMPARE(solved.entryList(QDir::Files).size(), 1);
+        const RangeDetails firstStrategy = *tab->activeNodeDetails();
         // The same spot picked again is loaded from the cache, not solved (a solve would write the file anew),
         // and its root shows the same.
         const QFileInfo cachedBefore(solved.filePath(solved.entryList(QDir::Files).value(0)));
@@ -416,6 +515,48 @@ class AnalysisHandTest : public QObject {
         QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, center);
     }
 
+    // On a 6-seat table: UTG, HJ and CO fold, the button raises, the small blind folds, the big blind calls.
+    static void buttonOpensBigBlindCalls(QuintorTabView* view) {
+        for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
+            clickAction(view, QStringLiteral("preflop"), seat, QStringLiteral("Fold"));
+        }
+        clickAction(view, QStringLiteral("preflop"), TablePosition::BU, QStringLiteral("Raise"));
+        clickAction(view, QStringLiteral("preflop"), TablePosition::SB, QStringLiteral("Fold"));
+        clickAction(view, QStringLiteral("preflop"), TablePosition::BB, QStringLiteral("Call"));
+    }
+
+    // Clicks the bar's target of that name (scrolled into view first).
+    static void clickTarget(QuintorTabView* view, const QString& name) {
+        QTest::qWait(5);
+        ActionLineBar* bar = view->bar();
+        QVERIFY2(QTest::qWaitFor([&] { return bar->target(name) != nullptr; }, 5000), qPrintable(name));
+        const QPoint center = bar->target(name)->rect.center().toPoint();
+        bar->ensureVisible(center.x(), center.y(), 40, 10);
+        QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, center);
+    }
+
+    // Clicks a node's block in its header, away from its buttons.
+    static void clickBlockHeader(QuintorTabView* view, const QString& name) {
+        ActionLineBar* bar = view->bar();
+        QVERIFY2(bar->target(name) != nullptr, qPrintable(name));
+        const QPoint at = bar->target(name)->rect.topLeft().toPoint() + QPoint(10, 8);
+        bar->ensureVisible(at.x(), at.y(), 40, 10);
+        QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, at);
+    }
+
+    // The newest block of the bar lies inside its visible width.
+    static void expectNewestBlockInView(ActionLineBar* bar) {
+        const auto inView = [bar] {
+            const QRect newest = bar->newestBlockRect();
+            return newest.left() >= 0 && newest.right() <= bar->viewport()->width();
+        };
+        QVERIFY2(QTest::qWaitFor(inView, 2000),
+                 qPrintable(QStringLiteral("newest block at %1..%2, view %3 wide")
+                                .arg(bar->newestBlockRect().left())
+                                .arg(bar->newestBlockRect().right())
+                                .arg(bar->viewport()->width())));
+    }
+
     static SelectPokersDialog* waitForPicker() {
         SelectPokersDialog* picker = nullptr;
         QTest::qWaitFor(
@@ -496,7 +637,7 @@ class AnalysisHandTest : public QObject {
                 continue;
             }
             ++withStrategy;
-            QCOMPARE(cell.rightBottomText.value_or(QString()), QString::number(detail->ev, 'f', 1));
+            QCOMPARE(cell.rightBottomText.value_or(QString()), formatDetailNumber(detail->ev));
             QCOMPARE(cell.tooltip.value_or(QString()), detail->cardFrequency.tooltip());
             for (const CardPairActionDetail& hand : detail->cardItems) {
                 hands.insert(handText(hand), hand);

@@ -289,6 +289,15 @@ class AnalysisViewsTest : public QObject {
         panel->slider(RangeSlider::Raise)->setValue(30);
         QVERIFY(QTest::qWaitFor([&] { return recordOf(pairOf("KK")).raise == 30; }));
         QCOMPARE(recordOf(pairOf("KK")).fold, 70.0);
+        QCOMPARE(panel->sliderValueText(RangeSlider::Raise), QStringLiteral("30%"));
+        // The slider moves in steps of 5: a value between steps lands on the nearest one, an arrow key moves
+        // one step.
+        panel->slider(RangeSlider::Raise)->setValue(33);
+        QVERIFY(QTest::qWaitFor([&] { return recordOf(pairOf("KK")).raise == 35; }));
+        QCOMPARE(panel->slider(RangeSlider::Raise)->value(), 35);
+        QCOMPARE(panel->sliderValueText(RangeSlider::Raise), QStringLiteral("35%"));
+        QTest::keyClick(panel->slider(RangeSlider::Raise), Qt::Key_Left);
+        QVERIFY(QTest::qWaitFor([&] { return recordOf(pairOf("KK")).raise == 30; }));
         // Dragging adds the classes entered.
         QTest::mousePress(grid, Qt::LeftButton, {}, cellCenter(grid, pairOf("AKs")));
         QTest::mouseMove(grid, cellCenter(grid, pairOf("AQs")));

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QtTest>
+#include <functional>
 
 #include "select_pokers_dialog.h"
 #include "uis/PokerCard.h"
@@ -65,32 +66,89 @@ class CardPickerTest : public QObject {
         QTest::addColumn<QString>("slotText");  // the slot text at the end
         QTest::addColumn<QString>("result");    // the cards the dialog closed with; "open" when it did not close
         QTest::addColumn<QString>("message");   // the message bar's text, or empty
+        QTest::addColumn<QString>(
+            "refusal");  // why the typed text was refused, shown in the dialog, or empty
 
-        const QString selectThree = trFormat("Select at least cards", {"3"});
-        QTest::newRow("three clicks pick a flop and close")
-            << 3 << "" << "click As|click Kd|click 7h" << "AsKd7h" << "As,Kd,7h" << "";
-        QTest::newRow("a freed place takes the next card")
-            << 3 << "" << "click As|click Kd|place 0|click Qh" << "QhKd##" << "open" << "";
-        QTest::newRow("an empty place does nothing") << 3 << "" << "click As|place 2" << "As####" << "open" << "";
-        QTest::newRow("typed cards in any case close the dialog")
-            << 3 << "" << "type jc qd 7h" << "JcQd7h" << "Jc,Qd,7h" << "";
-        QTest::newRow("text without a card changes nothing") << 3 << "" << "click 2c|type xx" << "2c####" << "open"
-                                                             << "";
-        QTest::newRow("four typed cards wait for OK, which refuses")
-            << 3 << "" << "type AsKdQh2c|ok" << "AsKdQh" << "open" << selectThree;
-        QTest::newRow("OK with one card of three") << 3 << "" << "click As|ok" << "As####" << "open" << selectThree;
-        QTest::newRow("Control+C in the text field empties every place")
-            << 3 << "" << "click As|click Kd|ctrl+c" << "" << "open" << "";
-        QTest::newRow("an excluded card cannot be clicked")
-            << 1 << "As,Kd,7h" << "click As|click Kd" << "" << "open" << "";
-        QTest::newRow("turn card picked by one click") << 1 << "As,Kd,7h" << "click 2c" << "2c" << "2c" << "";
+        const QString selectThree = trFormat("Select {} cards", {"3"});
+        QTest::newRow("three clicks pick a flop and close") << 3 << ""
+                                                            << "click As|click Kd|click 7h"
+                                                            << "AsKd7h"
+                                                            << "As,Kd,7h"
+                                                            << ""
+                                                            << "";
+        QTest::newRow("a freed place takes the next card") << 3 << ""
+                                                           << "click As|click Kd|place 0|click Qh"
+                                                           << "QhKd##"
+                                                           << "open"
+                                                           << ""
+                                                           << "";
+        QTest::newRow("an empty place does nothing") << 3 << ""
+                                                     << "click As|place 2"
+                                                     << "As####"
+                                                     << "open"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("typed cards in any case close the dialog") << 3 << ""
+                                                                  << "type jc qd 7h"
+                                                                  << "JcQd7h"
+                                                                  << "Jc,Qd,7h"
+                                                                  << ""
+                                                                  << "";
+        QTest::newRow("text without a card changes nothing and says why")
+            << 3 << ""
+            << "click 2c|type xx"
+            << "2c####"
+            << "open"
+            << "" << trFormat("{} names no card: type a rank and a suit, like Jc", {"xx"});
+        QTest::newRow("four typed cards wait for OK, which refuses") << 3 << ""
+                                                                     << "type AsKdQh2c|ok"
+                                                                     << "AsKdQh"
+                                                                     << "open" << selectThree << "";
+        QTest::newRow("OK with one card of three") << 3 << ""
+                                                   << "click As|ok"
+                                                   << "As####"
+                                                   << "open" << selectThree << "";
+        QTest::newRow("Control+C in the text field empties every place") << 3 << ""
+                                                                         << "click As|click Kd|ctrl+c"
+                                                                         << ""
+                                                                         << "open"
+                                                                         << ""
+                                                                         << "";
+        QTest::newRow("an excluded card cannot be clicked") << 1 << "As,Kd,7h"
+                                                            << "click As|click Kd"
+                                                            << ""
+                                                            << "open"
+                                                            << ""
+                                                            << "";
+        QTest::newRow("turn card picked by one click") << 1 << "As,Kd,7h"
+                                                       << "click 2c"
+                                                       << "2c"
+                                                       << "2c"
+                                                       << ""
+                                                       << "";
         QTest::newRow("typed card in play is refused")
-            << 1 << "As,Kd,7h" << "type Kd" << "" << "open"
-            << trFormat("{} is already in play and cannot be picked", {"Kd"});
-        QTest::newRow("a card typed twice is refused") << 3 << "" << "click 5c|type 5c5c" << "5c####" << "open"
-                                                       << trFormat("{} is typed twice", {"5c"});
-        QTest::newRow("leaving the field shows the slots")
-            << 3 << "" << "click As|type As K|blur" << "As####" << "open" << "";
+            << 1 << "As,Kd,7h"
+            << "type Kd"
+            << ""
+            << "open"
+            << "" << trFormat("{} is already in play and cannot be picked", {"Kd"});
+        QTest::newRow("a card typed twice is refused") << 3 << ""
+                                                       << "click 5c|type 5c5c"
+                                                       << "5c####"
+                                                       << "open"
+                                                       << "" << trFormat("{} is typed twice", {"5c"});
+        QTest::newRow("a refusal goes once the text is good") << 1 << "As,Kd,7h"
+                                                              << "type Kd|type 2c"
+                                                              << "2c"
+                                                              << "2c"
+                                                              << ""
+                                                              << "";
+        QTest::newRow("leaving the field shows the slots") << 3 << ""
+                                                           << "click As|type As K|blur"
+                                                           << "As####"
+                                                           << "open"
+                                                           << ""
+                                                           << "";
     }
 
     void scenarios() {
@@ -100,6 +158,7 @@ class CardPickerTest : public QObject {
         QFETCH(QString, slotText);
         QFETCH(QString, result);
         QFETCH(QString, message);
+        QFETCH(QString, refusal);
 
         QMainWindow window;
         window.resize(1280, 720);
@@ -126,6 +185,7 @@ class CardPickerTest : public QObject {
         }
         SnackBar* bar = SnackBar::of(&window);
         QCOMPARE(bar->currentText(), message);
+        QCOMPARE(dialog.refusalText(), refusal);
         if (dialog.isVisible() && !steps.endsWith(QLatin1String("blur"))) {
             QVERIFY(dialog.textField()->hasFocus());
         }
@@ -176,16 +236,24 @@ class CardPickerTest : public QObject {
         QVERIFY(answer->has_value());
         QCOMPARE(cardsText(**answer), QStringLiteral("Tc"));
 
-        // Closed without cards (Escape): no cards.
-        answer.reset();
-        ask();
-        QVERIFY(QTest::qWaitFor([&] {
-            dialog = window.findChild<SelectPokersDialog*>();
-            return dialog != nullptr && dialog->isVisible();
-        }));
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        QVERIFY(QTest::qWaitFor([&] { return answer.has_value(); }));
-        QVERIFY(!answer->has_value());
+        // Closed without cards, by Escape or by its Cancel button: no cards.
+        const std::function<void(SelectPokersDialog*)> closers[] = {
+            [](SelectPokersDialog* open) { QTest::keyClick(open, Qt::Key_Escape); },
+            [](SelectPokersDialog* open) {
+                QVERIFY(open->cancelButton()->isVisible());
+                clickThroughWindow(open->cancelButton());
+            }};
+        for (const auto& close : closers) {
+            answer.reset();
+            ask();
+            QVERIFY(QTest::qWaitFor([&] {
+                dialog = window.findChild<SelectPokersDialog*>();
+                return dialog != nullptr && dialog->isVisible();
+            }));
+            close(dialog);
+            QVERIFY(QTest::qWaitFor([&] { return answer.has_value(); }));
+            QVERIFY(!answer->has_value());
+        }
     }
 };
 

@@ -3,12 +3,13 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QMainWindow>
 #include <QtTest>
 
 #include "SettingUI.h"
+#include "StateNotifys.h"
 #include "model/Setting.h"
 #include "uis/ScreenBuilders.h"
 #include "widget_test_support.h"
@@ -236,6 +237,25 @@ class SettingsScreenTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(solution.fileName()); }));
         QVERIFY(QDir(QDir(profile_->path()).filePath("flopcache")).exists());
         QVERIFY(QTest::qWaitFor([&] { return page.cacheSizeText().startsWith(QStringLiteral("Cache Size: 0")); }));
+    }
+
+    void cacheSizeFollowsABuildThatWritesToTheCache() {
+        QDir(profile_->path()).mkpath(QStringLiteral("flopcache"));
+        SettingUI page;
+        page.show();
+        QVERIFY(waitLoaded(page));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page.cacheSizeText().startsWith(QStringLiteral("Cache Size: 0")); }));
+        // A build writes a solution and tells its change.
+        QDir(profile_->path()).mkpath(QStringLiteral("flopcache/subsets/max6_100bb_cash_ip_bu"));
+        QFile solution(QDir(profile_->path()).filePath("flopcache/subsets/max6_100bb_cash_ip_bu/AsKd7h.bin"));
+        QVERIFY(solution.open(QIODevice::WriteOnly));
+        solution.write(QByteArray(3072, 'x'));
+        solution.close();
+        commonChangeNotifier().read()->onChange();
+        QVERIFY2(
+            QTest::qWaitFor([&] { return page.cacheSizeText().startsWith(QStringLiteral("Cache Size: 3")); }),
+            qPrintable(page.cacheSizeText()));
     }
 
   private:

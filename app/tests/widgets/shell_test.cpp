@@ -2,17 +2,19 @@
 // the pages, each on a fresh profile.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolButton>
 #include <QtTest>
 
+#include "SettingUI.h"
 #include "Theme.h"
 #include "Translations.h"
 #include "home_page.h"
-#include "quintor_page.h"
 #include "model/Setting.h"
+#include "quintor_page.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -126,6 +128,24 @@ class ShellTest : public QObject {
             QCOMPARE(QSettings().value(Setting::kLightThemeKey).toBool(), light);
             QCOMPARE(QApplication::palette().color(QPalette::Window),
                      (light ? lightPalette() : darkPalette()).color(QPalette::Window));
+        }
+    }
+
+    void settingsSwitchFollowsTheTitleBarToggle() {
+        Shell shell;
+        QVERIFY(
+            QTest::qWaitFor([&] { return shell.home()->themeIconKind() == QStringLiteral("dark_mode"); }));
+        shell.home()->_onItemTapped(2);
+        auto* settings = qobject_cast<SettingUI*>(shell.home()->currentPage());
+        QVERIFY(settings != nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return settings->isLoaded(); }));
+        QVERIFY(!settings->lightThemeSwitch()->isChecked());
+        for (const bool light : {true, false}) {
+            QTest::mouseClick(shell.home()->themeToggle(), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([&] { return isLightThemeApplied() == light; }));
+            QVERIFY(QTest::qWaitFor([&] { return settings->lightThemeSwitch()->isChecked() == light; }));
+            // Following the toggle writes nothing of its own.
+            QCOMPARE(QSettings().value(Setting::kLightThemeKey).toBool(), light);
         }
     }
 
