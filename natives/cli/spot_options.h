@@ -35,6 +35,7 @@ class SpotOptions {
     Flag<int> pot_, stack_, raiseCap_, threads_, maxIterations_;
     Flag<double> allinThreshold_, rakeRate_, rakeCap_, targetPercent_;
     Flag<bool> addAllin_, compressed_;
+    Flag<StorageMode> storage_;
     Flag<std::string> bet_, raise_;
     std::array<Flag<std::string>, 3> streetBet_, streetRaise_;
     std::array<std::array<Flag<std::string>, 2>, 3> playerBet_, playerRaise_;
