@@ -70,11 +70,7 @@ SpotOptions::SpotOptions(CLI::App& app) {
     storage_.option =
         app.add_option("--storage", storage_.value,
                        "auto (the default: 16-bit above 1 GiB of float32 storage), float32 or compressed")
-            ->transform(CLI::CheckedTransformer(
-                std::map<std::string, StorageMode>{{"auto", StorageMode::Automatic},
-                                                   {"float32", StorageMode::Float32},
-                                                   {"compressed", StorageMode::Compressed}},
-                CLI::ignore_case))
+            ->check(CLI::IsMember({"auto", "float32", "compressed"}))
             ->group(solve);
     compressed_.option = app.add_flag("--compressed", compressed_.value,
                                       "16-bit storage: about half the memory (--storage compressed)")
@@ -111,7 +107,11 @@ void SpotOptions::applyTo(SolveConfig& config) const {
     if (threads_.given()) config.threads = threads_.value;
     if (targetPercent_.given()) config.targetExploitability = targetPercent_.value / 100.0;
     if (maxIterations_.given()) config.maxIterations = maxIterations_.value;
-    if (storage_.given()) config.storage = storage_.value;
+    if (storage_.given()) {
+        config.storage = storage_.value == "compressed" ? StorageMode::Compressed
+                         : storage_.value == "float32"  ? StorageMode::Float32
+                                                        : StorageMode::Automatic;
+    }
     if (compressed_.given() && compressed_.value) config.storage = StorageMode::Compressed;
     if (dest_.given()) config.destPath = dest_.value;
 }
