@@ -75,22 +75,22 @@ void reportSolutionFile(const std::string& path) {
                 static_cast<double>(floatBytes) / static_cast<double>(fileBytes));
 }
 
-int run(const std::string& spotFile, int threads, bool compressed, int maxIterations, double targetPercent,
-        const std::string& dest) {
+int run(const std::string& spotFile, int threads, StorageMode storage, int maxIterations,
+        double targetPercent, const std::string& dest) {
     SolveConfig config = configFromJson(readTextFile(spotFile));
     config.threads = threads;
-    config.compressed = compressed;
+    config.storage = storage;
     config.targetExploitability = targetPercent / 100.0;
     if (maxIterations > 0) config.maxIterations = maxIterations;
     config.destPath = dest;
     if (!dest.empty()) std::filesystem::remove(dest);
 
-    std::printf("spot %s: board %s, pot %d, stack %d, %d threads, %s storage\n", spotFile.c_str(),
-                config.board.c_str(), config.tree.startingPot, config.tree.effectiveStack, threads,
-                compressed ? "compressed" : "float32");
     const auto start = Clock::now();
     Solver solver(config);
     solver.build();
+    std::printf("spot %s: board %s, pot %d, stack %d, %d threads, %s storage\n", spotFile.c_str(),
+                config.board.c_str(), config.tree.startingPot, config.tree.effectiveStack, threads,
+                solver.config().storage == StorageMode::Compressed ? "compressed" : "float32");
     const double buildSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     const MemoryStats memory = solver.memory();
     std::printf("build %.2f s: %zu decision nodes, storage %.1f MB, tree %.1f MB\n", buildSeconds,
@@ -141,18 +141,24 @@ int main(int argc, char** argv) {
     std::string spotFile;
     int threads = 2;
     bool compressed = false;
+    bool float32 = false;
     int maxIterations = 0;
     double targetPercent = 0.3;
     std::string dest;
     app.add_option("spot", spotFile, "Spot file (JSON)")->required();
     app.add_option("--threads", threads, "Worker threads (default 2)");
     app.add_flag("--compressed", compressed, "16-bit storage");
+    app.add_flag("--float32", float32, "float32 storage (default: the engine's choice by the game's size)")
+        ->excludes("--compressed");
     app.add_option("--max-iterations", maxIterations, "Iteration limit (default: the spot's)");
     app.add_option("--target", targetPercent, "Stop at this exploitability, % of the pot (default 0.3)");
     app.add_option("--dest", dest, "Write the solution file here, then check its size and reloaded EVs");
     CLI11_PARSE(app, argc, argv);
     try {
-        return run(spotFile, threads, compressed, maxIterations, targetPercent, dest);
+        const StorageMode storage = compressed ? StorageMode::Compressed
+                                    : float32  ? StorageMode::Float32
+                                               : StorageMode::Automatic;
+        return run(spotFile, threads, storage, maxIterations, targetPercent, dest);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

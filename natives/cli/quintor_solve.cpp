@@ -91,7 +91,8 @@ int solve(const std::string& spotFile, const SpotOptions& spot, bool printSpot,
     }
     const MemoryStats memory = solver.memory();
     std::cout << "built in " << buildSeconds << " s: " << memory.decisionNodes << " decision nodes, storage "
-              << static_cast<double>(memory.storageBytes) / (1024.0 * 1024.0) << " MB, tree "
+              << static_cast<double>(memory.storageBytes) / (1024.0 * 1024.0) << " MB ("
+              << (solver.config().storage == StorageMode::Compressed ? "16-bit" : "float32") << "), tree "
               << static_cast<double>(memory.treeBytes) / (1024.0 * 1024.0) << " MB\n";
 
     runningSolver.store(&solver);

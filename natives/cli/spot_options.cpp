@@ -67,9 +67,14 @@ SpotOptions::SpotOptions(CLI::App& app) {
     maxIterations_.option =
         app.add_option("--max-iterations", maxIterations_.value, "Iteration limit (default 1000)")
             ->group(solve);
-    compressed_.option =
-        app.add_flag("--compressed", compressed_.value, "16-bit storage: about half the memory")
+    storage_.option =
+        app.add_option("--storage", storage_.value,
+                       "auto (the default: 16-bit above 1 GiB of float32 storage), float32 or compressed")
+            ->check(CLI::IsMember({"auto", "float32", "compressed"}))
             ->group(solve);
+    compressed_.option = app.add_flag("--compressed", compressed_.value,
+                                      "16-bit storage: about half the memory (--storage compressed)")
+                             ->group(solve);
     dest_.option =
         app.add_option("--dest", dest_.value,
                        "Solution file: written after the solve; loaded instead of solving if it exists")
@@ -102,7 +107,12 @@ void SpotOptions::applyTo(SolveConfig& config) const {
     if (threads_.given()) config.threads = threads_.value;
     if (targetPercent_.given()) config.targetExploitability = targetPercent_.value / 100.0;
     if (maxIterations_.given()) config.maxIterations = maxIterations_.value;
-    if (compressed_.given()) config.compressed = compressed_.value;
+    if (storage_.given()) {
+        config.storage = storage_.value == "compressed" ? StorageMode::Compressed
+                         : storage_.value == "float32"  ? StorageMode::Float32
+                                                        : StorageMode::Automatic;
+    }
+    if (compressed_.given() && compressed_.value) config.storage = StorageMode::Compressed;
     if (dest_.given()) config.destPath = dest_.value;
 }
 

@@ -31,7 +31,7 @@ class SpotOptions {
         bool given() const { return option != nullptr && option->count() > 0; }
     };
 
-    Flag<std::string> board_, oopRange_, ipRange_, dest_;
+    Flag<std::string> board_, oopRange_, ipRange_, dest_, storage_;
     Flag<int> pot_, stack_, raiseCap_, threads_, maxIterations_;
     Flag<double> allinThreshold_, rakeRate_, rakeCap_, targetPercent_;
     Flag<bool> addAllin_, compressed_;

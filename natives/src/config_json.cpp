@@ -52,6 +52,13 @@ bool boolAt(const ordered_json& value, const std::string& key) {
     return value.get<bool>();
 }
 
+// true (16-bit), false (float32) or "auto" (StorageMode::Automatic).
+StorageMode storageAt(const ordered_json& value, const std::string& key) {
+    if (value.is_string() && value.get<std::string>() == kAutomaticStorageText) return StorageMode::Automatic;
+    if (!value.is_boolean()) fail("\"" + key + "\" must be true, false or \"" + kAutomaticStorageText + "\"");
+    return value.get<bool>() ? StorageMode::Compressed : StorageMode::Float32;
+}
+
 }  // namespace
 
 std::string configToJson(const SolveConfig& config, int indent) {
@@ -79,7 +86,11 @@ std::string configToJson(const SolveConfig& config, int indent) {
     json["threads"] = config.threads;
     json["target_exploitability"] = config.targetExploitability;
     json["max_iterations"] = config.maxIterations;
-    json["compressed"] = config.compressed;
+    if (config.storage == StorageMode::Automatic) {
+        json["compressed"] = kAutomaticStorageText;
+    } else {
+        json["compressed"] = config.storage == StorageMode::Compressed;
+    }
     json["destination"] = config.destPath;
     // Written only when it is not the default, so that spots in whole big blinds stay as they were.
     if (config.bigBlind != 1) json["big_blind"] = config.bigBlind;
@@ -126,7 +137,7 @@ void applyConfigJson(std::string_view text, SolveConfig& config) {
         else if (key == "max_iterations")
             next.maxIterations = intAt(value, key);
         else if (key == "compressed")
-            next.compressed = boolAt(value, key);
+            next.storage = storageAt(value, key);
         else if (key == "destination")
             next.destPath = textAt(value, key);
         else if (key == "big_blind")

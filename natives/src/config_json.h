@@ -9,6 +9,9 @@
 
 namespace natives {
 
+// The value of "compressed" for StorageMode::Automatic; true and false name the other two.
+inline constexpr const char* kAutomaticStorageText = "auto";
+
 // Every field, keys in a fixed order; `indent` < 0 gives one compact line.
 std::string configToJson(const SolveConfig& config, int indent = 2);
 

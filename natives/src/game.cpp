@@ -40,12 +40,14 @@ ParsedSpot parseSpot(const SolveConfig& config) {
     return spot;
 }
 
-void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism, GameUse use) {
+void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
+               GameUse use) {
     planGame(game, config, spot, useIsomorphism, use);
     fillGame(game);
 }
 
-void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism, GameUse use) {
+void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
+              GameUse use) {
     game.config = config;
     game.spot = spot;
     const CardMask board = maskOf(spot.board);
@@ -57,8 +59,15 @@ void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, boo
     for (const RiverBoardHands& b : game.riverBoards) {
         for (int p = 0; p < 2; ++p) riverHands[p].push_back(static_cast<int>(b.sorted[p].size()));
     }
-    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands,
-                                    use != GameUse::Load);
+    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands, use != GameUse::Load);
+    if (game.config.storage == StorageMode::Automatic) {
+        const bool large = StrategyStorage::bytesFor(game.layout, false) > kCompressedStorageAboveBytes;
+        game.config.storage = large ? StorageMode::Compressed : StorageMode::Float32;
+    }
+}
+
+bool compressedStorage(const Game& game) {
+    return game.config.storage == StorageMode::Compressed;
 }
 
 namespace {
@@ -73,15 +82,16 @@ std::vector<bool> allinStreets(const GameTree& tree) {
 
 // The all-in tables may add at most a quarter to the storage (and 64 MB to small spots).
 std::size_t runoutBudget(const Game& game, bool compressed) {
-    return std::max<std::size_t>(std::size_t{64} << 20, StrategyStorage::bytesFor(game.layout, compressed) / 4);
+    return std::max<std::size_t>(std::size_t{64} << 20,
+                                 StrategyStorage::bytesFor(game.layout, compressed) / 4);
 }
 
 std::uint64_t needWith(const Game& game, GameUse use, bool compressed) {
     std::uint64_t storage = StrategyStorage::bytesFor(game.layout, compressed);
     // A loaded solution fills only the cumulative strategies, which keep every action when loading.
     if (use == GameUse::Load) storage /= 2;
-    std::uint64_t total =
-        storage + runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree), runoutBudget(game, compressed));
+    std::uint64_t total = storage + runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree),
+                                                      runoutBudget(game, compressed));
     if (use == GameUse::SolveAndWrite) {
         // The encoder keeps up to a byte per stored value before compressing, then the compressed file;
         // half a byte more per value covers the growth of its buffers and the compressed copies.
@@ -93,20 +103,22 @@ std::uint64_t needWith(const Game& game, GameUse use, bool compressed) {
 }  // namespace
 
 MemoryNeed memoryNeed(const Game& game, GameUse use) {
-    return MemoryNeed{needWith(game, use, game.config.compressed), needWith(game, use, true)};
+    return MemoryNeed{needWith(game, use, compressedStorage(game)), needWith(game, use, true)};
 }
 
 void fillGame(Game& game) {
-    game.storage = StrategyStorage(game.layout, game.config.compressed);
+    const bool compressed = compressedStorage(game);
+    game.storage = StrategyStorage(game.layout, compressed);
     game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards,
-                                           allinStreets(game.tree), runoutBudget(game, game.config.compressed));
+                                           allinStreets(game.tree), runoutBudget(game, compressed));
 }
 
 NodeSlot Game::slot(int node, int context) const {
     const TreeNode& n = tree.nodes[node];
     const int street = tree.segments[n.segment].street;
     const int instance = contexts.contexts[context].indexInStreet;
-    const std::int64_t hands[2] = {layout.storedHands(street, 0, instance), layout.storedHands(street, 1, instance)};
+    const std::int64_t hands[2] = {layout.storedHands(street, 0, instance),
+                                   layout.storedHands(street, 1, instance)};
     const auto offset = [&](const ArrayLayout& array) {
         const std::array<std::int64_t, 2>& before = array.actionsBefore[node];
         return layout.instanceOffset(array, n.segment, street, instance) + before[0] * hands[0] +
@@ -177,8 +189,8 @@ void runoutShowdownValues(const Game& game, int context, int player, const Showd
     for (int t = 0; t < count; ++t) {
         std::fill(jobs[t].out, jobs[t].out + n, 0.0f);
         for (int board : c.runoutBoards) {
-            addShowdownValues(game.riverBoards[board], game.hands, player, jobs[t].oppReach, jobs[t].payoff, scale,
-                              jobs[t].out);
+            addShowdownValues(game.riverBoards[board], game.hands, player, jobs[t].oppReach, jobs[t].payoff,
+                              scale, jobs[t].out);
         }
     }
 }

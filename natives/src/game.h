@@ -69,9 +69,13 @@ void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bo
 // Builds the tree, hands, boards and storage layout: everything but the strategy storage and the all-in
 // tables, whose size is known from here on. A solve leaves out the derived actions' cumulative strategies
 // (StorageLayout::derivedAction); a loaded solution keeps every action, since the rounded averages of a
-// solution file give no exact difference.
+// solution file give no exact difference. Automatic storage is settled here by the size of the float32
+// storage (kCompressedStorageAboveBytes): the planned game's configuration names the storage it uses.
 void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
               GameUse use = GameUse::Solve);
+
+// Whether a planned game keeps 16-bit storage.
+bool compressedStorage(const Game& game);
 
 // Bytes that the strategy storage and the all-in tables of a planned game take once they are filled.
 struct MemoryNeed {

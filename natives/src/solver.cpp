@@ -32,11 +32,18 @@ int checkedThreads(int threads) {
 }
 
 // Builds the game, but refuses, before its storage is allocated, one that needs more memory than the
-// machine has available.
+// machine has available. Automatic storage that would not fit in float32 takes 16-bit storage (and is
+// refused with its figure when that does not fit either).
 void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
     planGame(game, config, spot, true, use);
     const MemoryNeed need = memoryNeed(game, use);
-    checkMemoryFits(need.total, need.withCompressed, config.compressed, availableMemoryBytes());
+    const std::optional<std::uint64_t> available = availableMemoryBytes();
+    if (config.storage == StorageMode::Automatic && available && need.total > *available) {
+        game.config.storage = StorageMode::Compressed;
+    }
+    const bool compressed = compressedStorage(game);
+    checkMemoryFits(compressed ? need.withCompressed : need.total, need.withCompressed, compressed,
+                    available);
     fillGame(game);
 }
 
@@ -218,6 +225,7 @@ void Solver::build() {
         if (!s.spot) s.spot = parseSpot(s.config);  // the file named at construction has gone
         const GameUse use = s.config.destPath.empty() ? GameUse::Solve : GameUse::SolveAndWrite;
         s.arena.execute([&] { buildWithinMemory(*game, s.config, *s.spot, use); });
+        s.config.storage = game->config.storage;  // automatic storage settled by the game's size
     }
     s.game = std::move(game);
     s.position.reset();

@@ -51,8 +51,9 @@ void compareAverages(const Game& expected, const Game& actual, Check&& check) {
 
 TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryAction) {
     int lagging = 0;  // derived instances whose player's previous decision was updated later than they were
-    for (const Case& c : {Case{"turn spot", test::smallTurnSpot(), 40}, Case{"flop spot", test::smallFlopSpot(), 12},
-                          Case{"a range that some river cards block", blockedOnSomeRivers(), 30, true}}) {
+    for (const Case& c :
+         {Case{"turn spot", test::smallTurnSpot(), 40}, Case{"flop spot", test::smallFlopSpot(), 12},
+          Case{"a range that some river cards block", blockedOnSomeRivers(), 30, true}}) {
         SCOPED_TRACE(c.name);
         Game derived;
         Game full;
@@ -88,7 +89,8 @@ TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryActio
                 parentContext = derived.contexts.contexts[parentContext].parent;
             }
             const std::int32_t last = derived.storage.cumulativeStamp(derived.slot(node, context));
-            if (last > 0 && last < derived.storage.cumulativeStamp(derived.slot(parent, parentContext))) ++lagging;
+            if (last > 0 && last < derived.storage.cumulativeStamp(derived.slot(parent, parentContext)))
+                ++lagging;
         });
         EXPECT_LT(largest, 2e-5);
         EXPECT_GT(derivedInstances, 100);
@@ -101,7 +103,7 @@ TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryActio
 // storage that keeps every action only by rounding, which shows in the exploitability of the averages.
 TEST(AverageStrategy, CompressedStorageDerivesActionsWithinItsRounding) {
     SolveConfig config = test::smallFlopSpot();
-    config.compressed = true;
+    config.storage = StorageMode::Compressed;
     Game derived;
     Game full;
     buildGame(derived, config, parseSpot(config), true, GameUse::Solve);
@@ -127,7 +129,8 @@ TEST(AverageStrategy, CompressedStorageDerivesActionsWithinItsRounding) {
     EXPECT_LT(difference / static_cast<double>(values), 0.002);
     const double expected = measureExploitability(full).exploitability;
     const double actual = measureExploitability(derived).exploitability;
-    EXPECT_NEAR(actual, expected, 0.01 * expected) << "derived " << actual << ", every action stored " << expected;
+    EXPECT_NEAR(actual, expected, 0.01 * expected)
+        << "derived " << actual << ", every action stored " << expected;
 }
 
 // A cancel stops an iteration only between its two traversals, and the next call finishes it: the solve
@@ -154,15 +157,18 @@ TEST(AverageStrategy, ACancelledIterationIsFinishedWithoutATraceOfTheCancel) {
         }
         ASSERT_EQ(uninterrupted.iterate(t), 2);
     }
-    compareAverages(straight, cancelled, [&](int node, int context, const auto& expected, const auto& actual) {
-        ASSERT_EQ(expected, actual) << "node " << node << " on context " << context;
-        const TreeNode& n = straight.tree.nodes[node];
-        const NodeSlot slot = straight.slot(node, context);
-        const float* r0 = straight.storage.regrets(slot);
-        const float* r1 = cancelled.storage.regrets(cancelled.slot(node, context));
-        const std::size_t stored = static_cast<std::size_t>(n.childCount) * straight.storedHands(n.player, context);
-        ASSERT_TRUE(std::equal(r0, r0 + stored, r1)) << "regrets of node " << node << " on context " << context;
-    });
+    compareAverages(straight, cancelled,
+                    [&](int node, int context, const auto& expected, const auto& actual) {
+                        ASSERT_EQ(expected, actual) << "node " << node << " on context " << context;
+                        const TreeNode& n = straight.tree.nodes[node];
+                        const NodeSlot slot = straight.slot(node, context);
+                        const float* r0 = straight.storage.regrets(slot);
+                        const float* r1 = cancelled.storage.regrets(cancelled.slot(node, context));
+                        const std::size_t stored =
+                            static_cast<std::size_t>(n.childCount) * straight.storedHands(n.player, context);
+                        ASSERT_TRUE(std::equal(r0, r0 + stored, r1))
+                            << "regrets of node " << node << " on context " << context;
+                    });
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void expectSameConfig(const SolveConfig& a, const SolveConfig& b) {
     EXPECT_EQ(a.threads, b.threads);
     EXPECT_EQ(a.targetExploitability, b.targetExploitability);
     EXPECT_EQ(a.maxIterations, b.maxIterations);
-    EXPECT_EQ(a.compressed, b.compressed);
+    EXPECT_EQ(a.storage, b.storage);
     EXPECT_EQ(a.destPath, b.destPath);
 }
 
@@ -52,10 +52,16 @@ TEST(ConfigJson, EveryFieldRoundTrips) {
     config.threads = 2;
     config.targetExploitability = 0.003;
     config.maxIterations = 400;
-    config.compressed = true;
     config.destPath = "/tmp/spot.qsol";
-    expectSameConfig(configFromJson(configToJson(config)), config);
-    expectSameConfig(configFromJson(configToJson(config, -1)), config);
+    for (StorageMode storage : {StorageMode::Automatic, StorageMode::Float32, StorageMode::Compressed}) {
+        config.storage = storage;
+        expectSameConfig(configFromJson(configToJson(config)), config);
+        expectSameConfig(configFromJson(configToJson(config, -1)), config);
+    }
+    // Files written before the automatic choice say true or false.
+    EXPECT_EQ(configFromJson(R"({"compressed": false})").storage, StorageMode::Float32);
+    EXPECT_EQ(configFromJson(R"({"compressed": true})").storage, StorageMode::Compressed);
+    EXPECT_EQ(configFromJson("{}").storage, StorageMode::Automatic);
 }
 
 TEST(ConfigJson, KeysLeftOutKeepTheirValues) {
@@ -87,6 +93,7 @@ TEST(ConfigJson, BadSpotsAreRejectedAndChangeNothing) {
         {R"({"pot": 10, "boards": "AsKd7h"})", "invalid spot: unknown key \"boards\""},
         {R"({"board": 5})", "invalid spot: \"board\" must be a text"},
         {R"({"add_allin": 1})", "invalid spot: \"add_allin\" must be true or false"},
+        {R"({"compressed": "yes"})", "invalid spot: \"compressed\" must be true, false or \"auto\""},
         {R"({"rake": 0.05})", "invalid spot: \"rake\" must be an object"},
         {R"({"rake": {"percent": 5}})", "invalid spot: unknown key \"percent\" in \"rake\""},
         {R"({"sizes": {"preflop": {}}})", "invalid spot: unknown key \"preflop\" in \"sizes\""},

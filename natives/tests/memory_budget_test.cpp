@@ -62,7 +62,7 @@ TEST(MemoryBudget, AGameLargerThanTheLimitIsRefusedBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.compressed ? "compressed" : "float32");
         TempFolder folder;
         SolveConfig config = test::mediumFlopSpot();
-        config.compressed = c.compressed;
+        config.storage = c.compressed ? StorageMode::Compressed : StorageMode::Float32;
         config.destPath = folder.file("refused.qsol");
         const std::string message = refusal(config, "1");
         EXPECT_EQ(folder.entries(), 0);
@@ -86,7 +86,7 @@ TEST(MemoryBudget, AGameLargerThanTheLimitIsRefusedBeforeAnythingIsWritten) {
             << withoutFile;
         if (!c.compressed) {
             const double withCompressed = figureAfter(withoutFile, c.advice);
-            noFile.compressed = true;
+            noFile.storage = StorageMode::Compressed;
             Solver compressed(noFile);
             compressed.build();
             const MemoryStats small = compressed.memory();
@@ -101,6 +101,35 @@ TEST(MemoryBudget, AGameLargerThanTheLimitIsRefusedBeforeAnythingIsWritten) {
         const std::string above = std::to_string(static_cast<int>(std::ceil(neededWithFile)) + 1);
         EXPECT_EQ(refusal(config, above.c_str()), "");
     }
+}
+
+// Automatic storage takes 16-bit storage for a game whose float32 storage does not fit while 16-bit storage
+// does, and is refused, naming the 16-bit figure, when neither fits.
+TEST(MemoryBudget, AutomaticStorageFallsBackToSixteenBitsWhenFloat32DoesNotFit) {
+    SolveConfig config = test::mediumFlopSpot();
+    config.storage = StorageMode::Float32;
+    const std::string float32 = refusal(config, "1");
+    const double float32Need = figureAfter(float32, "it needs ");
+    const double compressedNeed = figureAfter(float32, "compressed storage would need about ");
+    ASSERT_GT(compressedNeed, 0) << float32;
+    ASSERT_LT(compressedNeed + 2, float32Need) << float32;
+    const std::string between =
+        std::to_string(static_cast<int>(std::ceil((compressedNeed + float32Need) / 2)));
+
+    config.storage = StorageMode::Automatic;
+    {
+        test::ScopedEnvironment limit(kLimitVariable, between.c_str());
+        Solver solver(config);
+        solver.build();
+        EXPECT_EQ(solver.config().storage, StorageMode::Compressed);
+    }
+    Solver unlimited(config);
+    unlimited.build();
+    EXPECT_EQ(unlimited.config().storage, StorageMode::Float32);
+
+    const std::string neither = refusal(config, "1");
+    EXPECT_NEAR(figureAfter(neither, "it needs "), compressedNeed, 0.05) << neither;
+    EXPECT_NE(neither.find("fewer bet sizes"), std::string::npos) << neither;
 }
 
 }  // namespace

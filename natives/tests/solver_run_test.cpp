@@ -87,7 +87,8 @@ TEST(SolverRun, CompressedStorageTakesLessMemoryAndStillReachesTheTarget) {
     config.maxIterations = 1000;
     Solver plain(config);
     plain.build();
-    config.compressed = true;
+    EXPECT_EQ(plain.config().storage, StorageMode::Float32);  // automatic: a small game keeps float32
+    config.storage = StorageMode::Compressed;
     Solver compressed(config);
     compressed.build();
     EXPECT_LT(compressed.memory().storageBytes, plain.memory().storageBytes * 6 / 10);

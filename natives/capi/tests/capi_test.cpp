@@ -409,7 +409,8 @@ TEST_F(CapiTest, ABuildThatDoesNotFitIntoMemoryRepliesWithAnErrorNamingBothFigur
             << refused.value.text;
         EXPECT_NE(refused.value.text.find("the machine has 1.0 MB available"), std::string::npos)
             << refused.value.text;
-        EXPECT_NE(refused.value.text.find("compressed storage"), std::string::npos) << refused.value.text;
+        // The engine has already fallen back to 16-bit storage, which the program cannot choose itself.
+        EXPECT_NE(refused.value.text.find("fewer bet sizes"), std::string::npos) << refused.value.text;
         const Reply run = call([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.value.text, "solver is not built");

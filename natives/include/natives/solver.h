@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,16 +45,22 @@ struct TreeConfig {
     double rakeCap = 0.0;          // chips; 0 (or rate 0) means no rake
 };
 
+// How the regrets and cumulative strategies are stored. Automatic takes 16-bit storage for games whose
+// float32 storage would pass kCompressedStorageAboveBytes or would not fit into the memory available, and
+// float32 for the rest; after build() the solver's configuration names the storage it took.
+enum class StorageMode { Automatic, Float32, Compressed };
+inline constexpr std::size_t kCompressedStorageAboveBytes = std::size_t{1} << 30;
+
 struct SolveConfig {
-    std::string board;      // 3, 4 or 5 cards, e.g. "AsKd7h"
-    std::string oopRange;   // solver range notation, e.g. "AA,AKs:0.5,AhKh"
+    std::string board;     // 3, 4 or 5 cards, e.g. "AsKd7h"
+    std::string oopRange;  // solver range notation, e.g. "AA,AKs:0.5,AhKh"
     std::string ipRange;
     TreeConfig tree;
     int threads = 1;
     double targetExploitability = 0.003;  // fraction of the starting pot (0.003 = 0.3 %)
     int maxIterations = 1000;
-    bool compressed = false;  // 16-bit storage with a per-node scale
-    std::string destPath;     // solution file: loaded if it exists, written after a finished solve
+    StorageMode storage = StorageMode::Automatic;  // Compressed: 16-bit values with a per-node scale
+    std::string destPath;  // solution file: loaded if it exists, written after a finished solve
     // Chips in one big blind. The engine plays in chips and never reads it; it travels with the spot (and
     // in every solution file) so that a reader can show the amounts in big blinds.
     int bigBlind = 1;
@@ -82,8 +89,8 @@ struct RunResult {
 struct NodeResult {
     std::string player;  // "oop", "ip", "chance" or "terminal"
     int actionCount = 0;
-    int handsOfPlayerToAct = 0;        // 0 at chance and terminal nodes
-    std::array<int, 2> eqrBase{};      // pot at this node, same for both players
+    int handsOfPlayerToAct = 0;    // 0 at chance and terminal nodes
+    std::array<int, 2> eqrBase{};  // pot at this node, same for both players
     std::array<std::vector<double>, 2> weights;
     std::array<std::vector<double>, 2> normalizer;
     std::array<std::vector<double>, 2> equity;
@@ -96,13 +103,13 @@ struct NodeResult {
 };
 
 struct MemoryStats {
-    std::size_t treeBytes = 0;      // nodes, actions, chance tables
-    std::size_t storageBytes = 0;   // regrets and cumulative strategies
+    std::size_t treeBytes = 0;     // nodes, actions, chance tables
+    std::size_t storageBytes = 0;  // regrets and cumulative strategies
     std::size_t decisionNodes = 0;
 };
 
 class Solver {
-public:
+  public:
     using ProgressFn = std::function<void(const ProgressPoint&)>;
 
     // Validates and parses the configuration; throws SolverError on bad input.
@@ -127,27 +134,27 @@ public:
     // The result's exploitability is that of the last check, or
     // kUnknownExploitability when the run was cancelled before its first.
     RunResult run(const ProgressFn& onCheck = {});
-    void cancel();           // any thread; honoured within a fraction of a second
-    double progress() const; // any thread; 0..1, never decreases
-    double exploitability(); // fresh best-response measure of the average strategy
+    void cancel();            // any thread; honoured within a fraction of a second
+    double progress() const;  // any thread; 0..1, never decreases
+    double exploitability();  // fresh best-response measure of the average strategy
 
     // Tree walking.
-    std::vector<std::string> currentActions() const;  // "Check:0", ..., or {"chance"} / {"terminal"}
-    std::string currentPlayer() const;                // "oop", "ip", "chance", "terminal"
+    std::vector<std::string> currentActions() const;          // "Check:0", ..., or {"chance"} / {"terminal"}
+    std::string currentPlayer() const;                        // "oop", "ip", "chance", "terminal"
     std::vector<std::string> privateHands(int player) const;  // "AhKd", higher card first
     bool playAction(int index);
     bool dealCard(std::string_view card);
     void moveToRoot();
     void applyHistory(const std::vector<int>& steps);  // action indices / card indices
     static int cardIndex(std::string_view card);       // fixed index of a card (see cards.h)
-    std::array<int, 2> totalBetAmount() const;          // chips each player put in postflop
+    std::array<int, 2> totalBetAmount() const;         // chips each player put in postflop
 
     NodeResult result();
     MemoryStats memory() const;
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
