@@ -103,10 +103,8 @@ QCoro::Task<std::optional<TablePosition>> Solver::getCurrentPlayer() {
 }
 
 QCoro::Task<int> Solver::getPotSize() {
-    _checkNotDisposed();
-    const auto self = weak_from_this().lock();
-    const I32Array2 amounts = co_await natives_->getTotalBetAmount(solverData_);
-    co_return spot_.startingPot + amounts[0] + amounts[1];
+    const PotAndBehind chips = co_await getPotAndBehind();
+    co_return chips.pot;
 }
 
 QCoro::Task<PotAndBehind> Solver::getPotAndBehind() {
@@ -325,16 +323,6 @@ RangePairValues Solver::_toRangePairValues(const CardValues& cardValues, const Q
                 sum.action2strategy[actions[j]] += *frequency * value.normalizer;
             }
         }
-    }
-    QList<RangeCardPair> empty;
-    for (const auto& [cardPair, sum] : classes) {
-        if (sum.weight == 0) {
-            empty.append(cardPair);
-        }
-    }
-    for (const RangeCardPair& cardPair : empty) {
-        logInfo("remove weight ==0 :" + cardPair.toString());
-        classes.remove(cardPair);
     }
     return classes;
 }

@@ -20,9 +20,7 @@
 
 #include "config_json.h"
 #include "model/HeroPreflopStrategy.h"
-#include "model/PreflopPot.h"
-#include "model/Setting.h"
-#include "model/preflop_ranges.h"
+#include "model/SituationGame.h"
 #include "solver/SolverBuilder.h"
 
 namespace {
@@ -41,38 +39,17 @@ const DefaultSpot kSpots[] = {
 
 // The benchmarks run on 2 threads; the settings' own count depends on the machine.
 constexpr int kBenchThreads = 2;
-constexpr double kTableDepth = 100;
+constexpr int kTableDepth = 100;
 
-QList<RangeCardFrequency> requiredRange(const std::optional<QList<RangeCardFrequency>>& range,
-                                        const std::string& what) {
-    if (!range || range->isEmpty()) throw std::runtime_error("the range library has no range for " + what);
-    return *range;
-}
-
-// The spot as the program would send it to the solver, in the spot file format.
+// The spot as the program would send it to the solver, in the spot file format: the situation's game as the
+// tab and the presolve build solve it (the opener raises to the library's size, the big blind calls).
 QCoro::Task<std::string> spotJson(const DefaultSpot& spot) {
-    const HeroPreflopStrategy library(false, MatchType::Cash, 100, 6, TablePosition::BB);
-    QList<RangeCardFrequency> caller = requiredRange(
-        library.getRanges(PreflopStage::FaceRFI, TablePosition::BB, spot.raiser), "the big blind's call");
-    if (co_await Setting::instance().isRemoveFullRaiseCardOnCallingPosition()) {
-        removeNeverCalledClasses(caller);
-    }
-    const QList<RangeCardFrequency> opener =
-        requiredRange(library.getRanges(PreflopStage::RFI, spot.raiser, std::nullopt), "the opening seat");
-
+    QCoro::Task<SituationGameResult> reading = situationGame(6, MatchType::Cash, kTableDepth, spot.raiser, false);
+    const SituationGameResult situation = co_await reading;
+    if (!situation.game) throw std::runtime_error("the range library has no range for the default spots");
     SolverBuilder builder;
-    builder.setRange(TablePosition::BB, caller);
-    builder.setRange(spot.raiser, opener);
+    applySituationGame(builder, *situation.game, spot.raiser, kTableDepth, MatchType::Cash);
     builder.flopCards = CardItem::parseCardItems(QString::fromLatin1(spot.flop));
-    builder.effectStack = kTableDepth;
-    // The line as the tab plays it: the opener raises to the library's size, every other seat folds, the
-    // big blind calls.
-    const QList<PreflopStep> line = {
-        {spot.raiser, PreflopActionType::Raise, library.getRaiseSize(spot.raiser, PreflopStage::RFI, std::nullopt)},
-        {TablePosition::BB, PreflopActionType::Call, 0}};
-    const PreflopChips chips = chipsOfLine(line, kTableDepth);
-    builder.linePot = chips.pot;
-    builder.lineBehind = chips.behind(kTableDepth, spot.raiser, TablePosition::BB);
     const SolverSetup setup = co_await builder.setup();
 
     natives::SolveConfig config;
