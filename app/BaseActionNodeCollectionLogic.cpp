@@ -217,7 +217,24 @@ QCoro::Task<void> BaseActionNodeCollectionLogic::_chooseFlop() {
     if (disposed_ || !picked) {
         co_return;
     }
-    const QList<CardItem>& cards = *picked;
+    QCoro::Task<void> play = _playFlop(*picked);
+    co_await play;
+}
+
+QCoro::Task<void> BaseActionNodeCollectionLogic::retryFlopSolve() {
+    const auto self = shared_from_this();
+    const QList<CardItem> cards = tabData_->flopCards();
+    if (disposed_ || cards.size() != 3) {
+        co_return;
+    }
+    QCoro::Task<GuardResult<void>> guarded = runOnAutoLogExceptionAsync<void>(
+        [self, cards]() -> QCoro::Task<void> { return self->_playFlop(cards); },
+        {.name = QStringLiteral("retryFlopSolve")});
+    co_await guarded;
+}
+
+QCoro::Task<void> BaseActionNodeCollectionLogic::_playFlop(QList<CardItem> cards) {
+    const auto self = shared_from_this();
     const int choice = ++boardChoice_;
     clearAllCacheStrategy();
 

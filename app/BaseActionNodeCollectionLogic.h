@@ -127,6 +127,8 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
     // Asks for the flop, solves it and starts the flop line; completes when the flop line is ready or
     // the flow has failed (logged; the picker closed without cards changes nothing).
     QCoro::Task<void> showFlopCardSelect();
+    // Solves the flop on the board again (after a failed solve), as if it had just been picked.
+    QCoro::Task<void> retryFlopSolve();
     // Asks for the turn / river (the cards in play excluded), moves the solver back when that street is
     // dealt again, deals it and starts the street's line.
     QCoro::Task<void> showTurnCardSelect();
@@ -193,6 +195,7 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
     enum class Street { Flop, Turn, River };
 
     QCoro::Task<void> _chooseFlop();
+    QCoro::Task<void> _playFlop(QList<CardItem> cards);
     QCoro::Task<void> _chooseLaterCard(Street street);
     QCoro::Task<void> _moveSolverTo(std::shared_ptr<PostFlopActionNode> node, bool includeNode);
     // The picked cards; none when the picker was closed without cards (logged, not an error).

@@ -47,6 +47,17 @@ struct GameResultsResponse {
     std::vector<double> strategy;
 };
 
+// Where a solve stands, as getSolveStatus gives it.
+struct SolveStatus {
+    double progress = 0;   // 0..1
+    int iterations = 0;    // iterations done
+    // Of the last exploitability check, as a fraction of the starting pot; negative before the first.
+    double exploitability = -1;
+    double seconds = 0;    // of the current run, or of the last one once it returned
+    bool running = false;
+    qint64 memoryBytes = 0;  // the built game's memory
+};
+
 // Owns one reference to a native object of the library. The address 0 marks a stale handle (disposed,
 // or never valid). dispose() releases the reference once and makes the handle stale; destruction
 // releases it at the latest. Handles move but do not copy, so exactly one owner releases.
@@ -124,6 +135,10 @@ class Natives {
     virtual QCoro::Task<double> runSolver(const ArcMutexSolverData& solver) = 0;
     virtual QCoro::Task<void> cancelSolver(const ArcResultProgress& progress) = 0;
     virtual QCoro::Task<double> getSolveProgress(const ArcResultProgress& progress) = 0;
+    // Ends the solve early, keeping the strategy reached; runSolver then completes with the exploitability of
+    // that strategy, measured after the stop.
+    virtual QCoro::Task<void> stopSolver(const ArcResultProgress& progress) = 0;
+    virtual QCoro::Task<SolveStatus> getSolveStatus(const ArcResultProgress& progress) = 0;
     virtual QCoro::Task<QStringList> getCurrentActions(const ArcMutexSolverData& solver) = 0;
     virtual QCoro::Task<QString> getCurrentPlayer(const ArcMutexSolverData& solver) = 0;
     virtual QCoro::Task<QStringList> getPrivateCardStr(const ArcMutexSolverData& solver,

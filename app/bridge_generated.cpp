@@ -215,6 +215,15 @@ I32Array2 decodeI32Array2(const NativeValue& value) {
     return {value.int32s[0], value.int32s[1]};
 }
 
+SolveStatus decodeSolveStatus(const NativeValue& value) {
+    const std::vector<double> figures = decodeFloat64Array(value);
+    if (figures.size() != 6) {
+        fail("unexpected natives reply: a solve status of " + QString::number(figures.size()) + " figures");
+    }
+    return SolveStatus{figures[0],       static_cast<int>(figures[1]), figures[2], figures[3],
+                       figures[4] != 0.0, static_cast<qint64>(figures[5])};
+}
+
 GameResultsResponse decodeGameResultsResponse(const NativeValue& value) {
     expectKind(value, NATIVES_LIST);
     const auto& entries = value.items;
@@ -390,6 +399,15 @@ QCoro::Task<void> NativesImpl::cancelSolver(const ArcResultProgress& progress) {
 
 QCoro::Task<double> NativesImpl::getSolveProgress(const ArcResultProgress& progress) {
     return QUINTOR_SOLVER_CALL(wire_get_solve_progress, decodeDouble,
+                               platform_.apiToWireArcResultProgress(progress));
+}
+
+QCoro::Task<void> NativesImpl::stopSolver(const ArcResultProgress& progress) {
+    return QUINTOR_SOLVER_CALL(wire_stop_solver, decodeUnit, platform_.apiToWireArcResultProgress(progress));
+}
+
+QCoro::Task<SolveStatus> NativesImpl::getSolveStatus(const ArcResultProgress& progress) {
+    return QUINTOR_SOLVER_CALL(wire_get_solve_status, decodeSolveStatus,
                                platform_.apiToWireArcResultProgress(progress));
 }
 

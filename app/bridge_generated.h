@@ -78,6 +78,8 @@ class NativesWire {
     QUINTOR_NATIVES_SYMBOL(wire_run_solver)
     QUINTOR_NATIVES_SYMBOL(wire_cancel_solver)
     QUINTOR_NATIVES_SYMBOL(wire_get_solve_progress)
+    QUINTOR_NATIVES_SYMBOL(wire_stop_solver)
+    QUINTOR_NATIVES_SYMBOL(wire_get_solve_status)
     QUINTOR_NATIVES_SYMBOL(wire_get_current_actions)
     QUINTOR_NATIVES_SYMBOL(wire_get_current_player)
     QUINTOR_NATIVES_SYMBOL(wire_get_private_card_str)
@@ -199,6 +201,8 @@ class NativesImpl : public Natives {
     QCoro::Task<double> runSolver(const ArcMutexSolverData& solver) override;
     QCoro::Task<void> cancelSolver(const ArcResultProgress& progress) override;
     QCoro::Task<double> getSolveProgress(const ArcResultProgress& progress) override;
+    QCoro::Task<void> stopSolver(const ArcResultProgress& progress) override;
+    QCoro::Task<SolveStatus> getSolveStatus(const ArcResultProgress& progress) override;
     QCoro::Task<QStringList> getCurrentActions(const ArcMutexSolverData& solver) override;
     QCoro::Task<QString> getCurrentPlayer(const ArcMutexSolverData& solver) override;
     QCoro::Task<QStringList> getPrivateCardStr(const ArcMutexSolverData& solver,

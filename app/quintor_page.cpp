@@ -15,6 +15,7 @@
 #include "CoalescedRefresh.h"
 #include "action_line_bar.h"
 #include "model/ScreenContext.h"
+#include "solve_progress_panel.h"
 #include "model/TabData.h"
 #include "range_builder_panel.h"
 #include "select_pokers_dialog.h"
@@ -122,6 +123,12 @@ QuintorTabView::QuintorTabView(QuintorPageState& page, std::shared_ptr<TabData> 
     layout->addWidget(bar_);
     layout->addWidget(detail_, 1);
 
+    postflop_->progress()->setOnRetry([this] {
+        if (logic_) {
+            logic_->retryFlopSolve();
+        }
+    });
+
     postflopWatch_ = postflopNotifier().watch(tab_->id, refresh_->requester());
     makerWatch_ = PreflopRangeActionNotify::prelfopRangePercentage().watch(tab_->id, refresh_->requester());
     areaWatch_ = areaStateListener().watch(tab_->id, barRefresh_->requester());
@@ -175,6 +182,11 @@ void QuintorTabView::refresh() {
     } else {
         preflop_->refresh();
     }
+}
+
+void QuintorTabView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh_->request();
 }
 
 void QuintorTabView::changeEvent(QEvent* event) {

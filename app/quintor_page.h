@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "KeepAlivePage.h"
 #include "NotifierScope.h"
 #include "PreflopRangeActionNotify.h"
 #include "StateNotifys.h"
@@ -74,6 +75,8 @@ class QuintorTabView : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // Back on screen (after another page): what changed meanwhile, as the settings, is drawn.
+    void showEvent(QShowEvent* event) override;
 
   private:
     void ensureBarLogic(bool duringMaking);
@@ -101,7 +104,9 @@ class QuintorTabView : public QWidget {
     Watch<ActionAreaStateNotify> areaWatch_;
 };
 
-class QuintorPage : public QWidget {
+// The analysis page stays alive while another page is shown: its tabs keep their line, their solver and a
+// running solve.
+class QuintorPage : public QWidget, public KeepAlivePage {
     Q_OBJECT
 
   public:
@@ -109,6 +114,8 @@ class QuintorPage : public QWidget {
 
     explicit QuintorPage(QWidget* parent = nullptr);
     ~QuintorPage() override;
+
+    bool wantKeepAlive() const override { return true; }
 
     QuintorPageState& state() { return state_; }
     QTabBar* tabBar() const { return tabBar_; }

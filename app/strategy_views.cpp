@@ -18,7 +18,7 @@
 #include "postflop_detail_table.h"
 #include "quintor_page_state.h"
 #include "strategy_cells.h"
-#include "uis/CircularProgress.h"
+#include "solve_progress_panel.h"
 #include "uis/ScreenBuilders.h"
 #include "utils/log.h"
 #include "utils/tr.h"
@@ -225,7 +225,7 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
       chips_(new ActivePlayerChips(this)),
       stateLabel_(new QLabel(this)),
       potLabel_(new QLabel(this)),
-      progress_(new CircularProgress(16, this)),
+      progress_(new SolveProgressPanel(this)),
       grid_(makeGrid(this, 300, 800)),
       table_(new PostflopDetailTable(this)) {
     streetLabel_->setObjectName(QStringLiteral("activePlayersLabel"));
@@ -242,7 +242,6 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     line->addWidget(potLabel_);
     line->addSpacing(16);
     line->addWidget(stateLabel_);
-    line->addWidget(progress_);
     line->addStretch(1);
 
     auto* views = new QHBoxLayout;
@@ -252,7 +251,14 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(line);
+    layout->addWidget(progress_);
     layout->addLayout(views, 1);
+
+    progress_->setOnStop([weak = std::weak_ptr<TabData>(tab_)] {
+        if (const std::shared_ptr<TabData> tab = weak.lock()) {
+            tab->stopDirectSolve();
+        }
+    });
 
     table_->setOnSortPressed([this](int column) {
         const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
@@ -276,18 +282,19 @@ void PostflopView::refresh() {
                                     {{QStringLiteral("pot"), bigBlindsText(tab_->potSize(), unit)},
                                      {QStringLiteral("behind"), bigBlindsText(tab_->behindSize(), unit)}}));
     }
-    if (!tab_->isDirectSolved()) {
+    if (tab_->isDirectSolveRunning()) {
         stateLabel_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Solving Flop")));
         stateLabel_->show();
-        std::optional<double> value = tab_->getDirectSolverProgress();
-        progress_->setValue(value);
-        progress_->show();
+        // Starts the once-a-second poll of the solve's figures.
+        tab_->getDirectSolverProgress();
+    } else if (!tab_->isDirectSolved()) {
+        stateLabel_->hide();
     } else {
-        progress_->hide();
         stateLabel_->setVisible(tab_->usePresolvedFlop());
         stateLabel_->setText(
             trText(QT_TRANSLATE_NOOP("Quintor", "The actual flop is solved, it can replace current approximate one")));
     }
+    progress_->refresh(*tab_);
     const std::weak_ptr<TabData> weak = tab_;
     const auto redraw = [weak] {
         if (const auto owner = weak.lock()) {

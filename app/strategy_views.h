@@ -13,7 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
-class CircularProgress;
+class SolveProgressPanel;
 class PokerHandGrid;
 class PostflopDetailTable;
 class QuintorPageState;
@@ -80,7 +80,8 @@ class PostflopView : public QWidget {
     QLabel* stateLabel() const { return stateLabel_; }
     // "Pot 5.5 BB · 97.5 BB behind" for the node on display; hidden before the solve.
     QLabel* potLabel() const { return potLabel_; }
-    CircularProgress* progress() const { return progress_; }
+    // The solve's progress, failure or outcome; its Retry is the owner's to connect.
+    SolveProgressPanel* progress() const { return progress_; }
     ActivePlayerChips* chips() const { return chips_; }
 
   private:
@@ -91,7 +92,7 @@ class PostflopView : public QWidget {
     ActivePlayerChips* chips_;
     QLabel* stateLabel_;
     QLabel* potLabel_;
-    CircularProgress* progress_;
+    SolveProgressPanel* progress_;
     PokerHandGrid* grid_;
     PostflopDetailTable* table_;
 };

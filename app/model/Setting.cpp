@@ -73,9 +73,22 @@ std::optional<bool> readBool(const QSettings& store, const QString& key) {
 }
 
 // QSettings writes its file when the object goes away; each write therefore uses a store of its own.
+int& gameRevisionCounter() {
+    static int revision = 0;
+    return revision;
+}
+
 void writeValue(const QString& key, const QVariant& value) {
     QSettings store;
+    const bool changed = store.value(key).toString() != value.toString();
     store.setValue(key, value);
+    // The theme, the cache size and the thread count leave the game a solve plays unchanged.
+    static const QStringList outsideTheGame = {QString::fromLatin1(Setting::kLightThemeKey),
+                                               QString::fromLatin1(Setting::kMaxCacheCountOfSolvedFlopKey),
+                                               QString::fromLatin1(Setting::kMaxSolveThreadNumberKey)};
+    if (changed && !outsideTheGame.contains(key)) {
+        ++gameRevisionCounter();
+    }
 }
 
 struct CachedFile {
@@ -121,6 +134,10 @@ double defaultBetSizeFor(const QString& key) {
         }
     }
     throw std::invalid_argument("unknown bet size key:" + key.toStdString());
+}
+
+int Setting::gameRevision() {
+    return gameRevisionCounter();
 }
 
 Setting& Setting::instance() {

@@ -55,6 +55,10 @@ class Setting {
 
     // The program's one settings object, created on first use. Tests may create objects of their own.
     static Setting& instance();
+    // Counts the changes of stored values that shape a solve's game (everything but the theme, the cache
+    // size and the thread count) since the program started, so that a solved spot can tell it was solved
+    // under other settings.
+    static int gameRevision();
 
     Setting() = default;
     Setting(const Setting&) = delete;

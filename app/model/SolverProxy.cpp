@@ -20,6 +20,27 @@ SolverProxy::SolverProxy(Passkey, std::function<void()> changeCallback,
       builder(std::move(builder)),
       changeCallback(std::move(changeCallback)) {}
 
+namespace {
+
+int& pendingRunCounter() {
+    static int count = 0;
+    return count;
+}
+
+// Counts one library run for as long as it lives.
+struct PendingRun {
+    PendingRun() { ++pendingRunCounter(); }
+    ~PendingRun() { --pendingRunCounter(); }
+    PendingRun(const PendingRun&) = delete;
+    PendingRun& operator=(const PendingRun&) = delete;
+};
+
+}  // namespace
+
+int SolverProxy::pendingRuns() {
+    return pendingRunCounter();
+}
+
 QCoro::Task<double> SolverProxy::buildAndRun() {
     const auto self = shared_from_this();
     isRunning = true;
@@ -32,7 +53,12 @@ QCoro::Task<double> SolverProxy::buildAndRun() {
             isRunning = false;
             co_return 0.0;
         }
-        const double result = co_await built->runSolver();
+        double result = 0;
+        {
+            const PendingRun counted;
+            result = co_await built->runSolver();
+        }
+        finalExploitability = result;
         if (isDisposed) {
             built->dispose();
             solver.reset();
@@ -141,11 +167,12 @@ void SolverProxy::_pollProgress() {
         if (self->solver) {
             const std::shared_ptr<Solver> current = self->solver;
             try {
-                const double progress = co_await current->getSolverProgress();
+                const SolveStatus status = co_await current->getSolveStatus();
                 if (generation != self->pollGeneration_) {
                     co_return;
                 }
-                self->lastProgress = progress == 0 ? std::nullopt : std::optional<double>(progress);
+                self->lastStatus = status;
+                self->lastProgress = status.progress == 0 ? std::nullopt : std::optional<double>(status.progress);
             } catch (const std::exception& e) {
                 logError("solver progress poll failed", e.what());
                 co_return;
@@ -157,6 +184,15 @@ void SolverProxy::_pollProgress() {
     }(shared_from_this());
 }
 
+QCoro::Task<void> SolverProxy::stop() {
+    const auto self = shared_from_this();
+    if (!isRunning || !solver || isDisposed) {
+        co_return;
+    }
+    stopped = true;
+    co_await solver->stop();
+}
+
 void SolverProxy::stopSolverProgressTimer() {
     if (progressTimer) {
         progressTimer->stop();
@@ -164,6 +200,7 @@ void SolverProxy::stopSolverProgressTimer() {
     }
     ++pollGeneration_;
     lastProgress.reset();
+    lastStatus.reset();
 }
 
 bool SolverProxy::isSolved() const {
@@ -174,6 +211,17 @@ void SolverProxy::dispose() {
     stopSolverProgressTimer();
     isDisposed = true;
     if (isRunning) {
+        // The run returns soon after the cancel, and buildAndRun then releases the solver. A solver still
+        // being built is released as its build returns.
+        if (solver && !solver->disposed()) {
+            [](std::shared_ptr<Solver> running) -> QCoro::Task<void> {
+                try {
+                    co_await running->cancel();
+                } catch (const std::exception& e) {
+                    logWarning("cancelling a dropped solve failed", e.what());
+                }
+            }(solver);
+        }
         return;
     }
     if (solver) {

@@ -55,6 +55,12 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     bool isRunning = false;
     InsertionOrderedMap<TablePosition, CurrentSolverInfo> infos;
     std::optional<double> lastProgress;
+    // The library's figures of the running solve, polled with the progress.
+    std::optional<SolveStatus> lastStatus;
+    // Set by stop(): the solve ended early and the strategy reached is the one shown.
+    bool stopped = false;
+    // The exploitability the run ended with, as a fraction of the starting pot (negative when unknown).
+    std::optional<double> finalExploitability;
     std::unique_ptr<QTimer> progressTimer;
     bool isDisposed = false;
 
@@ -72,9 +78,16 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     // the library reports 0).
     std::optional<double> getCurrentSolverProgress();
     void stopSolverProgressTimer();
+    // Ends a running solve early and keeps the strategy it reached (its exploitability is measured as the
+    // run returns). Nothing happens when no solve runs.
+    QCoro::Task<void> stop();
     // Not running, has a solver, the solver has solved, not disposed.
     bool isSolved() const;
+    // Cancels a running solve (the library stops within a fraction of a second) and releases the solver
+    // once nothing runs on it.
     void dispose();
+    // Library runs started by any proxy that have not returned yet.
+    static int pendingRuns();
 
   private:
     void _clearPostSolverStage();

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "NotifierScope.h"
 #include "StateNotifys.h"
@@ -246,6 +247,29 @@ class TabData : public std::enable_shared_from_this<TabData> {
     bool isSolved() const;
     bool isDirectSolved() const;
     std::optional<double> getDirectSolverProgress() const;
+    // The library's figures of the running exact solve (none before the first poll).
+    std::optional<SolveStatus> getDirectSolveStatus() const;
+    // Whether the exact solve is being built or run.
+    bool isDirectSolveRunning() const;
+    // Ends the running exact solve early; the strategy it reached is then shown as a solved one.
+    QCoro::Task<void> stopDirectSolve();
+    // Solves the flop on the board again after a failure.
+    QCoro::Task<bool> retryDirectSolve(std::shared_ptr<ScreenContext> context);
+    // The reason the last exact solve failed, until the next one starts.
+    const std::optional<QString>& directSolveFailure() const { return directSolveFailure_; }
+    // Set when the flop was reached by more than two seats: the solver plays heads-up spots only.
+    bool flopNotHeadsUp() const { return flopNotHeadsUp_; }
+    // The exact solve in use ended at the user's Stop.
+    bool isDirectSolveStopped() const;
+    // The exploitability the exact solve ended with, as a fraction of the starting pot; none when unknown.
+    std::optional<double> directSolveExploitability() const;
+    // The exact solve's target, as a fraction of the starting pot.
+    double directSolveTarget() const;
+    // Settings that shape the game were changed after the exact solve in use started.
+    bool settingsChangedSinceSolve() const;
+    // Solves whose library run has not returned, across the program (a dropped solve counts until its
+    // cancelled run returns).
+    static int runningSolveCount();
     // The hero's seat in the solution in use (the cached situation's seat while a similar flop is used).
     TablePosition getCurrentHeroPos() const;
     bool isCurrentHeroOOPOnFlop() const;
@@ -289,6 +313,9 @@ class TabData : public std::enable_shared_from_this<TabData> {
     QCoro::Task<bool> _dealCard(CardItem card, TableStage street, const char* logPrefix);
     void _disposeDirectSolver();
     void _disposePresolvedSolver();
+    void _retire(std::shared_ptr<SolverProxy> runner);
+    // Completes once every dropped runner's run has returned.
+    QCoro::Task<void> _waitForRetiredRuns();
     // Points the similar-flop query at the cached situation nearest to the line that reached the flop.
     void _setSimilarFlopSituationFromLine();
     void _takeActionsFrom(const SolverProxy& runner);
@@ -320,6 +347,11 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // Bumped whenever the exact solve is dropped, so that a start that was dropped while it read the
     // settings steps aside instead of installing its runner.
     int directSolveGeneration_ = 0;
+    // Dropped runners whose cancelled run has not returned yet: a new solve waits for them.
+    std::vector<std::weak_ptr<SolverProxy>> retiringRunners_;
+    std::optional<QString> directSolveFailure_;
+    bool flopNotHeadsUp_ = false;
+    int directSolveSettingsRevision_ = 0;
 
     std::shared_ptr<PostFlopActionNode> activePostflopNode_;
     std::optional<RangeDetails> activeNodeDetails_;

@@ -1,6 +1,8 @@
 // TabData: the board, the exact flop's solve, dealing, playing and the postflop node on display.
+#include <QCoro/QCoroTimer>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 
 #include "PostflopActionNode.h"
 #include "PreflopActionNode.h"
@@ -46,7 +48,11 @@ QCoro::Task<bool> TabData::setFlopCards(const QList<CardItem>& cards,
 QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<ScreenContext> context) {
     const std::shared_ptr<TabData> self = shared_from_this();
     _disposeDirectSolver();
+    directSolveFailure_.reset();
+    flopNotHeadsUp_ = false;
     if (!preflopActiveNodes_ || preflopActiveNodes_->size() != 2) {
+        flopNotHeadsUp_ = preflopActiveNodes_ && preflopActiveNodes_->size() > 2;
+        onPostUIChange();
         if (const std::shared_ptr<ScreenContext> screen = context.lock()) {
             screen->showMessage(trText(QT_TRANSLATE_NOOP("Quintor", "Solver only support head-up match")));
         }
@@ -54,6 +60,14 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     }
     const PreflopNodeList nodes = *preflopActiveNodes_;
     const int generation = directSolveGeneration_;
+    // A dropped solve is cancelled; the new one starts once its run has returned, so that never two
+    // solves of a tab share the machine.
+    QCoro::Task<void> retired = _waitForRetiredRuns();
+    co_await retired;
+    if (generation != directSolveGeneration_) {
+        logInfo("the solve was dropped before it started:" + Solver::toCardStr(flop));
+        co_return true;
+    }
     auto builder = std::make_shared<SolverBuilder>(apis());
     QCoro::Task<bool> readSetting = Setting::instance().isRemoveFullRaiseCardOnCallingPosition();
     const bool removeNeverCallingClasses = co_await readSetting;
@@ -110,6 +124,8 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     _disposeDirectSolver();
     const std::shared_ptr<SolverProxy> runner = SolverProxy::create(_changeCallback(), builder, flopCards_);
     directSolverProxy_ = runner;
+    directSolveSettingsRevision_ = Setting::gameRevision();
+    onPostUIChange();
     // A solve the library refuses (bad input, a game too large for the memory available) is reported in the
     // message bar with the library's reason.
     std::exception_ptr failure;
@@ -122,6 +138,10 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     if (failure) {
         const QString reason = QString::fromStdString(exceptionText(failure));
         logError("failed to solve the flop:" + Solver::toCardStr(flop), reason);
+        if (runner == directSolverProxy_) {
+            directSolveFailure_ = reason;
+            onPostUIChange();
+        }
         const std::shared_ptr<ScreenContext> screen = context.lock();
         if (screen && screen->isShown() && runner == directSolverProxy_) {
             screen->showMessage(trFormat(QT_TRANSLATE_NOOP("Quintor", "Solver failed: {}"), {reason}));
@@ -134,6 +154,9 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     if (cached) {
         logInfo("loaded the solved flop from the cache:" + cachedPath);
         SolvedSpotCache::markUsed(cachedPath);
+    } else if (runner->stopped) {
+        // A stopped solve did not reach its target: the library wrote no file and the cache keeps none.
+        logInfo("the solve was stopped:" + Solver::toCardStr(flop));
     } else {
         // Not waited for: the trim only removes older files of the cache.
         Setting::instance().checkAndDeleteIfCacheOOM();
@@ -363,15 +386,90 @@ double TabData::preflopLineBehind() const {
 
 void TabData::_disposeDirectSolver() {
     ++directSolveGeneration_;
+    directSolveFailure_.reset();
+    flopNotHeadsUp_ = false;
     if (directSolverProxy_) {
-        directSolverProxy_->dispose();
+        _retire(std::move(directSolverProxy_));
         directSolverProxy_.reset();
     }
 }
 
 void TabData::_disposePresolvedSolver() {
     if (presolvedSolverProxy_) {
-        presolvedSolverProxy_->dispose();
+        _retire(std::move(presolvedSolverProxy_));
         presolvedSolverProxy_.reset();
     }
+}
+
+void TabData::_retire(std::shared_ptr<SolverProxy> runner) {
+    runner->dispose();
+    std::erase_if(retiringRunners_, [](const std::weak_ptr<SolverProxy>& weak) {
+        const std::shared_ptr<SolverProxy> retired = weak.lock();
+        return !retired || !retired->isRunning;
+    });
+    if (runner->isRunning) {
+        retiringRunners_.push_back(runner);
+    }
+}
+
+QCoro::Task<void> TabData::_waitForRetiredRuns() {
+    const std::shared_ptr<TabData> self = shared_from_this();
+    const auto stillRunning = [this] {
+        return std::any_of(retiringRunners_.begin(), retiringRunners_.end(),
+                           [](const std::weak_ptr<SolverProxy>& weak) {
+                               const std::shared_ptr<SolverProxy> retired = weak.lock();
+                               return retired && retired->isRunning;
+                           });
+    };
+    while (stillRunning()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    }
+    retiringRunners_.clear();
+}
+
+std::optional<SolveStatus> TabData::getDirectSolveStatus() const {
+    return directSolverProxy_ ? directSolverProxy_->lastStatus : std::nullopt;
+}
+
+bool TabData::isDirectSolveRunning() const {
+    return directSolverProxy_ && directSolverProxy_->isRunning && !directSolverProxy_->isDisposed;
+}
+
+QCoro::Task<void> TabData::stopDirectSolve() {
+    const std::shared_ptr<TabData> self = shared_from_this();
+    if (const std::shared_ptr<SolverProxy> runner = directSolverProxy_) {
+        QCoro::Task<void> stopping = runner->stop();
+        co_await stopping;
+    }
+    onPostUIChange();
+}
+
+QCoro::Task<bool> TabData::retryDirectSolve(std::shared_ptr<ScreenContext> context) {
+    if (flopCards_.isEmpty()) {
+        return readyResult(false);
+    }
+    return _createSolver(flopCards_, std::move(context));
+}
+
+bool TabData::isDirectSolveStopped() const {
+    return directSolverProxy_ && directSolverProxy_->stopped && isDirectSolved();
+}
+
+std::optional<double> TabData::directSolveExploitability() const {
+    if (!directSolverProxy_ || !directSolverProxy_->finalExploitability || *directSolverProxy_->finalExploitability < 0) {
+        return std::nullopt;
+    }
+    return directSolverProxy_->finalExploitability;
+}
+
+double TabData::directSolveTarget() const {
+    return directSolverProxy_ ? directSolverProxy_->builder->targetExploitability : 0.0;
+}
+
+bool TabData::settingsChangedSinceSolve() const {
+    return directSolverProxy_ && directSolveSettingsRevision_ != Setting::gameRevision();
+}
+
+int TabData::runningSolveCount() {
+    return SolverProxy::pendingRuns();
 }

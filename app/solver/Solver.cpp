@@ -77,6 +77,18 @@ QCoro::Task<void> Solver::cancel() {
     co_await natives_->cancelSolver(progress_);
 }
 
+QCoro::Task<void> Solver::stop() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_await natives_->stopSolver(progress_);
+}
+
+QCoro::Task<SolveStatus> Solver::getSolveStatus() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_return co_await natives_->getSolveStatus(progress_);
+}
+
 QCoro::Task<double> Solver::getSolverProgress() {
     _checkNotDisposed();
     const auto self = weak_from_this().lock();

@@ -67,6 +67,10 @@ class Solver : public std::enable_shared_from_this<Solver> {
     QCoro::Task<double> runSolver();
     // Asks a running solve to stop.
     QCoro::Task<void> cancel();
+    // Ends the solve early and keeps the strategy reached: runSolver completes with its exploitability.
+    QCoro::Task<void> stop();
+    // Iterations, exploitability, time and memory of the solve so far.
+    QCoro::Task<SolveStatus> getSolveStatus();
 
     // The operations below fail with "solver already disposed" once dispose() has started.
     QCoro::Task<double> getSolverProgress();

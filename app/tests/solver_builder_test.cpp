@@ -98,6 +98,8 @@ class RecordingNatives : public Natives {
     QCoro::Task<double> runSolver(const ArcMutexSolverData&) override { return unused<double>(); }
     QCoro::Task<void> cancelSolver(const ArcResultProgress&) override { return unused<void>(); }
     QCoro::Task<double> getSolveProgress(const ArcResultProgress&) override { return unused<double>(); }
+    QCoro::Task<void> stopSolver(const ArcResultProgress&) override { return unused<void>(); }
+    QCoro::Task<SolveStatus> getSolveStatus(const ArcResultProgress&) override { return unused<SolveStatus>(); }
     QCoro::Task<QStringList> getCurrentActions(const ArcMutexSolverData&) override {
         return unused<QStringList>();
     }

@@ -203,6 +203,10 @@ TEST_F(TabSolveTest, ASecondFlopReplacesTheFirstSolveWhichNeverWritesTheTab) {
     const QList<CardItem> secondFlop = CardItem::parseCardItems("9h8h3s");
     QCoro::Task<bool> second = tab->setFlopCards(secondFlop, nullptr);
     EXPECT_TRUE(firstRunner->isDisposed);
+    EXPECT_NE(tab->directSolverProxy(), firstRunner);
+    // The second solve starts only once the first one's cancelled run has returned.
+    spinUntil([&] { return tab->directSolverProxy() != nullptr; });
+    EXPECT_FALSE(firstRunner->isRunning);
     const std::shared_ptr<SolverProxy> secondRunner = tab->directSolverProxy();
     ASSERT_NE(secondRunner, firstRunner);
 

@@ -668,5 +668,65 @@
         <source>{} Max</source>
         <translation>{} Max</translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>The solver plays heads-up spots: more than two players reached this flop.</source>
+        <translation>The solver plays heads-up spots: more than two players reached this flop.</translation>
+    </message>
+    <message>
+        <source>Building the game…</source>
+        <translation>Building the game…</translation>
+    </message>
+    <message>
+        <source>Iteration {iterations}</source>
+        <translation>Iteration {iterations}</translation>
+    </message>
+    <message>
+        <source>Exploitability not measured yet</source>
+        <translation>Exploitability not measured yet</translation>
+    </message>
+    <message>
+        <source>Exploitability {value}% of the pot · target {target}%</source>
+        <translation>Exploitability {value}% of the pot · target {target}%</translation>
+    </message>
+    <message>
+        <source>time left unknown</source>
+        <translation>time left unknown</translation>
+    </message>
+    <message>
+        <source>about {left} left</source>
+        <translation>about {left} left</translation>
+    </message>
+    <message>
+        <source>{elapsed} elapsed</source>
+        <translation>{elapsed} elapsed</translation>
+    </message>
+    <message>
+        <source>Memory {memory}</source>
+        <translation>Memory {memory}</translation>
+    </message>
+    <message>
+        <source>Stopped at {value}% of the pot · target {target}%</source>
+        <translation>Stopped at {value}% of the pot · target {target}%</translation>
+    </message>
+    <message>
+        <source>Stopped; exploitability not measured</source>
+        <translation>Stopped; exploitability not measured</translation>
+    </message>
+    <message>
+        <source>Solved to {value}% of the pot</source>
+        <translation>Solved to {value}% of the pot</translation>
+    </message>
+    <message>
+        <source>Settings changed since this spot was solved; they apply to the next solve.</source>
+        <translation>Settings changed since this spot was solved; they apply to the next solve.</translation>
+    </message>
 </context>
 </TS>

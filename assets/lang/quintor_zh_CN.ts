@@ -668,5 +668,65 @@
         <source>{} Max</source>
         <translation>{}人桌</translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>The solver plays heads-up spots: more than two players reached this flop.</source>
+        <translation>求解器只计算单挑（两名玩家）的局面：这个翻牌有两名以上玩家。</translation>
+    </message>
+    <message>
+        <source>Building the game…</source>
+        <translation>正在构建博弈树…</translation>
+    </message>
+    <message>
+        <source>Iteration {iterations}</source>
+        <translation>第 {iterations} 次迭代</translation>
+    </message>
+    <message>
+        <source>Exploitability not measured yet</source>
+        <translation>可剥削度尚未测量</translation>
+    </message>
+    <message>
+        <source>Exploitability {value}% of the pot · target {target}%</source>
+        <translation>可剥削度 底池的 {value}% · 目标 {target}%</translation>
+    </message>
+    <message>
+        <source>time left unknown</source>
+        <translation>剩余时间未知</translation>
+    </message>
+    <message>
+        <source>about {left} left</source>
+        <translation>约剩 {left}</translation>
+    </message>
+    <message>
+        <source>{elapsed} elapsed</source>
+        <translation>已用 {elapsed}</translation>
+    </message>
+    <message>
+        <source>Memory {memory}</source>
+        <translation>内存 {memory}</translation>
+    </message>
+    <message>
+        <source>Stopped at {value}% of the pot · target {target}%</source>
+        <translation>已停止：可剥削度为底池的 {value}% · 目标 {target}%</translation>
+    </message>
+    <message>
+        <source>Stopped; exploitability not measured</source>
+        <translation>已停止，可剥削度未测量</translation>
+    </message>
+    <message>
+        <source>Solved to {value}% of the pot</source>
+        <translation>已求解至可剥削度为底池的 {value}%</translation>
+    </message>
+    <message>
+        <source>Settings changed since this spot was solved; they apply to the next solve.</source>
+        <translation>此局面求解后设置已更改，将用于下一次求解。</translation>
+    </message>
 </context>
 </TS>

@@ -668,5 +668,65 @@
         <source>{} Max</source>
         <translation>{}人桌</translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <source>The solver plays heads-up spots: more than two players reached this flop.</source>
+        <translation>求解器只計算單挑（兩名玩家）的局面：這個翻牌有兩名以上玩家。</translation>
+    </message>
+    <message>
+        <source>Building the game…</source>
+        <translation>正在建構賽局樹…</translation>
+    </message>
+    <message>
+        <source>Iteration {iterations}</source>
+        <translation>第 {iterations} 次迭代</translation>
+    </message>
+    <message>
+        <source>Exploitability not measured yet</source>
+        <translation>可剝削度尚未測量</translation>
+    </message>
+    <message>
+        <source>Exploitability {value}% of the pot · target {target}%</source>
+        <translation>可剝削度 底池的 {value}% · 目標 {target}%</translation>
+    </message>
+    <message>
+        <source>time left unknown</source>
+        <translation>剩餘時間未知</translation>
+    </message>
+    <message>
+        <source>about {left} left</source>
+        <translation>約剩 {left}</translation>
+    </message>
+    <message>
+        <source>{elapsed} elapsed</source>
+        <translation>已用 {elapsed}</translation>
+    </message>
+    <message>
+        <source>Memory {memory}</source>
+        <translation>記憶體 {memory}</translation>
+    </message>
+    <message>
+        <source>Stopped at {value}% of the pot · target {target}%</source>
+        <translation>已停止：可剝削度為底池的 {value}% · 目標 {target}%</translation>
+    </message>
+    <message>
+        <source>Stopped; exploitability not measured</source>
+        <translation>已停止，可剝削度未測量</translation>
+    </message>
+    <message>
+        <source>Solved to {value}% of the pot</source>
+        <translation>已求解至可剝削度為底池的 {value}%</translation>
+    </message>
+    <message>
+        <source>Settings changed since this spot was solved; they apply to the next solve.</source>
+        <translation>此局面求解後設定已變更，將用於下一次求解。</translation>
+    </message>
 </context>
 </TS>

@@ -296,6 +296,22 @@ NATIVES_API void wire_cancel_solver(int64_t port_, wire_ArcResultProgress progre
     });
 }
 
+NATIVES_API void wire_stop_solver(int64_t port_, wire_ArcResultProgress progress) {
+    onProgress(port_, progress, [](Solver& engine) {
+        engine.stop();
+        return Value::unit();
+    });
+}
+
+NATIVES_API void wire_get_solve_status(int64_t port_, wire_ArcResultProgress progress) {
+    onProgress(port_, progress, [](Solver& engine) {
+        const natives::SolveStatus status = engine.status();
+        return Value::float64Array({status.progress, static_cast<double>(status.iterations),
+                                    status.exploitability, status.seconds, status.running ? 1.0 : 0.0,
+                                    static_cast<double>(engineBytes(engine))});
+    });
+}
+
 NATIVES_API void wire_get_solve_progress(int64_t port_, wire_ArcResultProgress progress) {
     onProgress(port_, progress, [](Solver& engine) { return Value::of(engine.progress()); });
 }

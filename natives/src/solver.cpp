@@ -68,6 +68,13 @@ struct Solver::Impl {
     std::atomic<bool> cancelRequested{false};
     int pendingTraversal = 0;  // the traversal of iteration `iterations + 1` that a cancel left to run
     std::atomic<double> progressValue{0.0};
+    // The status figures other threads read while a run executes.
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> running{false};
+    std::atomic<int> doneIterations{0};
+    std::atomic<double> checkedExploitability{kUnknownExploitability};
+    std::atomic<std::int64_t> runStartNanos{0};
+    std::atomic<double> lastRunSeconds{0.0};
 
     Game& requireGame() {
         if (!game) throw SolverError("solver is not built");
@@ -101,6 +108,7 @@ struct Solver::Impl {
 
     void noteExploitability(double value) {
         lastExploitability = value;
+        checkedExploitability.store(value);
         if (initialExploitability < 0) initialExploitability = value;
         raiseProgress(progressAt(value));
     }
@@ -173,6 +181,7 @@ RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
         }
         pendingTraversal = 0;
         ++iterations;
+        doneIterations.store(iterations);
         trainingSeconds += secondsSince(t0);
         ++trainedIterations;
         iterationSeconds = trainingSeconds / trainedIterations;
@@ -221,6 +230,8 @@ void Solver::build() {
         s.loaded = true;
         s.iterations = solution.iterations;
         s.lastExploitability = solution.exploitability;
+        s.doneIterations.store(solution.iterations);
+        s.checkedExploitability.store(solution.exploitability);
     } else {
         if (!s.spot) s.spot = parseSpot(s.config);  // the file named at construction has gone
         const GameUse use = s.config.destPath.empty() ? GameUse::Solve : GameUse::SolveAndWrite;
@@ -247,7 +258,24 @@ RunResult Solver::run(const ProgressFn& onCheck) {
         s.cancelRequested.store(false);
         return result;
     }
+    const auto started = std::chrono::steady_clock::now();
+    s.runStartNanos.store(std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count());
+    s.running.store(true);
     s.arena.execute([&] { result = s.solve(onCheck); });
+    if (result.reason == StopReason::Cancelled && s.stopRequested.load()) {
+        // A stop keeps the strategy reached: measure it, unless a cancel comes during the measure.
+        s.cancelRequested.store(false);
+        s.arena.execute([&] {
+            const ExploitabilityReport report = measureExploitability(*s.game, &s.cancelRequested);
+            if (!s.cancelRequested.load()) {
+                s.noteExploitability(report.exploitability);
+                result.exploitability = report.exploitability;
+            }
+        });
+    }
+    s.lastRunSeconds.store(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    s.running.store(false);
+    s.stopRequested.store(false);
     const bool finished = result.reason == StopReason::Target || result.reason == StopReason::IterationLimit;
     if (finished && !s.config.destPath.empty()) {
         s.arena.execute(
@@ -260,6 +288,27 @@ RunResult Solver::run(const ProgressFn& onCheck) {
 
 void Solver::cancel() {
     impl_->cancelRequested.store(true);
+}
+
+void Solver::stop() {
+    impl_->stopRequested.store(true);
+    impl_->cancelRequested.store(true);
+}
+
+SolveStatus Solver::status() const {
+    const Impl& s = *impl_;
+    SolveStatus status;
+    status.running = s.running.load();
+    status.progress = s.progressValue.load();
+    status.iterations = s.doneIterations.load();
+    status.exploitability = s.checkedExploitability.load();
+    if (status.running) {
+        const auto started = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(s.runStartNanos.load()));
+        status.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    } else {
+        status.seconds = s.lastRunSeconds.load();
+    }
+    return status;
 }
 
 double Solver::progress() const {

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@
 #include "presolve_flop.h"
 #include "model/Setting.h"
 #include "select_pokers_dialog.h"
+#include "solve_progress_panel.h"
 #include "uis/SnackMessages.h"
 #include "utils/tr.h"
 
@@ -142,6 +144,50 @@ void pressCell(PokerHandGrid* grid, const char* cls) {
     }
 }
 
+// A solve the engine refuses (the memory it may use lowered to 1 MB), then the same flop retried and stopped
+// after its first check: the failure with Retry and the stopped strategy with its exploitability.
+void renderSolveOutcomes(const QDir& out, bool light, const Look& look) {
+    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
+        return;
+    }
+    const QString suffix = QStringLiteral("%1_%2.png").arg(light ? "light" : "dark", look.name);
+    QCoro::waitFor(Setting::instance().setTargetExploitability(0.00001));
+    Screen screen(light, look.language);
+    QuintorTabView* view = analysisView(screen);
+    const std::shared_ptr<TabData> tab = view->tab();
+    chooseHero(view, TablePosition::BU);
+    for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
+        clickBar(view, QStringLiteral("preflop"), seat, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+    }
+    clickBar(view, QStringLiteral("preflop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Raise")));
+    clickBar(view, QStringLiteral("preflop"), TablePosition::SB, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+    clickBar(view, QStringLiteral("preflop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
+    SolveProgressPanel* panel = view->postflopView()->progress();
+    qputenv("QUINTOR_SOLVER_MEMORY_LIMIT_MB", "1");
+    const bool picked = typeIntoPicker(QStringLiteral("7s5s2h"));
+    const bool failed =
+        picked && QTest::qWaitFor([&] { return panel->mode() == SolveProgressPanel::Mode::Failed; }, 120000);
+    qunsetenv("QUINTOR_SOLVER_MEMORY_LIMIT_MB");
+    if (!failed) {
+        std::fprintf(stderr, "the solve did not fail as asked\n");
+        return;
+    }
+    Screen::settle();
+    screen.save(out.filePath(QStringLiteral("analysis_solve_failed_") + suffix));
+
+    panel->retryButton()->click();
+    QTest::qWaitFor(
+        [&] {
+            const std::optional<SolveStatus> status = tab->getDirectSolveStatus();
+            return status && status->exploitability >= 0;
+        },
+        300000);
+    panel->stopButton()->click();
+    QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, 300000);
+    Screen::settle();
+    screen.save(out.filePath(QStringLiteral("analysis_solve_stopped_") + suffix));
+}
+
 // The analysis page with the shipped ranges and real solves (stopped at their first check): the preflop
 // detail on 9 and 6 seats with and without random colours, the range builder, a flop being solved, the
 // solved flop filtered by a class, and the turn.
@@ -213,7 +259,14 @@ void renderAnalysis(const QDir& out) {
             std::fprintf(stderr, "the flop picker did not open\n");
             return;
         }
-        QTest::qWaitFor([&] { return tab->getDirectSolverProgress().has_value() || tab->isDirectSolved(); }, 60000);
+        // The progress panel once the first check has measured the exploitability.
+        QTest::qWaitFor(
+            [&] {
+                tab->getDirectSolverProgress();
+                const std::optional<SolveStatus> status = tab->getDirectSolveStatus();
+                return (status && status->exploitability >= 0) || tab->isDirectSolved();
+            },
+            120000);
         shot(screen, "flop_solving");
         QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, 600000);
         QTest::qWait(50);
@@ -242,6 +295,10 @@ void renderAnalysis(const QDir& out) {
                 60000);
             shot(screen, "river");
         }
+    }
+    for (const auto& [light, look] :
+         {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}, std::pair{true, kLanguages[2]}}) {
+        renderSolveOutcomes(out, light, look);
     }
 }
 

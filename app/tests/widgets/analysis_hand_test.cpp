@@ -2,13 +2,16 @@
 // and the shipped default ranges: a preflop line clicked on the action-line bar, the flop typed into the
 // card picker, the solve watched, the strategy grid and the detail table read back against the solver, a
 // class selected, the table sorted, the hand played to the river and an earlier decision changed. Also the
-// 9-seat table to the flop, and leaving the page in the middle of a solve.
+// solve as the player follows it: its progress, Stop, a failure and Retry, a flop of three players, a visit
+// to another page, and changes during a solve that leave one solve running.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QtTest>
 #include <QDateTime>
 #include <QJsonDocument>
@@ -36,23 +39,13 @@
 #include "select_pokers_dialog.h"
 #include "strategy_views.h"
 #include "table_setup_row.h"
-#include "uis/CircularProgress.h"
+#include "solve_progress_panel.h"
 #include "uis/ScreenBuilders.h"
 #include "widget_test_support.h"
 
 namespace {
 
 constexpr int kSolveWaitMs = 600000;
-
-// The process's resident memory in bytes.
-qint64 residentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : -1;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -119,12 +112,17 @@ class AnalysisHandTest : public QObject {
         if (!tab->isDirectSolved()) {
             QCOMPARE(postflop->stateLabel()->text(), QStringLiteral("Solving Flop"));
             QVERIFY(postflop->progress()->isVisible());
+            const SolveProgressPanel::Mode mode = postflop->progress()->mode();
+            QVERIFY(mode == SolveProgressPanel::Mode::Building || mode == SolveProgressPanel::Mode::Running);
             QCOMPARE(postflop->streetLabel()->text(), QStringLiteral("Flop Active Players: "));
         }
         QVERIFY(QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, kSolveWaitMs));
         QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().flopBlocks.size() == 1; }));
         QVERIFY(tab->activePostflopNode()->pos == TablePosition::BB);
-        QVERIFY(QTest::qWaitFor([&] { return !postflop->progress()->isVisible(); }));
+        // The finished solve says how close it came: the progress bar and Stop are gone.
+        QVERIFY(QTest::qWaitFor([&] { return postflop->progress()->mode() == SolveProgressPanel::Mode::Solved; }));
+        QVERIFY(!postflop->progress()->bar()->isVisible());
+        QVERIFY(postflop->progress()->message()->text().startsWith(QStringLiteral("Solved to ")));
 
         // The game is the line's: a 2.5 open called leaves 5.5 BB in the pot (the small blind's 0.5 dead) and
         // 97.5 BB behind, as the library reports them, in tenths of a big blind.
@@ -356,9 +354,7 @@ class AnalysisHandTest : public QObject {
     void aSpotPickedAgainIsLoadedFromTheCache() {
         QuintorTabView* view = tabView();
         const std::shared_ptr<TabData> tab = view->tab();
-        clickSeat(view, TablePosition::BU);
-        QVERIFY(QTest::qWaitFor([&] { return tab->heroPos() == TablePosition::BU; }));
-        buttonOpensBigBlindCalls(view);
+        heroOnTheButtonOpensBigBlindCalls(view);
         typeCards(QStringLiteral("Th9h8d"), 3);
         QVERIFY(QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, kSolveWaitMs));
         const QDir solved(QStringLiteral("flopcache/solved"));
@@ -418,9 +414,10 @@ class AnalysisHandTest : public QObject {
         picker->reject();
     }
 
-    void aNineSeatTableReachesTheFlopAndLeavingThePageCancelsTheSolve() {
+    void aNineSeatSolveSurvivesTheSettingsPageAndStopKeepsAWalkableStrategy() {
+        // A target no solve reaches in the test's time: the solve runs until Stop.
+        QCoro::waitFor(Setting::instance().setTargetExploitability(0.00001));
         QuintorTabView* view = tabView();
-        const std::weak_ptr<TabData> weakTab = view->tab();
         const std::shared_ptr<TabData> tab = view->tab();
         QComboBox* players = view->setupRow()->playersBox();
         const int nine = players->findData(9);
@@ -439,34 +436,136 @@ class AnalysisHandTest : public QObject {
         clickAction(view, QStringLiteral("preflop"), TablePosition::BU, QStringLiteral("Raise"));
         clickAction(view, QStringLiteral("preflop"), TablePosition::SB, QStringLiteral("Fold"));
         clickAction(view, QStringLiteral("preflop"), TablePosition::BB, QStringLiteral("Call"));
-
-        const qint64 before = residentBytes();
         typeCards(QStringLiteral("7s5s2h"), 3);
-        QVERIFY(QTest::qWaitFor([&] { return tab->stage == TableStage::Flop; }));
-        QVERIFY(QTest::qWaitFor([&] {
-            const ActionBarContent& content = view->bar()->content();
-            return content.flopBlock && content.flopBlock->cards.size() == 3 && content.flopBlock->cards[0].has_value();
-        }));
 
-        // The solve holds its storage (hundreds of megabytes) while it runs.
-        qint64 peak = before;
+        // The panel follows the solve: iterations, exploitability against the target, time and memory.
+        SolveProgressPanel* panel = view->postflopView()->progress();
         QVERIFY(QTest::qWaitFor([&] {
-            peak = std::max(peak, residentBytes());
-            return peak - before > 300 * 1024 * 1024 || tab->isDirectSolved();
+            const std::optional<SolveStatus> status = tab->getDirectSolveStatus();
+            return status && status->iterations >= 1 && status->exploitability >= 0;
         }, kSolveWaitMs));
-        QVERIFY2(!tab->isDirectSolved(), "the solve ended before the page was left");
+        QVERIFY(QTest::qWaitFor([&] { return panel->figures()->text().contains(QStringLiteral("target 0.00%")); }, 3000));
+        QCOMPARE(panel->mode(), SolveProgressPanel::Mode::Running);
+        const QString figures = panel->figures()->text();
+        for (const QString& part : {QStringLiteral("Iteration "), QStringLiteral("Exploitability "),
+                                    QStringLiteral(" elapsed"), QStringLiteral(" left"), QStringLiteral("Memory ")}) {
+            QVERIFY2(figures.contains(part), qPrintable(figures));
+        }
+        QVERIFY(panel->stopButton()->isVisible());
+        QCOMPARE(TabData::runningSolveCount(), 1);
 
-        // Leaving the page disposes the tab and its runners; nothing reaches the tab afterwards.
+        // A visit to the settings page, where a setting of the game changes, keeps the tab and its solve.
+        QWidget* analysisPage = root_->homePage()->currentPage();
         root_->homePage()->_onItemTapped(2);
-        QVERIFY(tab->disposed);
-        const std::shared_ptr<PostFlopActionNode> nodeAtLeave = tab->activePostflopNode();
-        QVERIFY(QTest::qWaitFor([&] { return residentBytes() - before < 150 * 1024 * 1024; }, 60000));
-        QTest::qWait(500);
-        QCOMPARE(tab->activePostflopNode(), nodeAtLeave);
-        QVERIFY(!tab->isDirectSolved());
-        QVERIFY(!QDir(QStringLiteral("flopcache")).exists() ||
-                QDir(QStringLiteral("flopcache")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
-        Q_UNUSED(weakTab);
+        QVERIFY(!tab->disposed);
+        QCoro::waitFor(Setting::instance().setRakeRate(0.04));
+        QTest::qWait(300);
+        QVERIFY(tab->isDirectSolveRunning());
+        root_->homePage()->_onItemTapped(0);
+        QCOMPARE(root_->homePage()->currentPage(), analysisPage);
+        QCOMPARE(tabView(), view);
+        QVERIFY(tab->isDirectSolveRunning());
+
+        // Stop: the strategy reached is shown, with its exploitability, and the note on the settings.
+        QVERIFY(QTest::qWaitFor([&] { return panel->stopButton()->isVisible(); }));
+        QTest::mouseClick(panel->stopButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return tab->isDirectSolved() && tab->activePostflopNode() != nullptr; }, 60000));
+        QVERIFY(tab->isDirectSolveStopped());
+        QVERIFY(tab->directSolveExploitability().has_value());
+        QVERIFY(*tab->directSolveExploitability() > 0);
+        QVERIFY(QTest::qWaitFor([&] { return panel->mode() == SolveProgressPanel::Mode::Solved; }));
+        const QString outcome = panel->message()->text();
+        QVERIFY2(outcome.startsWith(QStringLiteral("Stopped at ")), qPrintable(outcome));
+        QVERIFY2(outcome.contains(QStringLiteral("Settings changed since this spot was solved")), qPrintable(outcome));
+        QCOMPARE(TabData::runningSolveCount(), 0);
+        expectViewsShowSolver(view);
+
+        // The stopped strategy is walked like a finished one; a stopped solve is not kept in the cache.
+        clickAction(view, QStringLiteral("flop"), TablePosition::BB, QStringLiteral("Check"));
+        QVERIFY(QTest::qWaitFor([&] { return activeSeatIs(tab, TablePosition::BU); }, 60000));
+        expectViewsShowSolver(view);
+        QVERIFY(!QDir(QStringLiteral("flopcache/solved")).exists() ||
+                QDir(QStringLiteral("flopcache/solved")).entryList(QDir::Files).isEmpty());
+    }
+
+    void aFailedSolveShowsItsReasonAndRetrySolves() {
+        QuintorTabView* view = tabView();
+        const std::shared_ptr<TabData> tab = view->tab();
+        heroOnTheButtonOpensBigBlindCalls(view);
+        SolveProgressPanel* panel = view->postflopView()->progress();
+        {
+            // The engine refuses a game larger than the memory it may use.
+            qputenv("QUINTOR_SOLVER_MEMORY_LIMIT_MB", "1");
+            typeCards(QStringLiteral("Th9h8d"), 3);
+            QVERIFY(QTest::qWaitFor([&] { return panel->mode() == SolveProgressPanel::Mode::Failed; }, kSolveWaitMs));
+            qunsetenv("QUINTOR_SOLVER_MEMORY_LIMIT_MB");
+        }
+        QVERIFY2(panel->message()->text().contains(QStringLiteral("not enough memory for this solve")),
+                 qPrintable(panel->message()->text()));
+        QVERIFY(panel->retryButton()->isVisible());
+        QVERIFY(!panel->bar()->isVisible());
+        QVERIFY(!tab->isDirectSolveRunning());
+
+        QTest::mouseClick(panel->retryButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, kSolveWaitMs));
+        QVERIFY(!tab->directSolveFailure().has_value());
+        QVERIFY(!panel->retryButton()->isVisible());
+        QVERIFY(tab->activePostflopNode()->pos == TablePosition::BB);
+        expectViewsShowSolver(view);
+    }
+
+    void threePlayersOnTheFlopGetTheHeadsUpMessage() {
+        QuintorTabView* view = tabView();
+        const std::shared_ptr<TabData> tab = view->tab();
+        clickAction(view, QStringLiteral("preflop"), TablePosition::UTG, QStringLiteral("Raise"));
+        clickAction(view, QStringLiteral("preflop"), TablePosition::HJ, QStringLiteral("Call"));
+        for (TablePosition seat : {TablePosition::CO, TablePosition::BU, TablePosition::SB}) {
+            clickAction(view, QStringLiteral("preflop"), seat, QStringLiteral("Fold"));
+        }
+        clickAction(view, QStringLiteral("preflop"), TablePosition::BB, QStringLiteral("Call"));
+        typeCards(QStringLiteral("Th9h8d"), 3);
+        SolveProgressPanel* panel = view->postflopView()->progress();
+        QVERIFY(QTest::qWaitFor([&] { return panel->mode() == SolveProgressPanel::Mode::NotHeadsUp; }, 10000));
+        QCOMPARE(panel->message()->text(),
+                 QStringLiteral("The solver plays heads-up spots: more than two players reached this flop."));
+        QVERIFY(!panel->bar()->isVisible());
+        QVERIFY(!view->postflopView()->stateLabel()->isVisible());
+        QCOMPARE(TabData::runningSolveCount(), 0);
+    }
+
+    void aHeroChangeOrAnotherFlopDuringASolveLeavesOneSolveRunning() {
+        QCoro::waitFor(Setting::instance().setTargetExploitability(0.00001));
+        QuintorTabView* view = tabView();
+        const std::shared_ptr<TabData> tab = view->tab();
+        heroOnTheButtonOpensBigBlindCalls(view);
+        typeCards(QStringLiteral("Th9h8d"), 3);
+        const auto running = [&] {
+            const std::optional<SolveStatus> status = tab->getDirectSolveStatus();
+            return status && status->running;
+        };
+        QVERIFY(QTest::qWaitFor(running, kSolveWaitMs));
+
+        // Another flop picked on the bar: the first solve is cancelled before the second is built.
+        const std::shared_ptr<SolverProxy> first = tab->directSolverProxy();
+        clickTarget(view, QStringLiteral("board:flop"));
+        typeCards(QStringLiteral("Qs7d2c"), 3);
+        int most = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            most = std::max(most, TabData::runningSolveCount());
+            return tab->directSolverProxy() != first && running();
+        }, kSolveWaitMs));
+        for (int i = 0; i < 20; ++i) {
+            most = std::max(most, TabData::runningSolveCount());
+            QTest::qWait(20);
+        }
+        QCOMPARE(most, 1);
+        QVERIFY(!first->isRunning);
+
+        // A hero change drops the hand and its solve: nothing runs afterwards.
+        clickSeat(view, TablePosition::CO);
+        QVERIFY(QTest::qWaitFor([&] { return tab->heroPos() == TablePosition::CO; }));
+        QVERIFY(QTest::qWaitFor([&] { return TabData::runningSolveCount() == 0; }, 10000));
+        QVERIFY(tab->directSolverProxy() == nullptr);
     }
 
   private:
@@ -523,6 +622,13 @@ class AnalysisHandTest : public QObject {
         clickAction(view, QStringLiteral("preflop"), TablePosition::BU, QStringLiteral("Raise"));
         clickAction(view, QStringLiteral("preflop"), TablePosition::SB, QStringLiteral("Fold"));
         clickAction(view, QStringLiteral("preflop"), TablePosition::BB, QStringLiteral("Call"));
+    }
+
+    // The hero takes the button, then the line of buttonOpensBigBlindCalls.
+    static void heroOnTheButtonOpensBigBlindCalls(QuintorTabView* view) {
+        clickSeat(view, TablePosition::BU);
+        QVERIFY(QTest::qWaitFor([&] { return view->tab()->heroPos() == TablePosition::BU; }));
+        buttonOpensBigBlindCalls(view);
     }
 
     // Clicks the bar's target of that name (scrolled into view first).

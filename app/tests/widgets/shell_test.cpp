@@ -167,18 +167,24 @@ class ShellTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return !home->drawer()->isVisible(); }));
     }
 
-    void aPageComesBackFresh() {
+    void theAnalysisPageStaysAndTheSettingsPageComesBackFresh() {
         Shell shell;
         MyHomePage* home = shell.home();
-        QPointer<QWidget> first = home->currentPage();
-        first->setObjectName(QStringLiteral("marked"));
-        home->_onItemTapped(1);
-        QCOMPARE(home->title(), QStringLiteral("Pre-solved flops"));
-        QVERIFY(first.isNull());
+        // The analysis page keeps its tabs while another page is shown.
+        QPointer<QWidget> analysis = home->currentPage();
+        home->_onItemTapped(2);
+        QCOMPARE(home->title(), QStringLiteral("Setting"));
+        QVERIFY(!analysis.isNull());
+        QVERIFY(!analysis->isVisible());
+        // The settings page is made afresh on every visit.
+        QPointer<QWidget> settings = home->currentPage();
+        settings->setObjectName(QStringLiteral("marked"));
         home->_onItemTapped(0);
-        QVERIFY(home->currentPage() != nullptr);
-        QVERIFY(home->currentPage()->objectName() != QStringLiteral("marked"));
+        QCOMPARE(home->currentPage(), analysis.data());
+        QVERIFY(settings.isNull());
         QCOMPARE(home->findChildren<QuintorPage*>().size(), 1);
+        home->_onItemTapped(2);
+        QVERIFY(home->currentPage()->objectName() != QStringLiteral("marked"));
     }
 
   private:

@@ -173,6 +173,15 @@ class CapiTest : public ::testing::Test {
         }
     }
 
+    // A turn spot whose solve runs until it is cancelled or stopped.
+    void buildEndlessTurnSpot() {
+        SolveConfig config = turnSpot();
+        config.targetExploitability = 1e-9;
+        config.maxIterations = 1000000;
+        createSolver(config);
+        build();
+    }
+
     std::vector<std::string> actions() {
         return textsOf(call([&](auto p) { wire_get_current_actions(p, solverArg(solver_)); }));
     }
@@ -357,11 +366,7 @@ TEST_F(CapiTest, BadCallsReplyWithAnErrorThatNamesTheProblem) {
 }
 
 TEST_F(CapiTest, ProgressAndCancelAreAnsweredWhileARunIsPending) {
-    SolveConfig config = turnSpot();
-    config.targetExploitability = 1e-9;
-    config.maxIterations = 1000000;
-    createSolver(config);
-    build();
+    buildEndlessTurnSpot();
     const std::int64_t runPort = start([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
 
     double progress = 0;
@@ -382,6 +387,51 @@ TEST_F(CapiTest, ProgressAndCancelAreAnsweredWhileARunIsPending) {
     EXPECT_EQ(ReplyRecorder::count(runPort), 1);
     // Cancelling when nothing runs completes as well.
     expectUnit(call([&](auto p) { wire_cancel_solver(p, progressArg(progress_)); }));
+}
+
+TEST_F(CapiTest, AStoppedRunRepliesWithTheMeasuredExploitabilityAndTheStatusFollowsTheRun) {
+    buildEndlessTurnSpot();
+    const auto status = [&] {
+        const Reply reply = call([&](auto p) { wire_get_solve_status(p, progressArg(progress_)); });
+        EXPECT_EQ(reply.status, 0) << reply.value.text;
+        EXPECT_EQ(reply.value.kind, NATIVES_FLOAT64_ARRAY);
+        EXPECT_EQ(reply.value.float64s.size(), 6u);
+        return reply.value.float64s;
+    };
+    const std::vector<double> before = status();
+    EXPECT_EQ(before[1], 0.0);                             // no iteration yet
+    EXPECT_EQ(before[2], NATIVES_UNKNOWN_EXPLOITABILITY);  // no check yet
+    EXPECT_EQ(before[4], 0.0);                             // not running
+    EXPECT_GT(before[5], 0.0);                             // the built game's memory
+
+    const std::int64_t runPort = start([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+    std::vector<double> during = status();
+    while ((during[1] < 3 || during[2] < 0) && !ReplyRecorder::peek(runPort)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        during = status();
+    }
+    ASSERT_FALSE(ReplyRecorder::peek(runPort)) << "the run ended before it was stopped";
+    EXPECT_EQ(during[4], 1.0);
+    EXPECT_GT(during[3], 0.0);
+
+    expectUnit(call([&](auto p) { wire_stop_solver(p, progressArg(progress_)); }));
+    const Reply run = ReplyRecorder::waitFor(runPort);
+    ASSERT_EQ(run.status, 0) << run.value.text;
+    ASSERT_EQ(run.value.kind, NATIVES_DOUBLE);
+    EXPECT_GT(run.value.number, 0.0);  // measured after the stop, never the unknown figure
+    const std::vector<double> after = status();
+    EXPECT_EQ(after[4], 0.0);
+    EXPECT_GE(after[1], during[1]);
+    EXPECT_DOUBLE_EQ(after[2], run.value.number);
+    // The strategy reached is walkable.
+    const Reply result = call([&](auto p) { wire_get_game_result(p, solverArg(solver_)); });
+    ASSERT_EQ(result.status, 0) << result.value.text;
+    const auto& slots = result.value.items;
+    const std::size_t hands = static_cast<std::size_t>(slots[2].integer);
+    ASSERT_GT(hands, 0u);
+    double mix = 0;
+    for (int action = 0; action < slots[1].integer; ++action) mix += slots[14].float64s[action * hands];
+    EXPECT_NEAR(mix, 1.0, 1e-6);
 }
 
 TEST_F(CapiTest, ARunCancelledBeforeItsFirstCheckRepliesWithTheUnknownExploitability) {

@@ -156,6 +156,13 @@ NATIVES_API void wire_build_solver(int64_t port_, wire_ArcMutexSolverData solver
 NATIVES_API void wire_run_solver(int64_t port_, wire_ArcMutexSolverData solver);       /* float */
 NATIVES_API void wire_cancel_solver(int64_t port_, wire_ArcResultProgress progress);   /* unit */
 NATIVES_API void wire_get_solve_progress(int64_t port_, wire_ArcResultProgress progress); /* float */
+/* Ends a running solve early like wire_cancel_solver; wire_run_solver then replies with the exploitability
+ * of the strategy reached, measured after the stop. */
+NATIVES_API void wire_stop_solver(int64_t port_, wire_ArcResultProgress progress); /* unit */
+/* Where the solve stands, a FLOAT64_ARRAY of 6: progress (0..1), iterations done, exploitability of the
+ * last check (fraction of the starting pot, or NATIVES_UNKNOWN_EXPLOITABILITY), seconds of the current or
+ * last run, 1 while a run executes else 0, and the engine's memory in bytes. */
+NATIVES_API void wire_get_solve_status(int64_t port_, wire_ArcResultProgress progress);
 NATIVES_API void wire_get_current_actions(int64_t port_, wire_ArcMutexSolverData solver); /* text list */
 NATIVES_API void wire_get_current_player(int64_t port_, wire_ArcMutexSolverData solver);  /* text */
 NATIVES_API void wire_get_private_card_str(int64_t port_, wire_ArcMutexSolverData solver,

@@ -102,6 +102,15 @@ struct NodeResult {
     std::vector<double> actionEv;
 };
 
+// Where a solve stands, readable from any thread while run() executes.
+struct SolveStatus {
+    double progress = 0;  // as progress()
+    int iterations = 0;   // iterations done, over every run of this solver
+    double exploitability = kUnknownExploitability;  // of the last check, fraction of the starting pot
+    double seconds = 0;   // time spent in the current run, or in the last one once it returned
+    bool running = false;
+};
+
 struct MemoryStats {
     std::size_t treeBytes = 0;     // nodes, actions, chance tables
     std::size_t storageBytes = 0;  // regrets and cumulative strategies
@@ -135,6 +144,10 @@ class Solver {
     // kUnknownExploitability when the run was cancelled before its first.
     RunResult run(const ProgressFn& onCheck = {});
     void cancel();            // any thread; honoured within a fraction of a second
+    // Any thread: ends the run like cancel(), after which run() measures the exploitability of the
+    // average strategy reached, so that a stopped solve reports how far it got.
+    void stop();
+    SolveStatus status() const;  // any thread
     double progress() const;  // any thread; 0..1, never decreases
     double exploitability();  // fresh best-response measure of the average strategy
 
