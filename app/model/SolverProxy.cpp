@@ -59,6 +59,11 @@ QCoro::Task<double> SolverProxy::buildAndRun() {
             result = co_await built->runSolver();
         }
         finalExploitability = result;
+        try {
+            finalStatus = co_await built->getSolveStatus();
+        } catch (const std::exception& e) {
+            logWarning("reading the figures of a finished solve failed", e.what());
+        }
         if (isDisposed) {
             built->dispose();
             solver.reset();

@@ -61,6 +61,8 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     bool stopped = false;
     // The exploitability the run ended with, as a fraction of the starting pot (negative when unknown).
     std::optional<double> finalExploitability;
+    // The library's figures as the run returned (iterations done, time).
+    std::optional<SolveStatus> finalStatus;
     std::unique_ptr<QTimer> progressTimer;
     bool isDisposed = false;
 

@@ -111,7 +111,7 @@ TEST_F(SolverProxyTest, DisposeDuringTheBuildReleasesTheSolverAndSkipsTheRun) {
     EXPECT_FALSE(proxy->isSolved());
 }
 
-TEST_F(SolverProxyTest, DisposeDuringTheRunLetsTheRunFinishThenReleasesTheSolver) {
+TEST_F(SolverProxyTest, DisposeDuringTheRunCancelsItThenReleasesTheSolver) {
     storeExactSolveSettings();  // all 1000 iterations: the run lasts long enough to be caught running
     auto proxy = proxyFor(turnSpot());
     bool disposedWhileRunning = false;
@@ -128,13 +128,15 @@ TEST_F(SolverProxyTest, DisposeDuringTheRunLetsTheRunFinishThenReleasesTheSolver
         std::shared_ptr<Solver> solver = p->solver;
         p->dispose();
         const double result = co_await run;
-        EXPECT_TRUE(solver->solved());    // the run was not cut short
-        EXPECT_TRUE(solver->disposed());  // and the solver went away afterwards
+        EXPECT_TRUE(solver->disposed());  // the solver went away once the run returned
         co_return result;
     }(proxy, disposedWhileRunning);
-    const double result = waitForTask(std::move(task));
+    waitForTask(std::move(task));
     EXPECT_TRUE(disposedWhileRunning);
-    EXPECT_GT(result, 0);
+    // The run was cancelled long before its 1000 iterations.
+    ASSERT_TRUE(proxy->finalStatus.has_value());
+    EXPECT_LT(proxy->finalStatus->iterations, 1000);
+    EXPECT_FALSE(proxy->finalStatus->running);
     EXPECT_EQ(proxy->solver, nullptr);
     EXPECT_FALSE(proxy->isSolved());
 }
