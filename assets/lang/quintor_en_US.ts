@@ -728,5 +728,85 @@
         <source>Settings changed since this spot was solved; they apply to the next solve.</source>
         <translation>Settings changed since this spot was solved; they apply to the next solve.</translation>
     </message>
+    <message>
+        <source>Straight flush</source>
+        <translation>Straight flush</translation>
+    </message>
+    <message>
+        <source>Quads</source>
+        <translation>Quads</translation>
+    </message>
+    <message>
+        <source>Full house</source>
+        <translation>Full house</translation>
+    </message>
+    <message>
+        <source>Flush</source>
+        <translation>Flush</translation>
+    </message>
+    <message>
+        <source>Straight</source>
+        <translation>Straight</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Trips</source>
+        <translation>Trips</translation>
+    </message>
+    <message>
+        <source>Two pair</source>
+        <translation>Two pair</translation>
+    </message>
+    <message>
+        <source>Overpair</source>
+        <translation>Overpair</translation>
+    </message>
+    <message>
+        <source>Top pair</source>
+        <translation>Top pair</translation>
+    </message>
+    <message>
+        <source>Second pair</source>
+        <translation>Second pair</translation>
+    </message>
+    <message>
+        <source>Third pair and lower</source>
+        <translation>Third pair and lower</translation>
+    </message>
+    <message>
+        <source>Underpair</source>
+        <translation>Underpair</translation>
+    </message>
+    <message>
+        <source>Ace high</source>
+        <translation>Ace high</translation>
+    </message>
+    <message>
+        <source>No made hand</source>
+        <translation>No made hand</translation>
+    </message>
+    <message>
+        <source>Flush draw</source>
+        <translation>Flush draw</translation>
+    </message>
+    <message>
+        <source>Open-ended straight draw</source>
+        <translation>Open-ended straight draw</translation>
+    </message>
+    <message>
+        <source>Gutshot</source>
+        <translation>Gutshot</translation>
+    </message>
+    <message>
+        <source>Backdoor flush draw</source>
+        <translation>Backdoor flush draw</translation>
+    </message>
+    <message>
+        <source>Overcards</source>
+        <translation>Overcards</translation>
+    </message>
 </context>
 </TS>

@@ -728,5 +728,85 @@
         <source>Settings changed since this spot was solved; they apply to the next solve.</source>
         <translation>此局面求解后设置已更改，将用于下一次求解。</translation>
     </message>
+    <message>
+        <source>Straight flush</source>
+        <translation>同花顺</translation>
+    </message>
+    <message>
+        <source>Quads</source>
+        <translation>四条</translation>
+    </message>
+    <message>
+        <source>Full house</source>
+        <translation>葫芦</translation>
+    </message>
+    <message>
+        <source>Flush</source>
+        <translation>同花</translation>
+    </message>
+    <message>
+        <source>Straight</source>
+        <translation>顺子</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>暗三</translation>
+    </message>
+    <message>
+        <source>Trips</source>
+        <translation>明三</translation>
+    </message>
+    <message>
+        <source>Two pair</source>
+        <translation>两对</translation>
+    </message>
+    <message>
+        <source>Overpair</source>
+        <translation>超对</translation>
+    </message>
+    <message>
+        <source>Top pair</source>
+        <translation>顶对</translation>
+    </message>
+    <message>
+        <source>Second pair</source>
+        <translation>第二对</translation>
+    </message>
+    <message>
+        <source>Third pair and lower</source>
+        <translation>第三对及以下</translation>
+    </message>
+    <message>
+        <source>Underpair</source>
+        <translation>低对</translation>
+    </message>
+    <message>
+        <source>Ace high</source>
+        <translation>A高</translation>
+    </message>
+    <message>
+        <source>No made hand</source>
+        <translation>未成牌</translation>
+    </message>
+    <message>
+        <source>Flush draw</source>
+        <translation>同花听牌</translation>
+    </message>
+    <message>
+        <source>Open-ended straight draw</source>
+        <translation>两头顺子听牌</translation>
+    </message>
+    <message>
+        <source>Gutshot</source>
+        <translation>卡顺听牌</translation>
+    </message>
+    <message>
+        <source>Backdoor flush draw</source>
+        <translation>后门同花听牌</translation>
+    </message>
+    <message>
+        <source>Overcards</source>
+        <translation>高张</translation>
+    </message>
 </context>
 </TS>

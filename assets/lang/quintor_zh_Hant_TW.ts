@@ -728,5 +728,85 @@
         <source>Settings changed since this spot was solved; they apply to the next solve.</source>
         <translation>此局面求解後設定已變更，將用於下一次求解。</translation>
     </message>
+    <message>
+        <source>Straight flush</source>
+        <translation>同花順</translation>
+    </message>
+    <message>
+        <source>Quads</source>
+        <translation>四條</translation>
+    </message>
+    <message>
+        <source>Full house</source>
+        <translation>葫蘆</translation>
+    </message>
+    <message>
+        <source>Flush</source>
+        <translation>同花</translation>
+    </message>
+    <message>
+        <source>Straight</source>
+        <translation>順子</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>暗三</translation>
+    </message>
+    <message>
+        <source>Trips</source>
+        <translation>明三</translation>
+    </message>
+    <message>
+        <source>Two pair</source>
+        <translation>兩對</translation>
+    </message>
+    <message>
+        <source>Overpair</source>
+        <translation>超對</translation>
+    </message>
+    <message>
+        <source>Top pair</source>
+        <translation>頂對</translation>
+    </message>
+    <message>
+        <source>Second pair</source>
+        <translation>第二對</translation>
+    </message>
+    <message>
+        <source>Third pair and lower</source>
+        <translation>第三對及以下</translation>
+    </message>
+    <message>
+        <source>Underpair</source>
+        <translation>低對</translation>
+    </message>
+    <message>
+        <source>Ace high</source>
+        <translation>A高</translation>
+    </message>
+    <message>
+        <source>No made hand</source>
+        <translation>未成牌</translation>
+    </message>
+    <message>
+        <source>Flush draw</source>
+        <translation>同花聽牌</translation>
+    </message>
+    <message>
+        <source>Open-ended straight draw</source>
+        <translation>兩頭順子聽牌</translation>
+    </message>
+    <message>
+        <source>Gutshot</source>
+        <translation>卡順聽牌</translation>
+    </message>
+    <message>
+        <source>Backdoor flush draw</source>
+        <translation>後門同花聽牌</translation>
+    </message>
+    <message>
+        <source>Overcards</source>
+        <translation>高張</translation>
+    </message>
 </context>
 </TS>
