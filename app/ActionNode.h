@@ -44,6 +44,8 @@ struct ActionNodeBlockView {
     int width = 130;
     // A text shown under the header instead of buttons (the wait for the solver), empty when none.
     QString waitingText;
+    // Whether a spinner turns beside the waiting text (not when nothing is coming).
+    bool waitingSpinner = true;
     // The button with a progress spinner beside it, -1 when none.
     int pendingIndex = -1;
     // False while the node waits for the solver: no button reacts.

@@ -232,6 +232,13 @@ ActionNodeBlockView PostFlopActionNode::blockView() {
     view.activeBorder = owner && owner->tabData && owner->tabData->activePostflopNode().get() == this;
     if (actions.isEmpty()) {
         view.width = 200;
+        // A failed solve, or a flop the solver does not play, brings no strategy: the block says so, still.
+        const std::shared_ptr<TabData> tab = owner ? owner->tabData : nullptr;
+        if (tab && !tab->usePresolvedFlop() && (tab->directSolveFailure() || tab->flopNotHeadsUp())) {
+            view.waitingText = trText(QT_TRANSLATE_NOOP("Quintor", "Not solved"));
+            view.waitingSpinner = false;
+            return view;
+        }
         view.waitingText = trText(QT_TRANSLATE_NOOP("Quintor", "Waiting solver..."));
         return view;
     }

@@ -190,9 +190,11 @@ class ActionBarCanvas : public QWidget {
                           view.waitingText};
             waiting.wrap = true;
             pieces_.append(waiting);
-            pieces_.append(Piece{Piece::Kind::Spinner,
+            if (view.waitingSpinner) {
+                pieces_.append(Piece{Piece::Kind::Spinner,
                                  QRectF(x + width - kPadding - kCheckSize, kPadding + kHeaderHeight + kButtonGap + 2,
                                         kCheckSize, kCheckSize)});
+            }
         }
         for (qsizetype i = 0; i < buttonRects.size(); ++i) {
             const ActionButtonView& button = view.buttons[i];

@@ -14,20 +14,6 @@ namespace {
 constexpr double kCardFace = 40;
 constexpr double kCardGap = 5;
 
-QColor colorOfKind(DetailActionKind kind) {
-    switch (kind) {
-        case DetailActionKind::CheckOrCall:
-            return kCallOrLimpColor;
-        case DetailActionKind::BetOrRaise:
-            return kRaiseColor;
-        case DetailActionKind::Allin:
-            return kHugeRaiseOrBetHeavilyColor;
-        case DetailActionKind::Fold:
-            break;
-    }
-    return kFoldColorFaceRaise;
-}
-
 // The strategy bar's parts: all-in, raise, call, fold, each only when above 0.
 void strategyParts(const CardBaseFrequency& frequency, QList<QColor>& colors, QList<double>& fractions) {
     const std::pair<double, QColor> parts[] = {{frequency.allin, kHugeRaiseOrBetHeavilyColor},
@@ -185,7 +171,7 @@ void PostflopDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->setPen(option.palette.color(QPalette::Text));
         painter->drawText(QRectF(cell.left(), cell.top(), cell.width(), cell.height() - 9), Qt::AlignCenter,
                           formatDetailPercent(value));
-        LinearColorBars::paint(*painter, QRectF(cell.left(), cell.bottom() - 7, cell.width(), 5), {colorOfKind(kind)},
+        LinearColorBars::paint(*painter, QRectF(cell.left(), cell.bottom() - 7, cell.width(), 5), {actionKindColor(kind)},
                                {value / 100}, kPokerHandBkColor);
     } else {
         painter->setPen(option.palette.color(QPalette::Text));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -36,6 +37,32 @@ QString timeLeftText(const SolveStatus& status) {
     const double left = status.seconds * (1.0 - status.progress) / status.progress;
     return named(QT_TRANSLATE_NOOP("Quintor", "about {left} left"),
                  {{QStringLiteral("left"), SolveProgressPanel::durationText(left)}});
+}
+
+// The engine's reason in the player's language where the program knows its words: a game too large for the
+// memory available (the most common failure); any other reason as the engine gave it.
+QString failureText(const QString& reason) {
+    static const QRegularExpression memory(QStringLiteral(
+        "^not enough memory for this solve: it needs ([0-9.]+ [KMGT]?B), the machine has ([0-9.]+ "
+        "[KMGT]?B) available; (?:(use fewer bet sizes or narrower ranges)|compressed storage would "
+        "need about ([0-9.]+ [KMGT]?B))$"));
+    const QRegularExpressionMatch match = memory.match(reason);
+    if (!match.hasMatch()) {
+        return reason;
+    }
+    const QHash<QString, QString> figures = {{QStringLiteral("needs"), match.captured(1)},
+                                             {QStringLiteral("available"), match.captured(2)},
+                                             {QStringLiteral("compressed"), match.captured(4)}};
+    if (!match.captured(3).isEmpty()) {
+        return named(QT_TRANSLATE_NOOP("Quintor",
+                                       "not enough memory for this solve: it needs {needs}, the machine "
+                                       "has {available} available; use fewer bet sizes or narrower ranges"),
+                     figures);
+    }
+    return named(QT_TRANSLATE_NOOP("Quintor",
+                                   "not enough memory for this solve: it needs {needs}, the machine has "
+                                   "{available} available; compressed storage would need about {compressed}"),
+                 figures);
 }
 
 }  // namespace
@@ -95,7 +122,8 @@ void SolveProgressPanel::refresh(const TabData& tab) {
         return;
     }
     if (const std::optional<QString>& failure = tab.directSolveFailure()) {
-        message_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "Solver failed: {}"), {*failure}));
+        message_->setText(
+            trFormat(QT_TRANSLATE_NOOP("Quintor", "Solver failed: {}"), {failureText(*failure)}));
         _show(Mode::Failed);
         return;
     }
@@ -191,5 +219,8 @@ QString SolveProgressPanel::memoryText(qint64 bytes) {
 }
 
 QString SolveProgressPanel::percentText(double fraction) {
-    return QString::number(fraction * 100.0, 'f', 2);
+    // Small targets keep their significant digits: 0.001 % rather than 0.00 %.
+    const double percent = fraction * 100.0;
+    return percent > 0 && percent < 0.01 ? QString::number(percent, 'g', 2)
+                                         : QString::number(percent, 'f', 2);
 }

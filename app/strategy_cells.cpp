@@ -114,7 +114,13 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
             logInfo(QStringLiteral("pos:") + name(*seat) + QStringLiteral(" curstrategy:") +
                     (detail ? detail->toString() : QStringLiteral("null")));
         }
-        if (detail == nullptr) {
+        // A class without a live hand, or without a hand of the selected category, is drawn out of the range.
+        const bool inCategory =
+            detail != nullptr && std::any_of(detail->cardItems.begin(), detail->cardItems.end(),
+                                             [&](const CardPairActionDetail& hand) {
+                                                 return tab->inSelectedCategory(hand.cardFreq.cardPair);
+                                             });
+        if (detail == nullptr || !inCategory) {
             return PokerHandCard::foldBeforeCurrentAction(pair, selected, clearHover);
         }
         const RangeCardFrequency frequency = checkedCardFrequency(detail->cardFrequency, false);

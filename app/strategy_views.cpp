@@ -18,6 +18,7 @@
 #include "postflop_detail_table.h"
 #include "quintor_page_state.h"
 #include "strategy_cells.h"
+#include "range_summary_table.h"
 #include "solve_progress_panel.h"
 #include "uis/ScreenBuilders.h"
 #include "utils/log.h"
@@ -227,7 +228,9 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
       potLabel_(new QLabel(this)),
       progress_(new SolveProgressPanel(this)),
       grid_(makeGrid(this, 300, 800)),
+      summary_(new RangeSummaryTable(this)),
       table_(new PostflopDetailTable(this)) {
+    summary_->setObjectName(QStringLiteral("rangeSummary"));
     streetLabel_->setObjectName(QStringLiteral("activePlayersLabel"));
     stateLabel_->setObjectName(QStringLiteral("solveStateLabel"));
     potLabel_->setObjectName(QStringLiteral("potLabel"));
@@ -244,9 +247,21 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     line->addWidget(stateLabel_);
     line->addStretch(1);
 
+    auto* tables = new QVBoxLayout;
+    tables->addWidget(summary_, 2);
+    tables->addWidget(table_, 3);
     auto* views = new QHBoxLayout;
     views->addWidget(grid_, 2);
-    views->addWidget(table_, 3);
+    views->addLayout(tables, 3);
+
+    summary_->setOnCategoryPressed([this](const CategoryRow& row) {
+        if (tab_->selectedCategory == row.category) {
+            tab_->selectedCategory.reset();
+        } else {
+            tab_->selectedCategory = row.category;
+        }
+        QuintorPageState::_notifyPostChange(*tab_);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -315,7 +330,27 @@ void PostflopView::refresh() {
     refreshTable();
 }
 
+void PostflopView::refreshSummary() {
+    const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
+    const RangeDetails* details =
+        tab_->isSolved() && node && tab_->activeNodeAllPosDetails() ? tab_->activeNodeAllPosDetails()->find(node->pos)
+                                                                   : nullptr;
+    const QList<CardItem> board = tab_->shownBoard();
+    if (details == nullptr || board.size() < 3) {
+        summary_->hide();
+        return;
+    }
+    const bool ownActions = !node->actions.isEmpty();
+    const QStringList actions = ownActions ? node->actions : tab_->currentActions().value_or(QStringList{});
+    const int pot = ownActions && node->potSize > 0 ? node->potSize : tab_->potSize();
+    const double potInBigBlinds = static_cast<double>(pot) / tab_->chipsPerBigBlind();
+    summary_->summaryModel()->setFigures(summarizeRange(*details, actions, potInBigBlinds),
+                                         categorizeRange(*details, actions, board), actions, pot);
+    summary_->show();
+}
+
 void PostflopView::refreshTable() {
+    refreshSummary();
     const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
     if (!tab_->isSolved() || !node) {
         table_->hide();
@@ -332,6 +367,9 @@ void PostflopView::refreshTable() {
     }
     const std::optional<RangeCardPair> filter = tab_->selectedCardPair ? tab_->selectedCardPair : tab_->hoveredCardPair;
     QList<CardPairActionDetail> rows = filteredDetailRows(*tab_, node->pos, filter);
+    if (tab_->selectedCategory) {
+        rows.removeIf([this](const CardPairActionDetail& row) { return !tab_->inSelectedCategory(row.cardFreq.cardPair); });
+    }
     if (filter) {
         logInfo(QStringLiteral("total :") + QString::number(tab_->detailRows[node->pos].size()) +
                 QStringLiteral(" filteredCaritems:") + QString::number(rows.size()) + QStringLiteral(",selected card:") +

@@ -14,6 +14,7 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class SolveProgressPanel;
+class RangeSummaryTable;
 class PokerHandGrid;
 class PostflopDetailTable;
 class QuintorPageState;
@@ -76,6 +77,8 @@ class PostflopView : public QWidget {
 
     PokerHandGrid* grid() const { return grid_; }
     PostflopDetailTable* table() const { return table_; }
+    // The range's figures per action and per hand category.
+    RangeSummaryTable* summary() const { return summary_; }
     QLabel* streetLabel() const { return streetLabel_; }
     QLabel* stateLabel() const { return stateLabel_; }
     // "Pot 5.5 BB · 97.5 BB behind" for the node on display; hidden before the solve.
@@ -86,6 +89,7 @@ class PostflopView : public QWidget {
 
   private:
     void refreshTable();
+    void refreshSummary();
 
     std::shared_ptr<TabData> tab_;
     QLabel* streetLabel_;
@@ -94,5 +98,6 @@ class PostflopView : public QWidget {
     QLabel* potLabel_;
     SolveProgressPanel* progress_;
     PokerHandGrid* grid_;
+    RangeSummaryTable* summary_;
     PostflopDetailTable* table_;
 };

@@ -90,7 +90,9 @@ int boardPlace(const CardCounts& board, int rank) {
 }
 
 MadeCategory pairCategory(int place) {
-    return place == 0 ? MadeCategory::TopPair : place == 1 ? MadeCategory::SecondPair : MadeCategory::ThirdPairOrLower;
+    return place == 0   ? MadeCategory::TopPair
+           : place == 1 ? MadeCategory::SecondPair
+                        : MadeCategory::ThirdPairOrLower;
 }
 
 MadeCategory madeCategory(const CardPair& hand, const CardCounts& board, const CardCounts& all) {
@@ -177,14 +179,16 @@ HandCategories classifyHand(const CardPair& hand, const QList<CardItem>& board) 
     if (board.size() == 5) {
         return categories;
     }
-    const bool madeFlush = categories.made == MadeCategory::Flush || categories.made == MadeCategory::StraightFlush;
+    const bool madeFlush =
+        categories.made == MadeCategory::Flush || categories.made == MadeCategory::StraightFlush;
     const int suited = suitedWithHoleCard(hand, all);
     if (!madeFlush && suited == 4) {
         categories.draws.append(DrawCategory::FlushDraw);
     }
     const bool madeStraight =
         categories.made == MadeCategory::Straight || categories.made == MadeCategory::StraightFlush;
-    if (!madeStraight && categories.made != MadeCategory::FullHouse && categories.made != MadeCategory::Quads) {
+    if (!madeStraight && categories.made != MadeCategory::FullHouse &&
+        categories.made != MadeCategory::Quads) {
         const int outs = straightOuts(onBoard, all);
         if (outs >= 2) {
             categories.draws.append(DrawCategory::OpenEnded);
@@ -202,7 +206,8 @@ HandCategories classifyHand(const CardPair& hand, const QList<CardItem>& board) 
         }
         return fromTop;
     }();
-    const bool noPair = categories.made == MadeCategory::AceHigh || categories.made == MadeCategory::NoMadeHand;
+    const bool noPair =
+        categories.made == MadeCategory::AceHigh || categories.made == MadeCategory::NoMadeHand;
     if (noPair && rankOf(hand.first) > topOfBoard && rankOf(hand.second) > topOfBoard) {
         categories.draws.append(DrawCategory::Overcards);
     }
@@ -243,6 +248,12 @@ QString madeCategoryName(MadeCategory category) {
             break;
     }
     return trText(QT_TRANSLATE_NOOP("Quintor", "No made hand"));
+}
+
+QString categoryName(const HandCategory& category) {
+    return std::holds_alternative<MadeCategory>(category)
+               ? madeCategoryName(std::get<MadeCategory>(category))
+               : drawCategoryName(std::get<DrawCategory>(category));
 }
 
 QString drawCategoryName(DrawCategory category) {

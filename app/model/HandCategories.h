@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <variant>
 
 #include "model/RangeCardFrequency.h"
 #include "model/poker_card.h"
@@ -47,11 +48,19 @@ inline constexpr DrawCategory kDrawCategories[] = {DrawCategory::FlushDraw, Draw
                                                    DrawCategory::Gutshot, DrawCategory::BackdoorFlushDraw,
                                                    DrawCategory::Overcards};
 
+// A made category or a draw.
+using HandCategory = std::variant<MadeCategory, DrawCategory>;
+
 struct HandCategories {
     MadeCategory made = MadeCategory::NoMadeHand;
     QList<DrawCategory> draws;
 
     bool hasDraw(DrawCategory draw) const { return draws.contains(draw); }
+    // The made category is it, or the draws hold it.
+    bool has(const HandCategory& category) const {
+        return std::holds_alternative<MadeCategory>(category) ? made == std::get<MadeCategory>(category)
+                                                              : hasDraw(std::get<DrawCategory>(category));
+    }
 };
 
 // The categories of two hole cards on a board of 3 to 5 cards. Throws std::invalid_argument when the board
@@ -66,11 +75,12 @@ struct HandCategories {
 //
 // Draws (flop and turn): a flush draw holds four cards of a suit with a hole card among them; an open-ended
 // draw has two or more ranks that would complete a straight using a hole card (double gutshots included), a
-// gutshot one; a backdoor flush draw (flop only) holds three cards of a suit with a hole card among them and no
-// flush draw; overcards are two hole cards above every board card on a hand without a pair. A hand already
+// gutshot one; a backdoor flush draw (flop only) holds three cards of a suit with a hole card among them and
+// no flush draw; overcards are two hole cards above every board card on a hand without a pair. A hand already
 // holding a flush (straight) has no flush (straight) draw.
 HandCategories classifyHand(const CardPair& hand, const QList<CardItem>& board);
 
 // The category's name as shown, translated ("Top pair", "Flush draw").
 QString madeCategoryName(MadeCategory category);
 QString drawCategoryName(DrawCategory category);
+QString categoryName(const HandCategory& category);

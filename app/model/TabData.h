@@ -23,10 +23,12 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "NotifierScope.h"
 #include "StateNotifys.h"
+#include "model/HandCategories.h"
 #include "model/HeroPreflopStrategy.h"
 #include "model/PreflopPot.h"
 #include "model/RangeCardFrequency.h"
@@ -123,6 +125,8 @@ class TabData : public std::enable_shared_from_this<TabData> {
     std::map<TablePosition, DetailSortState> detailSortStates;
     std::optional<RangeCardPair> hoveredCardPair;
     std::optional<RangeCardPair> selectedCardPair;
+    // The hand category the grid and the hand table are filtered to; forgotten with the node on display.
+    std::optional<HandCategory> selectedCategory;
     // The range chosen in the range builder's list.
     std::optional<RangeListEntry> rangeToCopy;
     // Random-colour mode of the preflop grid.
@@ -228,6 +232,10 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // Back to the preflop street: the board, the later streets, both solves and the postflop node on
     // display go; the seats that finished the preflop line stay. Notifies.
     void returnToPreflop();
+    // The board of the node on display: the flop in use, and the turn and river when the node lies on them.
+    QList<CardItem> shownBoard() const;
+    // Whether the hand belongs to the selected category on the shown board (true without a selection).
+    bool inSelectedCategory(const CardPair& hand) const;
     // The flop in use as readable card texts joined by ",".
     QString getFlopReadableStr() const;
 

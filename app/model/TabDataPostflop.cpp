@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ActionNodeCollection.h"
 #include "PostflopActionNode.h"
 #include "PreflopActionNode.h"
 #include "bridge_generated.h"
@@ -243,6 +244,32 @@ void TabData::returnToPreflop() {
     onPostUIChange();
 }
 
+QList<CardItem> TabData::shownBoard() const {
+    QList<CardItem> board =
+        usePresolvedFlop_ && presolvedSolverProxy_ ? presolvedSolverProxy_->flopCards : flopCards_;
+    const std::shared_ptr<ActionNodeCollection> line =
+        activePostflopNode_ ? activePostflopNode_->collection() : nullptr;
+    const TableStage street = line ? line->street : stage;
+    if (street != TableStage::Flop && street != TableStage::Preflop && turnCard_) {
+        board.append(*turnCard_);
+        if (street == TableStage::River && riverCard_) {
+            board.append(*riverCard_);
+        }
+    }
+    return board;
+}
+
+bool TabData::inSelectedCategory(const CardPair& hand) const {
+    if (!selectedCategory) {
+        return true;
+    }
+    const QList<CardItem> board = shownBoard();
+    if (board.size() < 3) {
+        return true;
+    }
+    return classifyHand(hand, board).has(*selectedCategory);
+}
+
 QString TabData::getFlopReadableStr() const {
     const QList<CardItem>& cards =
         usePresolvedFlop_ && presolvedSolverProxy_ ? presolvedSolverProxy_->flopCards : flopCards_;
@@ -287,6 +314,7 @@ void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> no
     behind_ = behind.value_or(0);
     detailRows.clear();
     detailSortStates.clear();
+    selectedCategory.reset();
     onPostUIChange();
 }
 

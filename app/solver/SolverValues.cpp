@@ -82,9 +82,11 @@ RangeActionDetail RangeActionDetail::fromSolver(const RangeCardPair& cardPair,
     cardItems.reserve(normalized.suits.size());
     for (const auto& [hand, handValue] : normalized.suits) {
         const CardBaseFrequency handMix = Solver::action2freq(handValue.action2strategy);
-        cardItems.append(
-            CardPairActionDetail(CardPairFreq(hand, handMix.raise, handMix.call, handMix.fold, handMix.allin),
-                                 handValue.ev, handValue.eq, handValue.eqr));
+        CardPairActionDetail item(CardPairFreq(hand, handMix.raise, handMix.call, handMix.fold, handMix.allin),
+                                  handValue.ev, handValue.eq, handValue.eqr);
+        item.reach = handValue.normalizer;
+        item.strategy = handValue.action2strategy;
+        cardItems.append(std::move(item));
     }
     return RangeActionDetail(RangeCardFrequency(cardPair, mix.raise, mix.call, mix.fold, mix.allin),
                              normalized.ev, normalized.eq, normalized.eqr, std::move(cardItems));

@@ -63,6 +63,11 @@ class CardPairActionDetail {
     double eq = 0;
     double eqr = 0;
 
+    // The hand's reach at the node (the weight the solver averages by) and its frequency of each action
+    // there (empty for the player not to act).
+    double reach = 0;
+    ActionStrategy strategy;
+
     CardPairActionDetail(CardPairFreq cardFreq, double ev, double eq, double eqr)
         : cardFreq(std::move(cardFreq)), ev(ev), eq(eq), eqr(eqr) {}
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model_test_support.h"
+#include "model/RangeSummary.h"
 #include "solver/SolverError.h"
 #include "solver_test_support.h"
 
@@ -227,6 +228,50 @@ TEST_F(SolverTest, RootTablesMatchTheEngine) {
     for (const auto& [cardPair, detail] : std::next(all.begin())->second) {
         EXPECT_EQ(detail.cardFrequency.fold, 100) << cardPair.toString().toStdString();
     }
+}
+
+// The range summary at a node, for the seat to act and the other, against sums over the library's per-hand
+// figures of the hands that reach it, weighted by their reach.
+TEST_F(SolverTest, TheRangeSummaryIsTheReachWeightedSumOverTheHands) {
+    const auto expectSummary = [&](TablePosition seat, bool toAct) {
+        SCOPED_TRACE(name(seat).toStdString());
+        const CardValues values = waitForTask(solver_->getCardEvAndEQAndEQRAndWeightAndNormalize(seat));
+        const RangeDetails details = waitForTask(solver_->getCurrentActionFrequencyOfPos(seat));
+        const QStringList actions = toAct ? waitForTask(solver_->getCurrentActions()) : QStringList{};
+        double largest = 0;
+        for (const auto& [hand, value] : values) largest = std::max(largest, value.weight);
+        double reach = 0, eq = 0, ev = 0, eqrBase = 0;
+        QList<double> actionReach(actions.size());
+        for (const auto& [hand, value] : values) {
+            if (value.weight <= largest * Solver::kLiveReachShare) continue;
+            reach += value.normalizer;
+            eq += value.normalizer * value.eq;
+            ev += value.normalizer * value.ev;
+            eqrBase = value.eqrBase;
+            for (qsizetype j = 0; j < actions.size(); ++j) {
+                actionReach[j] += value.normalizer * *value.action2strategy.find(actions[j]);
+            }
+        }
+        ASSERT_GT(reach, 0);
+        const RangeSummary summary = summarizeRange(details, actions, eqrBase);
+        EXPECT_NEAR(summary.combos, reach, 1e-9);
+        EXPECT_NEAR(summary.eq, eq / reach, 1e-9);
+        EXPECT_NEAR(summary.ev, ev / reach, 1e-9);
+        EXPECT_NEAR(summary.eqr, (ev / reach) / (eqrBase * eq / reach), 1e-9);
+        ASSERT_EQ(summary.actions.size(), actions.size());
+        double shares = 0;
+        for (qsizetype j = 0; j < actions.size(); ++j) {
+            EXPECT_NEAR(summary.actions[j].combos, actionReach[j], 1e-9);
+            shares += summary.actions[j].share;
+        }
+        if (toAct) EXPECT_NEAR(shares, 1.0, 1e-6);
+    };
+    expectSummary(TablePosition::BB, true);
+    expectSummary(TablePosition::BU, false);
+    // After a bet, the other seat's reach changes with the strategy.
+    EXPECT_TRUE(waitForTask(solver_->playAction(1)));
+    expectSummary(TablePosition::BU, true);
+    expectSummary(TablePosition::BB, false);
 }
 
 TEST_F(SolverTest, TreeMovesFollowTheEngine) {

@@ -5,8 +5,25 @@
 
 #include <QColor>
 
+#include "model/DetailTableRows.h"
+
 inline const QColor kHugeRaiseOrBetHeavilyColor{0x7d, 0x1f, 0x1f};  // all-in
 inline const QColor kRaiseColor{0xf0, 0x3c, 0x3c};                  // raise or bet
 inline const QColor kCallOrLimpColor{0x5a, 0xb9, 0x66};             // call, limp or check
 inline const QColor kFoldColorFaceRaise{0x3d, 0x7c, 0xb8};          // fold, or in range without a strategy
 inline const QColor kPokerHandBkColor{0x1e, 0x1e, 0x1e};            // folded before the current decision
+
+// The colour of an action of that kind.
+inline QColor actionKindColor(DetailActionKind kind) {
+    switch (kind) {
+        case DetailActionKind::CheckOrCall:
+            return kCallOrLimpColor;
+        case DetailActionKind::BetOrRaise:
+            return kRaiseColor;
+        case DetailActionKind::Allin:
+            return kHugeRaiseOrBetHeavilyColor;
+        case DetailActionKind::Fold:
+            break;
+    }
+    return kFoldColorFaceRaise;
+}

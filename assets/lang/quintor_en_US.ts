@@ -808,5 +808,37 @@
         <source>Overcards</source>
         <translation>Overcards</translation>
     </message>
+    <message>
+        <source>Not solved</source>
+        <translation>Not solved</translation>
+    </message>
+    <message>
+        <source>not enough memory for this solve: it needs {needs}, the machine has {available} available; use fewer bet sizes or narrower ranges</source>
+        <translation>not enough memory for this solve: it needs {needs}, the machine has {available} available; use fewer bet sizes or narrower ranges</translation>
+    </message>
+    <message>
+        <source>not enough memory for this solve: it needs {needs}, the machine has {available} available; compressed storage would need about {compressed}</source>
+        <translation>not enough memory for this solve: it needs {needs}, the machine has {available} available; compressed storage would need about {compressed}</translation>
+    </message>
+    <message>
+        <source>Whole range</source>
+        <translation>Whole range</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>Combos</source>
+        <translation>Combos</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Mix</source>
+        <translation>Mix</translation>
+    </message>
 </context>
 </TS>

@@ -808,5 +808,37 @@
         <source>Overcards</source>
         <translation>高张</translation>
     </message>
+    <message>
+        <source>Not solved</source>
+        <translation>未求解</translation>
+    </message>
+    <message>
+        <source>not enough memory for this solve: it needs {needs}, the machine has {available} available; use fewer bet sizes or narrower ranges</source>
+        <translation>内存不足，无法求解：需要 {needs}，本机可用 {available}；请减少下注尺寸或缩小范围</translation>
+    </message>
+    <message>
+        <source>not enough memory for this solve: it needs {needs}, the machine has {available} available; compressed storage would need about {compressed}</source>
+        <translation>内存不足，无法求解：需要 {needs}，本机可用 {available}；压缩存储约需 {compressed}</translation>
+    </message>
+    <message>
+        <source>Whole range</source>
+        <translation>整个范围</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>Combos</source>
+        <translation>组合数</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>占比</translation>
+    </message>
+    <message>
+        <source>Mix</source>
+        <translation>策略分布</translation>
+    </message>
 </context>
 </TS>

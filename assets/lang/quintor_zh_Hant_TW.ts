@@ -808,5 +808,37 @@
         <source>Overcards</source>
         <translation>高張</translation>
     </message>
+    <message>
+        <source>Not solved</source>
+        <translation>未求解</translation>
+    </message>
+    <message>
+        <source>not enough memory for this solve: it needs {needs}, the machine has {available} available; use fewer bet sizes or narrower ranges</source>
+        <translation>記憶體不足，無法求解：需要 {needs}，本機可用 {available}；請減少下注尺寸或縮小範圍</translation>
+    </message>
+    <message>
+        <source>not enough memory for this solve: it needs {needs}, the machine has {available} available; compressed storage would need about {compressed}</source>
+        <translation>記憶體不足，無法求解：需要 {needs}，本機可用 {available}；壓縮儲存約需 {compressed}</translation>
+    </message>
+    <message>
+        <source>Whole range</source>
+        <translation>整個範圍</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>範圍</translation>
+    </message>
+    <message>
+        <source>Combos</source>
+        <translation>組合數</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>佔比</translation>
+    </message>
+    <message>
+        <source>Mix</source>
+        <translation>策略分佈</translation>
+    </message>
 </context>
 </TS>

@@ -34,6 +34,7 @@
 #include "presolve_flop.h"
 #include "model/Setting.h"
 #include "select_pokers_dialog.h"
+#include "range_summary_table.h"
 #include "solve_progress_panel.h"
 #include "uis/SnackMessages.h"
 #include "utils/tr.h"
@@ -133,6 +134,18 @@ bool typeIntoPicker(const QString& cards) {
     return QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
 }
 
+void pressCategory(RangeSummaryTable* summary, const HandCategory& category) {
+    const RangeSummaryModel* model = summary->summaryModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (const std::optional<CategoryRow> shown = model->categoryAt(row); shown && shown->category == category) {
+            summary->scrollTo(model->index(row, 0));
+            QTest::mouseClick(summary->viewport(), Qt::LeftButton, {}, summary->visualRect(model->index(row, 0)).center());
+            QTest::qWait(20);
+            return;
+        }
+    }
+}
+
 void pressCell(PokerHandGrid* grid, const char* cls) {
     const RangeCardPair pair = RangeCardPair::listfromStr(QString::fromLatin1(cls)).first();
     for (int i = 0; i < grid->cells().size(); ++i) {
@@ -180,6 +193,13 @@ void renderSolveOutcomes(const QDir& out, bool light, const Look& look) {
         [&] {
             const std::optional<SolveStatus> status = tab->getDirectSolveStatus();
             return status && status->exploitability >= 0;
+        },
+        300000);
+    // Stopped a few checks in, where the strategy has taken shape.
+    QTest::qWaitFor(
+        [&] {
+            const std::optional<SolveStatus> status = tab->getDirectSolveStatus();
+            return status && status->exploitability >= 0 && status->exploitability < 0.2;
         },
         300000);
     panel->stopButton()->click();
@@ -273,6 +293,10 @@ void renderAnalysis(const QDir& out) {
         pressCell(view->postflopView()->grid(), "KQs");
         shot(screen, "flop_solved");
         pressCell(view->postflopView()->grid(), "KQs");
+        // The range filtered to its flush draws by a press on that category.
+        pressCategory(view->postflopView()->summary(), DrawCategory::FlushDraw);
+        shot(screen, "flop_category");
+        pressCategory(view->postflopView()->summary(), DrawCategory::FlushDraw);
 
         clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Check")));
         clickBar(view, QStringLiteral("flop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Bet")));

@@ -39,6 +39,7 @@
 #include "select_pokers_dialog.h"
 #include "strategy_views.h"
 #include "table_setup_row.h"
+#include "range_summary_table.h"
 #include "solve_progress_panel.h"
 #include "uis/ScreenBuilders.h"
 #include "widget_test_support.h"
@@ -186,6 +187,48 @@ class AnalysisHandTest : public QObject {
         const int rowsBefore = table->detailModel()->rowCount();
         pressTitle(table, kFirstActionColumn);
         QVERIFY((tab->detailSortStates[TablePosition::BB] == DetailSortState{static_cast<int>(DetailColumn::EQ), 4}));
+        QCOMPARE(table->detailModel()->rowCount(), rowsBefore);
+
+        // The range summary: one row per action, the whole range, then the categories on the board; a press
+        // on the flush draws filters the table and the grid to those hands, a second press clears it.
+        RangeSummaryTable* summary = postflop->summary();
+        QVERIFY(summary->isVisible());
+        const RangeSummaryModel* figures = summary->summaryModel();
+        QCOMPARE(figures->summary().actions.size(), tab->currentActions()->size());
+        QCOMPARE(figures->data(figures->index(static_cast<int>(tab->currentActions()->size()), 0)).toString(),
+                 QStringLiteral("Whole range"));
+        int flushDrawRow = -1;
+        for (int row = figures->firstCategoryRow(); row < figures->rowCount(); ++row) {
+            if (figures->categoryAt(row)->category == HandCategory(DrawCategory::FlushDraw)) {
+                flushDrawRow = row;
+            }
+        }
+        QVERIFY(flushDrawRow > 0);
+        const QModelIndex flushDraws = figures->index(flushDrawRow, 0);
+        summary->scrollTo(flushDraws);
+        QTest::mouseClick(summary->viewport(), Qt::LeftButton, {}, summary->visualRect(flushDraws).center());
+        QVERIFY(QTest::qWaitFor([&] { return tab->selectedCategory.has_value(); }));
+        QTest::qWait(20);
+        const int drawRows = table->detailModel()->rowCount();
+        QVERIFY(drawRows > 0 && drawRows < rowsBefore);
+        for (const CardPairActionDetail& row : table->detailModel()->rows()) {
+            QVERIFY2(row.cardFreq.cardPair.first.suit() == CardSuit::hearts &&
+                         row.cardFreq.cardPair.second.suit() == CardSuit::hearts,
+                     qPrintable(row.cardFreq.cardPair.toString()));
+        }
+        // No offsuit class or pair holds two hearts: every one of them is drawn out of the range, though the
+        // range holds some.
+        int offsuitInRange = 0;
+        for (const PokerHandCard& cell : grid->cells()) {
+            if (!cell.hand.hand.suit() || cell.hand.hand.isPair()) {
+                offsuitInRange += strategy.find(cell.hand.hand) != nullptr ? 1 : 0;
+                QVERIFY2(!cell.rightBottomText.has_value(), qPrintable(cell.hand.hand.toString()));
+            }
+        }
+        QVERIFY(offsuitInRange > 0);
+        QTest::mouseClick(summary->viewport(), Qt::LeftButton, {}, summary->visualRect(flushDraws).center());
+        QVERIFY(QTest::qWaitFor([&] { return !tab->selectedCategory.has_value(); }));
+        QTest::qWait(20);
         QCOMPARE(table->detailModel()->rowCount(), rowsBefore);
 
         // The big blind bets, the button calls: the turn picker opens by itself without the flop cards.
