@@ -83,11 +83,13 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
         std::optional<QList<RangeCardFrequency>> ranges =
             heroStrategy_->getRanges(nodeStage, seat, node->getCurrentVallian());
         if (!ranges) {
+            const QString reason = trFormat(QT_TRANSLATE_NOOP("Quintor", "Failed to get range for {} on stage:{}"),
+                                            {name(seat), name(nodeStage)});
+            directSolveFailure_ = reason;
+            onPostUIChange();
             const std::shared_ptr<ScreenContext> screen = context.lock();
             if (screen && screen->isShown()) {
-                screen->showMessage(
-                    trFormat(QT_TRANSLATE_NOOP("Quintor", "Failed to get range for {} on stage:{}"),
-                             {name(seat), name(nodeStage)}));
+                screen->showMessage(reason);
             }
             co_return false;
         }

@@ -154,7 +154,9 @@ TEST_P(RefusedFlopTest, TheFlopIsShownButNotSolved) {
 
     const ActionBarContent content = bar_->content();
     ASSERT_EQ(content.flopBlocks.size(), 1);
-    EXPECT_EQ(content.flopBlocks[0].view.waitingText, "Waiting solver...");
+    // Nothing is coming: the block says so and no spinner turns.
+    EXPECT_EQ(content.flopBlocks[0].view.waitingText, "Not solved");
+    EXPECT_FALSE(content.flopBlocks[0].view.waitingSpinner);
     ASSERT_TRUE(content.similarFlopBlock.has_value());
     EXPECT_FALSE(content.similarFlopBlock->presolvedName.has_value());
     EXPECT_EQ(content.similarFlopBlock->noResultText, "No similar presolved flop, please create first");
