@@ -7,6 +7,7 @@
 #include "parallel.h"
 #include "river_subtree.h"
 #include "scratch_arena.h"
+#include "solution_io.h"
 #include "street_tree.h"
 
 namespace natives {
@@ -22,7 +23,8 @@ void ownReachSum(const Game& game, int node, int context, float* out) {
     const int parent = layout.ownParent[node];
     const int action = layout.ownParentAction[node];
     int parentContext = context;
-    for (int d = 0; d < layout.ownParentDeals[node]; ++d) parentContext = game.contexts.contexts[parentContext].parent;
+    for (int d = 0; d < layout.ownParentDeals[node]; ++d)
+        parentContext = game.contexts.contexts[parentContext].parent;
     const int row = layout.cumulativeRow(parent, action);
     const NodeSlot parentSlot = game.slot(parent, parentContext);
     const int parentHands = game.storedHands(game.tree.nodes[parent].player, parentContext);
@@ -39,8 +41,9 @@ void ownReachSum(const Game& game, int node, int context, float* out) {
     const std::int32_t last = game.storage.cumulativeStamp(game.slot(node, context));
     const std::int32_t parentLast = game.storage.cumulativeStamp(parentSlot);
     const float scale =
-        last > 0 ? static_cast<float>(std::pow(static_cast<double>(parentLast) / last, kAverageWeightExponent))
-                 : 1.0f;
+        last > 0
+            ? static_cast<float>(std::pow(static_cast<double>(parentLast) / last, kAverageWeightExponent))
+            : 1.0f;
     const BoardContext& c = game.contexts.contexts[context];
     const int hands = game.storedHands(game.tree.nodes[node].player, context);
     if (c.street == kRiver && game.contexts.contexts[parentContext].street != kRiver) {
@@ -97,19 +100,21 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     normalizePositive(sums, n.childCount, hands, out);
 }
 
-void averageStrategy(const Game& game, int node, int context, float* out) {
+void averageStrategy(const Game& game, int node, int context, float* out, bool asSaved) {
     const BoardContext& c = game.contexts.contexts[context];
+    const TreeNode& n = game.tree.nodes[node];
+    const int stored = game.storedHands(n.player, context);
     if (c.street != kRiver) {
         storedAverageStrategy(game, node, context, out);
+        if (asSaved) roundAsSaved(out, n.childCount, stored);
         return;
     }
-    const TreeNode& n = game.tree.nodes[node];
     const RiverBoardHands& board = game.riverBoards[c.runoutBoards.front()];
     const int hands = game.handCount(n.player);
-    const int stored = game.storedHands(n.player, context);
     ScratchScope scope;
     float* strategy = scope.floats(static_cast<std::size_t>(n.childCount) * stored);
     storedAverageStrategy(game, node, context, strategy);
+    if (asSaved) roundAsSaved(strategy, n.childCount, stored);
     const float uniform = 1.0f / static_cast<float>(n.childCount);
     for (int a = 0; a < n.childCount; ++a) {
         toListOrder(board, n.player, strategy + static_cast<std::size_t>(a) * stored, uniform,
@@ -141,7 +146,7 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
     const int actorHands = game.handCount(n.player);
     ScratchScope scope;
     float* strategy = scope.floats(static_cast<std::size_t>(actions) * actorHands);
-    averageStrategy(game, node, context, strategy);
+    averageStrategy(game, node, context, strategy, mode == Evaluation::AverageAsSaved);
     float* childValues = scope.floats(static_cast<std::size_t>(actions) * hands);
     if (!own) {
         for (int a = 0; a < actions; ++a) {
@@ -177,12 +182,16 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
             for (int h = 0; h < hands; ++h) out[h] = std::max(out[h], v[h]);
         }
     } else {
-        std::fill(out, out + hands, 0.0f);
-        for (int a = 0; a < actions; ++a) {
-            const float* s = strategy + static_cast<std::size_t>(a) * hands;
-            const float* v = childValues + static_cast<std::size_t>(a) * hands;
-            for (int h = 0; h < hands; ++h) out[h] += s[h] * v[h];
-        }
+        averageOverActions(strategy, childValues, actions, hands, out);
+    }
+}
+
+void averageOverActions(const float* strategy, const float* childValues, int actions, int hands, float* out) {
+    std::fill(out, out + hands, 0.0f);
+    for (int a = 0; a < actions; ++a) {
+        const float* s = strategy + static_cast<std::size_t>(a) * hands;
+        const float* v = childValues + static_cast<std::size_t>(a) * hands;
+        for (int h = 0; h < hands; ++h) out[h] += s[h] * v[h];
     }
 }
 
@@ -253,7 +262,8 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
         case NodeKind::Decision:
             break;
     }
-    const auto riverLines = [&](const int* roots, int lines, int riverContext, const float* reach, float* values) {
+    const auto riverLines = [&](const int* roots, int lines, int riverContext, const float* reach,
+                                float* values) {
         riverSubtreeValues(
             game, roots, lines, riverContext, player, reach, values, 2 * hands, StorageReads::SumsOnly,
             [&](int at, const float* r, float* childReach) {

@@ -10,15 +10,21 @@
 
 namespace natives {
 
-enum class Evaluation { Average, BestResponse };
+// AverageAsSaved plays the average strategy as a solution file keeps it (rounded to its levels,
+// roundAsSaved), which is what a game loaded from that file plays.
+enum class Evaluation { Average, BestResponse, AverageAsSaved };
 
 // Counterfactual values of `player`'s hands below `node` on `context`.
 void evaluateValues(const Game& game, int node, int context, int player, const float* oppReach, float* out,
                     Evaluation mode, const std::atomic<bool>* cancel = nullptr);
 
 // Average strategy of one node instance: out[a * hands + h], uniform for a hand with no weight yet or
-// one that touches the board.
-void averageStrategy(const Game& game, int node, int context, float* out);
+// one that touches the board. With `asSaved` the strategy a solution file keeps (roundAsSaved).
+void averageStrategy(const Game& game, int node, int context, float* out, bool asSaved = false);
+
+// out[h] = the sum over the actions of strategy[a * hands + h] * values[a * hands + h]: a player's
+// values at their own decision from the values of its children.
+void averageOverActions(const float* strategy, const float* childValues, int actions, int hands, float* out);
 
 // The same over the hands the instance stores (Game::storedHands), in their stored order.
 void storedAverageStrategy(const Game& game, int node, int context, float* out);

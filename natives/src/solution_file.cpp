@@ -162,7 +162,8 @@ std::uint32_t impliedAction(const StrategyView& block) {
     double bestTotal = -1;
     for (std::uint32_t a = 0; a < std::min<std::uint32_t>(block.actions, 256); ++a) {
         double total = 0;
-        for (std::uint32_t h = 0; h < block.hands; ++h) total += block.strategy[std::size_t{a} * block.hands + h];
+        for (std::uint32_t h = 0; h < block.hands; ++h)
+            total += block.strategy[std::size_t{a} * block.hands + h];
         if (total > bestTotal) {
             bestTotal = total;
             best = a;
@@ -171,15 +172,14 @@ std::uint32_t impliedAction(const StrategyView& block) {
     return best;
 }
 
-// Quantizes hand `hand` of `block` into `rows` (the stored actions' rows, in
-// action order without the implied one). Returns false for a column that is
-// all 0. `scaled` and `counts` are scratch space of block.actions entries.
-bool quantizeColumn(const StrategyView& block, std::uint32_t implied, std::uint32_t hand, char* rows,
-                    std::vector<double>& scaled, std::vector<int>& counts) {
-    const std::uint32_t actions = block.actions;
+// The whole multiples of 1 / L that a column's probabilities are stored as: counts[a] for every action,
+// adding up to L. Returns false for a column that is all 0 (or holds no finite positive value). `scaled`
+// and `counts` are scratch space of `actions` entries.
+bool columnLevels(const float* strategy, std::uint32_t actions, std::size_t stride, std::uint32_t hand,
+                  std::vector<double>& scaled, std::vector<int>& counts) {
     double sum = 0;
     for (std::uint32_t a = 0; a < actions; ++a) {
-        const float v = block.strategy[std::size_t{a} * block.hands + hand];
+        const float v = strategy[std::size_t{a} * stride + hand];
         scaled[a] = std::isfinite(v) && v > 0 ? v : 0.0;
         sum += scaled[a];
     }
@@ -204,8 +204,17 @@ bool quantizeColumn(const StrategyView& block, std::uint32_t implied, std::uint3
         ++counts[best];
         scaled[best] = counts[best];  // its remainder is used up
     }
+    return true;
+}
+
+// Quantizes hand `hand` of `block` into `rows` (the stored actions' rows, in
+// action order without the implied one). Returns false for a column that is
+// all 0.
+bool quantizeColumn(const StrategyView& block, std::uint32_t implied, std::uint32_t hand, char* rows,
+                    std::vector<double>& scaled, std::vector<int>& counts) {
+    if (!columnLevels(block.strategy, block.actions, block.hands, hand, scaled, counts)) return false;
     std::size_t row = 0;
-    for (std::uint32_t a = 0; a < actions; ++a) {
+    for (std::uint32_t a = 0; a < block.actions; ++a) {
         if (a == implied) continue;
         rows[row * block.hands + hand] = static_cast<char>(counts[a]);
         ++row;
@@ -228,7 +237,8 @@ std::string compress(std::string_view head, std::string_view body) {
     std::string out(ZSTD_compressBound(head.size() + body.size()), '\0');
     ZSTD_outBuffer output{out.data(), out.size(), 0};
     ZSTD_inBuffer first{head.data(), head.size(), 0};
-    while (first.pos < first.size) check(ZSTD_compressStream2(context.get(), &output, &first, ZSTD_e_continue));
+    while (first.pos < first.size)
+        check(ZSTD_compressStream2(context.get(), &output, &first, ZSTD_e_continue));
     ZSTD_inBuffer second{body.data(), body.size(), 0};
     while (check(ZSTD_compressStream2(context.get(), &output, &second, ZSTD_e_end)) != 0) {
     }
@@ -335,6 +345,21 @@ std::string readWholeFile(const std::string& path) {
 }
 
 }  // namespace
+
+float levelValue(int count) {
+    return static_cast<float>(count) / kLevels;
+}
+
+void roundToSavedLevels(float* strategy, std::uint32_t actions, std::uint32_t hands) {
+    std::vector<double> scaled(actions);
+    std::vector<int> counts(actions);
+    for (std::uint32_t h = 0; h < hands; ++h) {
+        const bool filled = columnLevels(strategy, actions, hands, h, scaled, counts);
+        for (std::uint32_t a = 0; a < actions; ++a) {
+            strategy[std::size_t{a} * hands + h] = filled ? levelValue(counts[a]) : 0.0f;
+        }
+    }
+}
 
 void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy) {
     if (actions > kMaxBlockActions) {
@@ -449,11 +474,11 @@ SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
                 if (a == implied) continue;
                 const int count = static_cast<std::uint8_t>(rows[row * block.hands + h]);
                 left -= count;
-                block.strategy[std::size_t{a} * block.hands + h] = static_cast<float>(count) / kLevels;
+                block.strategy[std::size_t{a} * block.hands + h] = levelValue(count);
                 ++row;
             }
             if (left < 0) throw SolverError("corrupt solution file: " + name + " (probabilities exceed 1)");
-            block.strategy[std::size_t{implied} * block.hands + h] = static_cast<float>(left) / kLevels;
+            block.strategy[std::size_t{implied} * block.hands + h] = levelValue(left);
         }
     }
     if (reader.remaining() != 0) {

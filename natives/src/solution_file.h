@@ -48,6 +48,13 @@ inline constexpr std::uint32_t kOldestSolutionFormatVersion = 1;
 inline constexpr int kSolutionLevels = 255;  // the trade-off is described in solution_file.cpp
 inline constexpr float kSolutionQuantizationStep = 1.0f / kSolutionLevels;
 
+// The probability a stored count of levels stands for (count / kSolutionLevels), as a read file gives it.
+float levelValue(int count);
+
+// Rounds a block (strategy[a * hands + h]) to what a file keeps of it: each column to the counts the
+// encoder stores, read back with levelValue; a column that is all 0 stays 0.
+void roundToSavedLevels(float* strategy, std::uint32_t actions, std::uint32_t hands);
+
 // Builds a file's bytes one block at a time, so that saving a solve never holds
 // the float strategies of all nodes at once (only their 1-byte quantized form).
 class SolutionEncoder {

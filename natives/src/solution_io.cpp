@@ -74,6 +74,13 @@ void applySolution(Game& game, const LoadedSolution& loaded) {
     });
 }
 
+void roundAsSaved(float* strategy, int actions, int hands) {
+    const std::size_t size = static_cast<std::size_t>(actions) * hands;
+    std::vector<float> levels(strategy, strategy + size);
+    roundToSavedLevels(levels.data(), static_cast<std::uint32_t>(actions), static_cast<std::uint32_t>(hands));
+    normalizePositive(levels.data(), actions, hands, strategy);
+}
+
 void fileHandOrder(const Game& game, int node, int context, std::vector<int>& order) {
     order.clear();
     const BoardContext& c = game.contexts.contexts[context];

@@ -23,6 +23,10 @@ LoadedSolution loadSolution(const std::string& path, int threads);
 // Throws SolverError when the file does not match the game (nothing is changed then).
 void applySolution(Game& game, const LoadedSolution& loaded);
 
+// An average strategy (strategy[a * hands + h]) as a game loaded from its solution file plays it: rounded
+// to the file's levels, then normalised as the game normalises the strategies it holds.
+void roundAsSaved(float* strategy, int actions, int hands);
+
 // Writes the average strategy of every decision node (temporary file + rename).
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations);
 

@@ -68,6 +68,10 @@ struct Solver::Impl {
     std::atomic<bool> cancelRequested{false};
     int pendingTraversal = 0;  // the traversal of iteration `iterations + 1` that a cancel left to run
     std::atomic<double> progressValue{0.0};
+    // The results last computed and the line of the position they are of: the page asks for a node's
+    // results several times, and each is a walk of the tree below it.
+    std::optional<NodeResult> lastResult;
+    std::vector<int> lastResultLine;
 
     Game& requireGame() {
         if (!game) throw SolverError("solver is not built");
@@ -247,6 +251,7 @@ RunResult Solver::run(const ProgressFn& onCheck) {
         s.cancelRequested.store(false);
         return result;
     }
+    s.lastResult.reset();  // the strategies change
     s.arena.execute([&] { result = s.solve(onCheck); });
     const bool finished = result.reason == StopReason::Target || result.reason == StopReason::IterationLimit;
     if (finished && !s.config.destPath.empty()) {
@@ -358,9 +363,13 @@ std::array<int, 2> Solver::totalBetAmount() const {
 NodeResult Solver::result() {
     Impl& s = *impl_;
     const Game& g = s.requireGame();
-    NodeResult out;
-    s.arena.execute([&] { out = computeNodeResult(g, s.position); });
-    return out;
+    const std::vector<int> line = positionLine(s.position);
+    if (!s.lastResult || s.lastResultLine != line) {
+        s.lastResult.reset();
+        s.arena.execute([&] { s.lastResult = computeNodeResult(g, s.position); });
+        s.lastResultLine = line;
+    }
+    return *s.lastResult;
 }
 
 MemoryStats Solver::memory() const {
