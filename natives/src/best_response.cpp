@@ -30,8 +30,9 @@ void ownReachSum(const Game& game, int node, int context, float* out) {
     const int parentHands = game.storedHands(game.tree.nodes[parent].player, parentContext);
     const std::size_t first = static_cast<std::size_t>(row) * parentHands;
     ScratchScope scope;
-    const float* sums = game.storage.compressed() ? nullptr : game.storage.cumulative(parentSlot) + first;
-    if (game.storage.compressed()) {
+    const float* sums =
+        game.storage.directCumulative() ? game.storage.cumulative(parentSlot) + first : nullptr;
+    if (!game.storage.directCumulative()) {
         float* decoded = scope.floats(parentHands);
         game.storage.loadCumulative(parentSlot, first, parentHands, decoded);
         sums = decoded;
@@ -73,8 +74,8 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     const std::size_t size = static_cast<std::size_t>(game.layout.cumulativeRows(node, n.childCount)) * hands;
     const NodeSlot slot = game.slot(node, context);
     ScratchScope scope;
-    const float* stored = game.storage.compressed() ? nullptr : game.storage.cumulative(slot);
-    if (game.storage.compressed()) {
+    const float* stored = game.storage.directCumulative() ? game.storage.cumulative(slot) : nullptr;
+    if (!game.storage.directCumulative()) {
         float* decoded = scope.floats(size);
         game.storage.loadCumulative(slot, size, decoded);
         stored = decoded;

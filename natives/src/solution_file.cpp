@@ -1,5 +1,9 @@
 #include "solution_file.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -7,10 +11,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "durable_file.h"
 #include "natives/errors.h"
@@ -33,7 +36,13 @@ namespace natives {
 //       64     4  CRC-32 of bytes 0..63
 //       68     4  zero
 //       72     C  configuration JSON (UTF-8)
-//     72+C     P  payload, one zstd frame; the file ends right after it
+//     72+C    24  version 3: the figures section's sizes before (F) and after (G) compression (8 bytes
+//                 each), the CRC-32 of its G bytes, zero (4 bytes each)
+//     96+C     G  version 3: the figures section, one zstd frame (nothing when F is 0)
+//   then       P  payload, one zstd frame; the file ends right after it
+//
+// The figures section holds what the reader of a file wants before its strategies (solution_io.cpp
+// writes the results of the first nodes there); its bytes are the writer's, this layer only carries them.
 //
 // The payload before compression:
 //
@@ -70,25 +79,44 @@ namespace {
 
 constexpr std::array<char, 8> kMagic = {'Q', 'N', 'T', 'R', 'S', 'O', 'L', '\x1a'};
 constexpr std::size_t kHeaderSize = 72;
+constexpr std::size_t kFiguresPrefixSize = 24;
+constexpr std::uint32_t kFirstVersionWithFigures = 3;
 constexpr int kLevels = kSolutionLevels;
 constexpr int kCompressionLevel = 12;
 constexpr std::uint32_t kMaxBlockActions = 256;  // the implied action's index is one byte
 
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
+// CRC-32 (the polynomial of zip and PNG) by slicing-by-8: table k gives the CRC of a byte followed by k
+// zero bytes, so eight bytes are folded in per step with eight independent lookups instead of a chain of
+// eight dependent ones.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> makeCrcTables() {
+    std::array<std::array<std::uint32_t, 256>, 8> tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+        tables[0][i] = c;
     }
-    return table;
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        for (int k = 1; k < 8; ++k)
+            tables[k][i] = (tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFF];
+    }
+    return tables;
 }
 
-constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = makeCrcTables();
 
 std::uint32_t crc32(std::string_view bytes) {
+    const auto& t = kCrcTables;
     std::uint32_t c = 0xFFFFFFFFu;
-    for (char b : bytes) c = kCrcTable[(c ^ static_cast<std::uint8_t>(b)) & 0xFF] ^ (c >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const auto byte = [&](std::size_t k) {
+            return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i + k]));
+        };
+        const std::uint32_t low = c ^ (byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+            t[3][byte(4)] ^ t[2][byte(5)] ^ t[1][byte(6)] ^ t[0][byte(7)];
+    }
+    for (; i < bytes.size(); ++i) c = t[0][(c ^ static_cast<std::uint8_t>(bytes[i])) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -274,6 +302,10 @@ std::string decompress(std::string_view compressed, std::uint64_t expected, cons
 
 struct Header {
     std::uint64_t configSize = 0;
+    std::uint64_t figuresRawSize = 0;
+    std::uint64_t figuresSize = 0;  // compressed
+    std::uint32_t figuresCrc = 0;
+    std::uint64_t payloadAt = 0;
     std::uint64_t rawSize = 0;
     std::uint64_t compressedSize = 0;
     std::uint32_t version = 0;
@@ -310,11 +342,25 @@ Header readHeader(std::string_view bytes, const std::string& name) {
     if (getLE(bytes, 12, 4) != kLevels || getLE(bytes, 68, 4) != 0) {
         throw SolverError("corrupt solution file: " + name + " (unknown header fields)");
     }
-    const std::uint64_t body = bytes.size() - kHeaderSize;
-    if (h.configSize > body || h.compressedSize > body - h.configSize) {
-        throw SolverError("truncated solution file: " + name);
+    std::uint64_t body = bytes.size() - kHeaderSize;
+    if (h.configSize > body) throw SolverError("truncated solution file: " + name);
+    body -= h.configSize;
+    h.payloadAt = kHeaderSize + h.configSize;
+    if (version >= kFirstVersionWithFigures) {
+        if (body < kFiguresPrefixSize) throw SolverError("truncated solution file: " + name);
+        h.figuresRawSize = getLE(bytes, h.payloadAt, 8);
+        h.figuresSize = getLE(bytes, h.payloadAt + 8, 8);
+        h.figuresCrc = static_cast<std::uint32_t>(getLE(bytes, h.payloadAt + 16, 4));
+        if (getLE(bytes, h.payloadAt + 20, 4) != 0) {
+            throw SolverError("corrupt solution file: " + name + " (unknown header fields)");
+        }
+        body -= kFiguresPrefixSize;
+        if (h.figuresSize > body) throw SolverError("truncated solution file: " + name);
+        body -= h.figuresSize;
+        h.payloadAt += kFiguresPrefixSize + h.figuresSize;
     }
-    if (h.configSize + h.compressedSize != body) {
+    if (h.compressedSize > body) throw SolverError("truncated solution file: " + name);
+    if (h.compressedSize != body) {
         throw SolverError("corrupt solution file: " + name + " (data after the payload)");
     }
     return h;
@@ -328,20 +374,24 @@ std::string checkedConfig(std::string_view bytes, const Header& h, const std::st
     return std::string(config);
 }
 
+std::string checkedFigures(std::string_view bytes, const Header& h, const std::string& name) {
+    const std::string_view figures = bytes.substr(h.payloadAt - h.figuresSize, h.figuresSize);
+    if (!checksumMatches(figures, h.figuresCrc)) {
+        throw SolverError("corrupt solution file: " + name + " (figures checksum mismatch)");
+    }
+    if (h.figuresRawSize == 0) {
+        if (!figures.empty()) throw SolverError("corrupt solution file: " + name + " (figures size)");
+        return {};
+    }
+    return decompress(figures, h.figuresRawSize, name);
+}
+
 std::string_view checkedPayload(std::string_view bytes, const Header& h, const std::string& name) {
-    const std::string_view payload = bytes.substr(kHeaderSize + h.configSize, h.compressedSize);
+    const std::string_view payload = bytes.substr(h.payloadAt, h.compressedSize);
     if (!checksumMatches(payload, h.payloadCrc)) {
         throw SolverError("corrupt solution file: " + name + " (payload checksum mismatch)");
     }
     return payload;
-}
-
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SolverError("cannot read solution file: " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw SolverError("cannot read solution file: " + path);
-    return bytes;
 }
 
 }  // namespace
@@ -386,7 +436,8 @@ void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const
 }
 
 std::string SolutionEncoder::finish(const std::string& configJson, double exploitability,
-                                    std::uint64_t iterations, std::uint32_t version) const {
+                                    std::uint64_t iterations, const std::string& figures,
+                                    std::uint32_t version) const {
     if (version < kOldestSolutionFormatVersion || version > kSolutionFormatVersion) {
         throw SolverError("invalid solution data: format version " + std::to_string(version));
     }
@@ -407,6 +458,16 @@ std::string SolutionEncoder::finish(const std::string& configJson, double exploi
     putU32(out, crc32(out));
     putU32(out, 0);
     out += configJson;
+    if (version >= kFirstVersionWithFigures) {
+        const std::string packed = figures.empty() ? std::string() : compress({}, figures);
+        putU64(out, figures.size());
+        putU64(out, packed.size());
+        putU32(out, crc32(packed));
+        putU32(out, 0);
+        out += packed;
+    } else if (!figures.empty()) {
+        throw SolverError("invalid solution data: figures in a file of version " + std::to_string(version));
+    }
     out += payload;
     return out;
 }
@@ -422,7 +483,7 @@ std::string encodeSolution(const SolutionData& data) {
         }
         encoder.addBlock(block.actions, block.hands, block.strategy.data());
     }
-    return encoder.finish(data.configJson, data.exploitability, data.iterations,
+    return encoder.finish(data.configJson, data.exploitability, data.iterations, data.figures,
                           data.version == 0 ? kSolutionFormatVersion : data.version);
 }
 
@@ -433,14 +494,31 @@ SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string&
     return summary;
 }
 
-SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
-    const Header h = readHeader(bytes, name);
+namespace {
+
+// Everything but the strategies, checked.
+SolutionData headOf(std::string_view bytes, const Header& h, const std::string& name) {
     SolutionData data;
     data.version = h.version;
     data.configJson = checkedConfig(bytes, h, name);
     data.exploitability = h.exploitability;
     data.iterations = h.iterations;
+    data.figures = checkedFigures(bytes, h, name);
+    return data;
+}
 
+}  // namespace
+
+SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name) {
+    const Header h = readHeader(bytes, name);
+    SolutionData data = headOf(bytes, h, name);
+    checkedPayload(bytes, h, name);
+    return data;
+}
+
+SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
+    const Header h = readHeader(bytes, name);
+    SolutionData data = headOf(bytes, h, name);
     const std::string raw = decompress(checkedPayload(bytes, h, name), h.rawSize, name);
     PayloadReader reader(raw, name);
     const std::uint64_t blockCount = reader.take(8);
@@ -500,11 +578,40 @@ void writeSolutionBytes(const std::string& path, const std::string& bytes) {
 }
 
 SolutionData readSolutionFile(const std::string& path) {
-    return decodeSolution(readWholeFile(path), path);
+    const MappedSolutionFile file(path);
+    return decodeSolution(file.bytes(), path);
 }
 
+MappedSolutionFile::MappedSolutionFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw SolverError("cannot read solution file: " + path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
+        ::close(fd);
+        throw SolverError("cannot read solution file: " + path);
+    }
+    size_ = static_cast<std::size_t>(info.st_size);
+    if (size_ > 0) {
+        void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p == MAP_FAILED) {
+            ::close(fd);
+            throw SolverError("cannot read solution file: " + path);
+        }
+        data_ = static_cast<const char*>(p);
+    }
+    ::close(fd);
+}
+
+MappedSolutionFile::~MappedSolutionFile() {
+    if (data_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+MappedSolutionFile::MappedSolutionFile(MappedSolutionFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
 SolutionSummary readSolutionSummary(const std::string& path) {
-    return decodeSolutionSummary(readWholeFile(path), path);
+    const MappedSolutionFile file(path);
+    return decodeSolutionSummary(file.bytes(), path);
 }
 
 }  // namespace natives

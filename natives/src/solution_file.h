@@ -29,6 +29,8 @@ struct SolutionData {
     double exploitability = 0;  // fraction of the starting pot
     std::uint64_t iterations = 0;
     std::vector<SolutionBlock> blocks;
+    // Version 3: the bytes of the figures section (see solution_io.h), empty when the file has none.
+    std::string figures;
 };
 
 // What the header and the configuration text say, without the strategies.
@@ -38,10 +40,12 @@ struct SolutionSummary {
     std::uint64_t iterations = 0;
 };
 
-// Version 2 (written): a block on a river board lists the acting player's
-// hands in their strength order on that board (see solution_io.h). Version 1
-// (still read): every block lists the hands in the order of the hand list.
-inline constexpr std::uint32_t kSolutionFormatVersion = 2;
+// Version 3 (written): a figures section before the strategies. Version 2
+// (still read): a block on a river board lists the acting player's hands in
+// their strength order on that board (see solution_io.h), as in version 3.
+// Version 1 (still read): every block lists the hands in the order of the
+// hand list.
+inline constexpr std::uint32_t kSolutionFormatVersion = 3;
 inline constexpr std::uint32_t kOldestSolutionFormatVersion = 1;
 // Action probabilities are stored as whole multiples of 1 / kSolutionLevels;
 // kSolutionQuantizationStep is the largest error of one after a round trip.
@@ -62,7 +66,7 @@ class SolutionEncoder {
     // strategy[a * hands + h], as in SolutionBlock.
     void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
     std::string finish(const std::string& configJson, double exploitability, std::uint64_t iterations,
-                       std::uint32_t version = kSolutionFormatVersion) const;
+                       const std::string& figures = {}, std::uint32_t version = kSolutionFormatVersion) const;
 
   private:
     std::uint64_t blocks_ = 0;
@@ -82,11 +86,31 @@ void writeSolutionBytes(const std::string& path, const std::string& bytes);
 // Throws SolverError naming the file and the problem (cannot be read, not a
 // solution file, unsupported version, truncated, corrupt).
 SolutionData readSolutionFile(const std::string& path);
+// A file's bytes mapped read-only into memory, unchecked (decode them with decodeSolutionHead /
+// decodeSolution). Files are replaced by renaming, never rewritten in place, so the mapping keeps the
+// bytes it was opened on.
+class MappedSolutionFile {
+  public:
+    explicit MappedSolutionFile(const std::string& path);  // SolverError when it cannot be read
+    ~MappedSolutionFile();
+    MappedSolutionFile(MappedSolutionFile&& other) noexcept;
+    MappedSolutionFile& operator=(MappedSolutionFile&&) = delete;
+    MappedSolutionFile(const MappedSolutionFile&) = delete;
+    MappedSolutionFile& operator=(const MappedSolutionFile&) = delete;
+
+    std::string_view bytes() const { return {data_, size_}; }
+
+  private:
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 SolutionSummary readSolutionSummary(const std::string& path);
 
 // The same on bytes in memory; `name` is used in error messages.
 std::string encodeSolution(const SolutionData& data);
 SolutionData decodeSolution(std::string_view bytes, const std::string& name);
+// Checks the whole file like decodeSolution but leaves the strategies undecoded (no blocks).
+SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name);
 SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name);
 
 }  // namespace natives

@@ -1,5 +1,8 @@
 #include "solution_io.h"
 
+#include <bit>
+#include <cmath>
+
 #include "best_response.h"
 #include "config_json.h"
 #include "natives/errors.h"
@@ -7,8 +10,12 @@
 namespace natives {
 
 LoadedSolution loadSolution(const std::string& path, int threads) {
+    return loadedSolutionOf(readSolutionFile(path), path, threads);
+}
+
+LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int threads) {
     LoadedSolution loaded;
-    loaded.data = readSolutionFile(path);
+    loaded.data = std::move(data);
     try {
         loaded.config = configFromJson(loaded.data.configJson);
     } catch (const SolverError& e) {
@@ -66,7 +73,14 @@ void applySolution(Game& game, const LoadedSolution& loaded) {
             }
             strategy.swap(inStoredOrder);
         }
-        if (game.storage.compressed()) {
+        if (game.use == GameUse::Load) {
+            // The file's values are whole counts of levels divided by the level count: the counts come back
+            // exactly.
+            std::uint8_t* counts = game.storage.levels(slot);
+            for (std::size_t i = 0; i < strategy.size(); ++i) {
+                counts[i] = static_cast<std::uint8_t>(std::lrint(strategy[i] * kSolutionLevels));
+            }
+        } else if (game.storage.compressed()) {
             game.storage.storeCumulative(slot, strategy.size(), strategy.data());
         } else {
             std::copy(strategy.begin(), strategy.end(), game.storage.cumulative(slot));
@@ -79,6 +93,119 @@ void roundAsSaved(float* strategy, int actions, int hands) {
     std::vector<float> levels(strategy, strategy + size);
     roundToSavedLevels(levels.data(), static_cast<std::uint32_t>(actions), static_cast<std::uint32_t>(hands));
     normalizePositive(levels.data(), actions, hands, strategy);
+}
+
+SavedFigures measureSavedFigures(const Game& game) {
+    SavedFigures figures;
+    const TreePosition root;
+    figures[root.node] = measureNodeFigures(game, root, true);
+    const TreeNode& node = game.tree.nodes[root.node];
+    if (node.kind != NodeKind::Decision) return figures;
+    for (int a = 0; a < node.childCount; ++a) {
+        TreePosition child = root;
+        playAction(game, child, a);
+        figures[child.node] = measureNodeFigures(game, child, true);
+    }
+    return figures;
+}
+
+namespace {
+
+void putFloats(std::string& out, const std::vector<float>& values) {
+    for (const float v : values) {
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+    }
+}
+
+void putU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// The sizes of a node's figures in the game: the hand lists, and the actor's table when it decides.
+struct FigureSizes {
+    std::size_t hands[2];
+    std::size_t table;
+};
+
+FigureSizes figureSizes(const Game& game, int node) {
+    const TreeNode& n = game.tree.nodes[node];
+    const bool decision = n.kind == NodeKind::Decision;
+    return {{static_cast<std::size_t>(game.handCount(0)), static_cast<std::size_t>(game.handCount(1))},
+            decision ? static_cast<std::size_t>(n.childCount) * game.handCount(n.player) : 0};
+}
+
+class FigureReader {
+  public:
+    FigureReader(std::string_view bytes, const std::string& name) : bytes_(bytes), name_(name) {}
+    std::uint32_t u32() {
+        need(4);
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t{static_cast<std::uint8_t>(bytes_[pos_ + i])} << (8 * i);
+        pos_ += 4;
+        return v;
+    }
+    std::vector<float> floats(std::size_t count) {
+        if (count > (bytes_.size() - pos_) / 4) corrupt();
+        std::vector<float> out(count);
+        for (float& v : out) v = std::bit_cast<float>(u32());
+        return out;
+    }
+    bool done() const { return pos_ == bytes_.size(); }
+    [[noreturn]] void corrupt() const {
+        throw SolverError("corrupt solution file: " + name_ + " (figures do not match the game)");
+    }
+
+  private:
+    void need(std::size_t size) const {
+        if (size > bytes_.size() - pos_) corrupt();
+    }
+    std::string_view bytes_;
+    const std::string& name_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::string encodeSavedFigures(const Game& game, const SavedFigures& figures) {
+    std::string out;
+    putU32(out, static_cast<std::uint32_t>(figures.size()));
+    for (const auto& [node, f] : figures) {
+        const TreeNode& n = game.tree.nodes[node];
+        putU32(out, static_cast<std::uint32_t>(node));
+        putU32(out, n.kind == NodeKind::Decision ? static_cast<std::uint32_t>(n.childCount) : 0);
+        for (const auto* list : {&f.reach, &f.values, &f.wins}) {
+            for (int p = 0; p < 2; ++p) putFloats(out, (*list)[p]);
+        }
+        putFloats(out, f.strategy);
+        putFloats(out, f.actionValues);
+    }
+    return out;
+}
+
+SavedFigures decodeSavedFigures(const Game& game, std::string_view bytes, const std::string& name) {
+    FigureReader reader(bytes, name);
+    SavedFigures figures;
+    const std::uint32_t count = reader.u32();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t node = reader.u32();
+        const std::uint32_t actions = reader.u32();
+        if (node >= game.tree.nodes.size() || figures.count(static_cast<int>(node))) reader.corrupt();
+        const TreeNode& n = game.tree.nodes[node];
+        if (actions != (n.kind == NodeKind::Decision ? static_cast<std::uint32_t>(n.childCount) : 0)) {
+            reader.corrupt();
+        }
+        const FigureSizes sizes = figureSizes(game, static_cast<int>(node));
+        NodeFigures& f = figures[static_cast<int>(node)];
+        for (auto* list : {&f.reach, &f.values, &f.wins}) {
+            for (int p = 0; p < 2; ++p) (*list)[p] = reader.floats(sizes.hands[p]);
+        }
+        f.strategy = reader.floats(sizes.table);
+        f.actionValues = reader.floats(sizes.table);
+    }
+    if (!reader.done()) reader.corrupt();
+    return figures;
 }
 
 void fileHandOrder(const Game& game, int node, int context, std::vector<int>& order) {
@@ -116,8 +243,9 @@ void saveSolution(const Game& game, const std::string& path, double exploitabili
         encoder.addBlock(static_cast<std::uint32_t>(n.childCount), static_cast<std::uint32_t>(hands),
                          strategy.data());
     });
-    writeSolutionBytes(path, encoder.finish(configToJson(stored, -1), exploitability,
-                                            static_cast<std::uint64_t>(iterations)));
+    writeSolutionBytes(
+        path, encoder.finish(configToJson(stored, -1), exploitability, static_cast<std::uint64_t>(iterations),
+                             encodeSavedFigures(game, measureSavedFigures(game))));
 }
 
 }  // namespace natives

@@ -1,10 +1,13 @@
 // Saving a solved game to a solution file and loading it back into a built game.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game.h"
+#include "node_result.h"
 #include "solution_file.h"
 
 namespace natives {
@@ -18,6 +21,8 @@ struct LoadedSolution {
 
 // Reads and checks a solution file (SolverError when it is not a valid one).
 LoadedSolution loadSolution(const std::string& path, int threads);
+// The same from decoded data (of decodeSolution, or decodeSolutionHead when the strategies wait).
+LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int threads);
 
 // Sets the average strategy of every decision node of a game built from loaded.config.
 // Throws SolverError when the file does not match the game (nothing is changed then).
@@ -27,7 +32,21 @@ void applySolution(Game& game, const LoadedSolution& loaded);
 // to the file's levels, then normalised as the game normalises the strategies it holds.
 void roundAsSaved(float* strategy, int actions, int hands);
 
-// Writes the average strategy of every decision node (temporary file + rename).
+// The figures of the nodes a reader of a solution looks at first: the root and every node one action
+// below it, each position reached without a dealt card named by its node. Measured when the solution is
+// saved, with the strategies as the file keeps them (measureNodeFigures with asSaved), so that they are
+// exactly those a game loaded from the file measures.
+using SavedFigures = std::map<int, NodeFigures>;
+SavedFigures measureSavedFigures(const Game& game);
+
+// The figures section of a solution file: u32 count, then per node u32 node, u32 actions (0 unless a
+// decision), then as 32-bit floats the reach of player 0 and 1, their values, their wins (a whole hand
+// list each), the strategy and the action values of the player to act (actions x hands each).
+std::string encodeSavedFigures(const Game& game, const SavedFigures& figures);
+// Throws SolverError naming the file when the section does not fit the game.
+SavedFigures decodeSavedFigures(const Game& game, std::string_view bytes, const std::string& name);
+
+// Writes the average strategy of every decision node and the saved figures (temporary file + rename).
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations);
 
 // The order of a block's hands in a solution file of the current version:

@@ -31,10 +31,10 @@ int checkedThreads(int threads) {
     return threads;
 }
 
-// Builds the game, but refuses, before its storage is allocated, one that needs more memory than the
-// machine has available. Automatic storage that would not fit in float32 takes 16-bit storage (and is
-// refused with its figure when that does not fit either).
-void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
+// Plans the game, but refuses one whose storage needs more memory than the machine has available.
+// Automatic storage that would not fit in float32 takes 16-bit storage (and is refused with its figure
+// when that does not fit either). fillGame allocates the storage.
+void planWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
     planGame(game, config, spot, true, use);
     const MemoryNeed need = memoryNeed(game, use);
     const std::optional<std::uint64_t> available = availableMemoryBytes();
@@ -44,6 +44,10 @@ void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& 
     const bool compressed = compressedStorage(game);
     checkMemoryFits(compressed ? need.withCompressed : need.total, need.withCompressed, compressed,
                     available);
+}
+
+void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
+    planWithinMemory(game, config, spot, use);
     fillGame(game);
 }
 
@@ -72,6 +76,23 @@ struct Solver::Impl {
     // results several times, and each is a walk of the tree below it.
     std::optional<NodeResult> lastResult;
     std::vector<int> lastResultLine;
+    // A loaded solution file with saved figures: the game is planned and the figures of the first nodes
+    // are at hand; the strategies (the file's bytes until then) go into the game when a position without
+    // saved figures or a measure of the whole game needs them.
+    SavedFigures savedFigures;
+    std::optional<MappedSolutionFile> pendingSolution;
+
+    void requireStrategies() {
+        if (!pendingSolution) return;
+        Game& g = requireGame();
+        arena.execute([&] {
+            const LoadedSolution solution = loadedSolutionOf(
+                decodeSolution(pendingSolution->bytes(), config.destPath), config.destPath, config.threads);
+            fillGame(g);
+            applySolution(g, solution);
+        });
+        pendingSolution.reset();
+    }
 
     Game& requireGame() {
         if (!game) throw SolverError("solver is not built");
@@ -217,10 +238,23 @@ void Solver::build() {
     if (s.game) return;
     auto game = std::make_unique<Game>();
     if (solutionFileExists(s.config)) {
-        LoadedSolution solution = loadSolution(s.config.destPath, s.config.threads);
+        MappedSolutionFile file(s.config.destPath);
+        const std::string_view bytes = file.bytes();
+        LoadedSolution solution = loadedSolutionOf(decodeSolutionHead(bytes, s.config.destPath),
+                                                   s.config.destPath, s.config.threads);
         s.arena.execute(
-            [&] { buildWithinMemory(*game, solution.config, parseSpot(solution.config), GameUse::Load); });
-        applySolution(*game, solution);
+            [&] { planWithinMemory(*game, solution.config, parseSpot(solution.config), GameUse::Load); });
+        if (!solution.data.figures.empty()) {
+            s.savedFigures = decodeSavedFigures(*game, solution.data.figures, s.config.destPath);
+            s.pendingSolution.emplace(std::move(file));
+        } else {
+            solution = loadedSolutionOf(decodeSolution(bytes, s.config.destPath), s.config.destPath,
+                                        s.config.threads);
+            s.arena.execute([&] {
+                fillGame(*game);
+                applySolution(*game, solution);
+            });
+        }
         s.config = game->config;
         s.loaded = true;
         s.iterations = solution.iterations;
@@ -273,6 +307,7 @@ double Solver::progress() const {
 
 double Solver::exploitability() {
     Impl& s = *impl_;
+    s.requireStrategies();
     Game& g = s.requireGame();
     double value = 0;
     s.arena.execute([&] { value = measureExploitability(g).exploitability; });
@@ -366,7 +401,14 @@ NodeResult Solver::result() {
     const std::vector<int> line = positionLine(s.position);
     if (!s.lastResult || s.lastResultLine != line) {
         s.lastResult.reset();
-        s.arena.execute([&] { s.lastResult = computeNodeResult(g, s.position); });
+        const auto saved =
+            s.position.dealt.empty() ? s.savedFigures.find(s.position.node) : s.savedFigures.end();
+        if (saved != s.savedFigures.end()) {
+            s.lastResult = nodeResultFromFigures(g, s.position, saved->second);
+        } else {
+            s.requireStrategies();
+            s.arena.execute([&] { s.lastResult = computeNodeResult(g, s.position); });
+        }
         s.lastResultLine = line;
     }
     return *s.lastResult;

@@ -149,6 +149,70 @@ TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
     }
 }
 
+// The configuration of a solver that loads a solution file: the file's own configuration counts.
+SolveConfig loadingConfig(const std::string& path) {
+    SolveConfig config;
+    config.destPath = path;
+    return config;
+}
+
+// A solution file keeps the results of the root and of the nodes one action below it, measured when it
+// was written; a solver that loads it shows them before it takes in the strategies. They are exactly the
+// results a full evaluation of the loaded strategies gives (the same file without its figures), at those
+// nodes and after the strategies came in below them.
+TEST(SolverRun, SavedFiguresAreTheResultsOfTheLoadedStrategies) {
+    for (const SolveConfig& spot : {test::smallTurnSpot(), test::smallFlopSpot()}) {
+        SCOPED_TRACE(spot.board);
+        TempFolder folder;
+        SolveConfig config = spot;
+        config.destPath = folder.file("spot.qsol");
+        config.maxIterations = 30;
+        {
+            Solver solver(config);
+            solver.build();
+            solver.run();
+        }
+        SolutionData data = readSolutionFile(config.destPath);
+        ASSERT_FALSE(data.figures.empty());
+        data.figures.clear();
+        const std::string plainPath = folder.file("plain.qsol");
+        writeSolutionFile(plainPath, data);
+
+        Solver saved(loadingConfig(config.destPath));
+        Solver evaluated(loadingConfig(plainPath));
+        saved.build();
+        evaluated.build();
+        EXPECT_LT(saved.memory().storageBytes, evaluated.memory().storageBytes / 4)
+            << "the strategies were taken in before a node needed them";
+
+        std::vector<std::vector<int>> lines = {{}};
+        for (int a = 0; a < static_cast<int>(evaluated.currentActions().size()); ++a) lines.push_back({a});
+        lines.push_back({0, 0});  // two actions down: no saved figures
+        for (const std::vector<int>& line : lines) {
+            SCOPED_TRACE("line of " + std::to_string(line.size()) + " steps");
+            saved.applyHistory(line);
+            evaluated.applyHistory(line);
+            const NodeResult x = saved.result();
+            const NodeResult y = evaluated.result();
+            EXPECT_EQ(x.player, y.player);
+            EXPECT_EQ(x.actionCount, y.actionCount);
+            EXPECT_EQ(x.handsOfPlayerToAct, y.handsOfPlayerToAct);
+            EXPECT_EQ(x.strategy, y.strategy);
+            EXPECT_EQ(x.actionEv, y.actionEv);
+            for (int p = 0; p < 2; ++p) {
+                EXPECT_EQ(x.weights[p], y.weights[p]);
+                EXPECT_EQ(x.normalizer[p], y.normalizer[p]);
+                EXPECT_EQ(x.equity[p], y.equity[p]);
+                EXPECT_EQ(x.ev[p], y.ev[p]);
+                EXPECT_EQ(x.eqr[p], y.eqr[p]);
+            }
+        }
+        EXPECT_EQ(saved.memory().storageBytes, evaluated.memory().storageBytes);
+        saved.moveToRoot();
+        EXPECT_DOUBLE_EQ(saved.exploitability(), evaluated.exploitability());
+    }
+}
+
 TEST(SolverRun, SolutionFilesOfTheFirstVersionStillLoad) {
     TempFolder folder;
     SolveConfig config = test::smallTurnSpot();
@@ -181,15 +245,12 @@ TEST(SolverRun, SolutionFilesOfTheFirstVersionStillLoad) {
     });
     ASSERT_GT(reordered, 0);
     data.version = 1;
+    data.figures.clear();  // the figures section came with the third version
     const std::string oldPath = folder.file("first-version.qsol");
     writeSolutionFile(oldPath, data);
 
-    SolveConfig current;
-    current.destPath = config.destPath;
-    SolveConfig old;
-    old.destPath = oldPath;
-    Solver a(current);
-    Solver b(old);
+    Solver a(loadingConfig(config.destPath));
+    Solver b(loadingConfig(oldPath));
     a.build();
     b.build();
     for (const std::vector<int>& line :
