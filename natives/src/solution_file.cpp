@@ -282,6 +282,8 @@ std::string decompress(std::string_view compressed, std::uint64_t expected, cons
     std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
     if (!context) throw SolverError("cannot decompress solution file: " + name);
     std::string out;
+    // Room for the whole payload at once, unless the recorded size is beyond any real compression ratio.
+    out.reserve(std::min<std::uint64_t>(expected, std::uint64_t{compressed.size()} * 1024 + (1 << 20)));
     ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
     std::size_t status = 1;
     while (status != 0) {
@@ -516,52 +518,78 @@ SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name)
     return data;
 }
 
-SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
+SolutionLevelsReader::SolutionLevelsReader(std::string_view bytes, const std::string& name) : name_(name) {
     const Header h = readHeader(bytes, name);
-    SolutionData data = headOf(bytes, h, name);
-    const std::string raw = decompress(checkedPayload(bytes, h, name), h.rawSize, name);
-    PayloadReader reader(raw, name);
+    head_ = headOf(bytes, h, name);
+    raw_ = decompress(checkedPayload(bytes, h, name), h.rawSize, name);
+    PayloadReader reader(raw_, name_);
     const std::uint64_t blockCount = reader.take(8);
     if (blockCount > reader.remaining() / 8) {  // checked by division: a crafted count must not overflow
         throw SolverError("corrupt solution file: " + name + " (payload too short)");
     }
-    data.blocks.resize(blockCount);
-    for (SolutionBlock& block : data.blocks) {
-        block.actions = static_cast<std::uint32_t>(reader.take(4));
-        block.hands = static_cast<std::uint32_t>(reader.take(4));
-        if (block.actions > kMaxBlockActions) {
+    dims_.resize(blockCount);
+    for (Dims& d : dims_) {
+        d.actions = static_cast<std::uint32_t>(reader.take(4));
+        d.hands = static_cast<std::uint32_t>(reader.take(4));
+        if (d.actions > kMaxBlockActions) {
             throw SolverError("corrupt solution file: " + name + " (too many actions in a block)");
         }
     }
-    for (SolutionBlock& block : data.blocks) {
-        const std::uint64_t rowCount = block.actions > 0 ? block.actions - 1 : 0;
-        const auto implied = static_cast<std::uint32_t>(reader.take(1));
-        if (implied >= std::max<std::uint32_t>(block.actions, 1)) {
-            throw SolverError("corrupt solution file: " + name + " (implied action out of range)");
-        }
-        reader.need((block.hands + std::uint64_t{7}) / 8 + rowCount * block.hands);
-        const std::string_view bitmap = reader.takeBytes((block.hands + std::uint64_t{7}) / 8);
-        const std::string_view rows = reader.takeBytes(rowCount * block.hands);
-        block.strategy.assign(std::size_t{block.actions} * block.hands, 0.0f);
-        if (block.actions == 0) continue;
-        for (std::uint32_t h = 0; h < block.hands; ++h) {
-            if (static_cast<std::uint8_t>(bitmap[h / 8]) >> (h % 8) & 1) continue;
-            int left = kLevels;
-            std::uint64_t row = 0;
-            for (std::uint32_t a = 0; a < block.actions; ++a) {
-                if (a == implied) continue;
-                const int count = static_cast<std::uint8_t>(rows[row * block.hands + h]);
-                left -= count;
-                block.strategy[std::size_t{a} * block.hands + h] = levelValue(count);
-                ++row;
-            }
-            if (left < 0) throw SolverError("corrupt solution file: " + name + " (probabilities exceed 1)");
-            block.strategy[std::size_t{implied} * block.hands + h] = levelValue(left);
-        }
+    position_ = raw_.size() - reader.remaining();
+}
+
+void SolutionLevelsReader::next(std::uint8_t* counts) {
+    if (next_ >= dims_.size()) throw SolverError("corrupt solution file: " + name_ + " (payload too short)");
+    const Dims block = dims_[next_++];
+    PayloadReader reader(std::string_view(raw_).substr(position_), name_);
+    const std::uint64_t rowCount = block.actions > 0 ? block.actions - 1 : 0;
+    const auto implied = static_cast<std::uint32_t>(reader.take(1));
+    if (implied >= std::max<std::uint32_t>(block.actions, 1)) {
+        throw SolverError("corrupt solution file: " + name_ + " (implied action out of range)");
     }
-    if (reader.remaining() != 0) {
-        throw SolverError("corrupt solution file: " + name + " (unexpected data after the strategies)");
+    reader.need((block.hands + std::uint64_t{7}) / 8 + rowCount * block.hands);
+    const std::string_view bitmap = reader.takeBytes((block.hands + std::uint64_t{7}) / 8);
+    const std::string_view rows = reader.takeBytes(rowCount * block.hands);
+    position_ = raw_.size() - reader.remaining();
+    std::fill(counts, counts + std::size_t{block.actions} * block.hands, std::uint8_t{0});
+    if (block.actions == 0) return;
+    for (std::uint32_t h = 0; h < block.hands; ++h) {
+        if (static_cast<std::uint8_t>(bitmap[h / 8]) >> (h % 8) & 1) continue;
+        int left = kLevels;
+        std::uint64_t row = 0;
+        for (std::uint32_t a = 0; a < block.actions; ++a) {
+            if (a == implied) continue;
+            const auto count = static_cast<std::uint8_t>(rows[row * block.hands + h]);
+            left -= count;
+            counts[std::size_t{a} * block.hands + h] = count;
+            ++row;
+        }
+        if (left < 0) throw SolverError("corrupt solution file: " + name_ + " (probabilities exceed 1)");
+        counts[std::size_t{implied} * block.hands + h] = static_cast<std::uint8_t>(left);
     }
+}
+
+void SolutionLevelsReader::finish() const {
+    if (next_ != dims_.size() || position_ != raw_.size()) {
+        throw SolverError("corrupt solution file: " + name_ + " (unexpected data after the strategies)");
+    }
+}
+
+SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
+    SolutionLevelsReader reader(bytes, name);
+    SolutionData data = reader.head();
+    data.blocks.resize(reader.blockCount());
+    std::vector<std::uint8_t> counts;
+    for (std::size_t b = 0; b < data.blocks.size(); ++b) {
+        SolutionBlock& block = data.blocks[b];
+        block.actions = reader.actions(b);
+        block.hands = reader.hands(b);
+        counts.resize(std::size_t{block.actions} * block.hands);
+        reader.next(counts.data());
+        block.strategy.resize(counts.size());
+        for (std::size_t i = 0; i < counts.size(); ++i) block.strategy[i] = levelValue(counts[i]);
+    }
+    reader.finish();
     return data;
 }
 

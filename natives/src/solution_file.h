@@ -109,6 +109,36 @@ SolutionSummary readSolutionSummary(const std::string& path);
 // The same on bytes in memory; `name` is used in error messages.
 std::string encodeSolution(const SolutionData& data);
 SolutionData decodeSolution(std::string_view bytes, const std::string& name);
+// The strategies of a file block by block as counts of levels (levelValue gives the probabilities), so
+// that a reader never holds the float form of all of them at once. The constructor checks the whole file
+// and reads the blocks' dimensions; every call throws SolverError naming the file and the problem.
+class SolutionLevelsReader {
+  public:
+    SolutionLevelsReader(std::string_view bytes, const std::string& name);
+
+    // Everything of the file but the strategies (no blocks).
+    const SolutionData& head() const { return head_; }
+    std::size_t blockCount() const { return dims_.size(); }
+    std::uint32_t actions(std::size_t block) const { return dims_[block].actions; }
+    std::uint32_t hands(std::size_t block) const { return dims_[block].hands; }
+    // The next block: counts[a * hands + h], each hand's column adding up to kSolutionLevels or all 0.
+    void next(std::uint8_t* counts);
+    // Checks that the payload ends with the last block, every block read.
+    void finish() const;
+
+  private:
+    struct Dims {
+        std::uint32_t actions;
+        std::uint32_t hands;
+    };
+    std::string name_;
+    SolutionData head_;
+    std::string raw_;
+    std::vector<Dims> dims_;
+    std::size_t next_ = 0;
+    std::size_t position_ = 0;  // of the next block in raw_
+};
+
 // Checks the whole file like decodeSolution but leaves the strategies undecoded (no blocks).
 SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name);
 SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name);

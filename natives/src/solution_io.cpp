@@ -1,17 +1,12 @@
 #include "solution_io.h"
 
 #include <bit>
-#include <cmath>
 
 #include "best_response.h"
 #include "config_json.h"
 #include "natives/errors.h"
 
 namespace natives {
-
-LoadedSolution loadSolution(const std::string& path, int threads) {
-    return loadedSolutionOf(readSolutionFile(path), path, threads);
-}
 
 LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int threads) {
     LoadedSolution loaded;
@@ -28,64 +23,44 @@ LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int 
     return loaded;
 }
 
-void applySolution(Game& game, const LoadedSolution& loaded) {
-    const std::vector<SolutionBlock>& blocks = loaded.data.blocks;
-    const std::string mismatch = "solution file does not match its configuration: " + loaded.config.destPath;
+void applySolution(Game& game, SolutionLevelsReader& reader, const std::string& path) {
+    const std::string mismatch = "solution file does not match its configuration: " + path;
     std::size_t index = 0;
     forEachNodeInstance(game, [&](int node, int) {
         const TreeNode& n = game.tree.nodes[node];
-        if (index >= blocks.size() || blocks[index].actions != static_cast<std::uint32_t>(n.childCount) ||
-            blocks[index].hands != static_cast<std::uint32_t>(game.handCount(n.player)) ||
-            blocks[index].strategy.size() !=
-                static_cast<std::size_t>(n.childCount) * game.handCount(n.player)) {
+        if (index >= reader.blockCount() ||
+            reader.actions(index) != static_cast<std::uint32_t>(n.childCount) ||
+            reader.hands(index) != static_cast<std::uint32_t>(game.handCount(n.player))) {
             throw SolverError(mismatch);
         }
         ++index;
     });
-    if (index != blocks.size()) throw SolverError(mismatch);
-    index = 0;
-    std::vector<int> order;
-    std::vector<float> strategy;
-    std::vector<float> inStoredOrder;
+    if (index != reader.blockCount()) throw SolverError(mismatch);
+    // Files of version 1 keep every block in the order of the hand list; later ones put a river block's
+    // hands in the strength order on its board, which is the order the game stores them in.
+    const bool listOrder = reader.head().version < 2;
+    std::vector<std::uint8_t> counts;
     forEachNodeInstance(game, [&](int node, int context) {
-        const SolutionBlock& block = blocks[index++];
         const TreeNode& n = game.tree.nodes[node];
-        const NodeSlot slot = game.slot(node, context);
-        strategy.assign(block.strategy.begin(), block.strategy.end());
-        // Files of version 1 keep every block in the order of the hand list.
-        if (loaded.data.version >= 2) fileHandOrder(game, node, context, order);
-        if (!order.empty()) {
-            const std::size_t hands = block.hands;
-            for (std::size_t a = 0; a < block.actions; ++a) {
-                for (std::size_t i = 0; i < hands; ++i) {
-                    strategy[a * hands + order[i]] = block.strategy[a * hands + i];
-                }
-            }
+        const std::size_t hands = static_cast<std::size_t>(game.handCount(n.player));
+        counts.resize(static_cast<std::size_t>(n.childCount) * hands);
+        reader.next(counts.data());
+        std::uint8_t* to = game.storage.levels(game.slot(node, context));
+        if (game.contexts.contexts[context].street != kRiver) {
+            std::copy(counts.begin(), counts.end(), to);
+            return;
         }
-        // A river instance stores only the hands that touch none of its board's cards, in strength order.
-        if (game.contexts.contexts[context].street == kRiver) {
-            const int stored = game.storedHands(n.player, context);
-            const std::vector<ShowdownEntry>& entries =
-                game.riverBoards[game.contexts.contexts[context].runoutBoards.front()].sorted[n.player];
-            inStoredOrder.resize(static_cast<std::size_t>(block.actions) * stored);
-            for (std::size_t a = 0; a < block.actions; ++a) {
-                toBoardOrder(entries, strategy.data() + a * block.hands, inStoredOrder.data() + a * stored);
-            }
-            strategy.swap(inStoredOrder);
-        }
-        if (game.use == GameUse::Load) {
-            // The file's values are whole counts of levels divided by the level count: the counts come back
-            // exactly.
-            std::uint8_t* counts = game.storage.levels(slot);
-            for (std::size_t i = 0; i < strategy.size(); ++i) {
-                counts[i] = static_cast<std::uint8_t>(std::lrint(strategy[i] * kSolutionLevels));
-            }
-        } else if (game.storage.compressed()) {
-            game.storage.storeCumulative(slot, strategy.size(), strategy.data());
-        } else {
-            std::copy(strategy.begin(), strategy.end(), game.storage.cumulative(slot));
+        // A river instance stores only the hands that touch none of its board's cards.
+        const std::vector<ShowdownEntry>& entries =
+            game.riverBoards[game.contexts.contexts[context].runoutBoards.front()].sorted[n.player];
+        const std::size_t stored = entries.size();
+        for (std::size_t a = 0; a < static_cast<std::size_t>(n.childCount); ++a) {
+            const std::uint8_t* from = counts.data() + a * hands;
+            for (std::size_t i = 0; i < stored; ++i)
+                to[a * stored + i] = from[listOrder ? entries[i].hand : i];
         }
     });
+    reader.finish();
 }
 
 void roundAsSaved(float* strategy, int actions, int hands) {

@@ -19,14 +19,14 @@ struct LoadedSolution {
     int iterations = 0;
 };
 
-// Reads and checks a solution file (SolverError when it is not a valid one).
-LoadedSolution loadSolution(const std::string& path, int threads);
-// The same from decoded data (of decodeSolution, or decodeSolutionHead when the strategies wait).
+// A checked solution file's data (of decodeSolutionHead or decodeSolution) with its configuration read
+// (SolverError when that is not a valid one).
 LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int threads);
 
-// Sets the average strategy of every decision node of a game built from loaded.config.
-// Throws SolverError when the file does not match the game (nothing is changed then).
-void applySolution(Game& game, const LoadedSolution& loaded);
+// Sets the average strategy of every decision node of a game planned and filled for loading
+// (GameUse::Load) from the file's configuration, block by block from the reader. Throws SolverError when
+// the file does not match the game (nothing is changed then) or a block is corrupt.
+void applySolution(Game& game, SolutionLevelsReader& reader, const std::string& path);
 
 // An average strategy (strategy[a * hands + h]) as a game loaded from its solution file plays it: rounded
 // to the file's levels, then normalised as the game normalises the strategies it holds.

@@ -46,6 +46,13 @@ void planWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& s
                     available);
 }
 
+// Allocates the storage of a game planned for loading and sets the strategies of the solution file.
+void takeInStrategies(Game& game, std::string_view bytes, const std::string& path) {
+    SolutionLevelsReader reader(bytes, path);
+    fillGame(game);
+    applySolution(game, reader, path);
+}
+
 void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
     planWithinMemory(game, config, spot, use);
     fillGame(game);
@@ -85,12 +92,7 @@ struct Solver::Impl {
     void requireStrategies() {
         if (!pendingSolution) return;
         Game& g = requireGame();
-        arena.execute([&] {
-            const LoadedSolution solution = loadedSolutionOf(
-                decodeSolution(pendingSolution->bytes(), config.destPath), config.destPath, config.threads);
-            fillGame(g);
-            applySolution(g, solution);
-        });
+        arena.execute([&] { takeInStrategies(g, pendingSolution->bytes(), config.destPath); });
         pendingSolution.reset();
     }
 
@@ -248,12 +250,7 @@ void Solver::build() {
             s.savedFigures = decodeSavedFigures(*game, solution.data.figures, s.config.destPath);
             s.pendingSolution.emplace(std::move(file));
         } else {
-            solution = loadedSolutionOf(decodeSolution(bytes, s.config.destPath), s.config.destPath,
-                                        s.config.threads);
-            s.arena.execute([&] {
-                fillGame(*game);
-                applySolution(*game, solution);
-            });
+            s.arena.execute([&] { takeInStrategies(*game, bytes, s.config.destPath); });
         }
         s.config = game->config;
         s.loaded = true;
