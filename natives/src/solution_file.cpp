@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -200,55 +201,71 @@ std::uint32_t impliedAction(const StrategyView& block) {
     return best;
 }
 
-// The whole multiples of 1 / L that a column's probabilities are stored as: counts[a] for every action,
-// adding up to L. Returns false for a column that is all 0 (or holds no finite positive value). `scaled`
-// and `counts` are scratch space of `actions` entries.
-bool columnLevels(const float* strategy, std::uint32_t actions, std::size_t stride, std::uint32_t hand,
-                  std::vector<double>& scaled, std::vector<int>& counts) {
-    double sum = 0;
+}  // namespace
+
+// Row by row, so that the loops over the hands vectorize; per hand the same operations in the same order
+// as one column at a time.
+void BlockLevels::compute(const float* strategy, std::uint32_t actions, std::uint32_t hands) {
+    const std::size_t size = std::size_t{actions} * hands;
+    scaled_.resize(size);
+    counts_.resize(size);
+    sums_.assign(hands, 0.0);
+    left_.assign(hands, kLevels);
+    hands_ = hands;
+    // Distinct arrays: __restrict lets the compiler vectorize the loops over the hands.
+    double* __restrict sums = sums_.data();
+    int* __restrict left = left_.data();
     for (std::uint32_t a = 0; a < actions; ++a) {
-        const float v = strategy[std::size_t{a} * stride + hand];
-        scaled[a] = std::isfinite(v) && v > 0 ? v : 0.0;
-        sum += scaled[a];
+        const float* __restrict from = strategy + std::size_t{a} * hands;
+        double* __restrict to = scaled_.data() + std::size_t{a} * hands;
+        for (std::uint32_t h = 0; h < hands; ++h) {
+            // Finite and positive, else 0 (NaN fails the first comparison, infinity the second).
+            float v = from[h];
+            v = v > 0 ? v : 0.0f;
+            v = v <= std::numeric_limits<float>::max() ? v : 0.0f;
+            const auto x = static_cast<double>(v);
+            to[h] = x;
+            sums[h] += x;
+        }
     }
-    if (!(sum > 0)) return false;
-    int left = kLevels;
+    // An empty column divides its zeros by 1, so that no lane of the vectorized loop divides by 0.
+    divisors_.resize(hands);
+    for (std::uint32_t h = 0; h < hands; ++h) divisors_[h] = sums[h] > 0 ? sums[h] : 1.0;
+    const double* __restrict divisors = divisors_.data();
     for (std::uint32_t a = 0; a < actions; ++a) {
-        scaled[a] = scaled[a] / sum * kLevels;
-        counts[a] = static_cast<int>(std::floor(scaled[a]));
-        left -= counts[a];
+        double* __restrict scaled = scaled_.data() + std::size_t{a} * hands;
+        int* __restrict counts = counts_.data() + std::size_t{a} * hands;
+        for (std::uint32_t h = 0; h < hands; ++h) {
+            const double x = scaled[h] / divisors[h] * kLevels;
+            // x is in [0, kLevels]: truncation is the floor.
+            const auto whole = static_cast<int>(x);
+            scaled[h] = x;
+            counts[h] = whole;
+            left[h] -= whole;
+        }
     }
     // Hand the units that flooring lost to the largest remainders.
-    for (; left > 0; --left) {
-        std::uint32_t best = 0;
-        double bestRemainder = -1;
-        for (std::uint32_t a = 0; a < actions; ++a) {
-            const double remainder = scaled[a] - counts[a];
-            if (remainder > bestRemainder) {
-                bestRemainder = remainder;
-                best = a;
+    for (std::uint32_t h = 0; h < hands; ++h) {
+        if (!(sums_[h] > 0)) continue;
+        for (; left_[h] > 0; --left_[h]) {
+            std::uint32_t best = 0;
+            double bestRemainder = -1;
+            for (std::uint32_t a = 0; a < actions; ++a) {
+                const std::size_t i = std::size_t{a} * hands + h;
+                const double remainder = scaled_[i] - counts_[i];
+                if (remainder > bestRemainder) {
+                    bestRemainder = remainder;
+                    best = a;
+                }
             }
+            const std::size_t i = std::size_t{best} * hands + h;
+            ++counts_[i];
+            scaled_[i] = counts_[i];  // its remainder is used up
         }
-        ++counts[best];
-        scaled[best] = counts[best];  // its remainder is used up
     }
-    return true;
 }
 
-// Quantizes hand `hand` of `block` into `rows` (the stored actions' rows, in
-// action order without the implied one). Returns false for a column that is
-// all 0.
-bool quantizeColumn(const StrategyView& block, std::uint32_t implied, std::uint32_t hand, char* rows,
-                    std::vector<double>& scaled, std::vector<int>& counts) {
-    if (!columnLevels(block.strategy, block.actions, block.hands, hand, scaled, counts)) return false;
-    std::size_t row = 0;
-    for (std::uint32_t a = 0; a < block.actions; ++a) {
-        if (a == implied) continue;
-        rows[row * block.hands + hand] = static_cast<char>(counts[a]);
-        ++row;
-    }
-    return true;
-}
+namespace {
 
 // Compresses head followed by body into one zstd frame.
 std::string compress(std::string_view head, std::string_view body) {
@@ -398,18 +415,13 @@ std::string_view checkedPayload(std::string_view bytes, const Header& h, const s
 
 }  // namespace
 
-float levelValue(int count) {
-    return static_cast<float>(count) / kLevels;
-}
-
 void roundToSavedLevels(float* strategy, std::uint32_t actions, std::uint32_t hands) {
-    std::vector<double> scaled(actions);
-    std::vector<int> counts(actions);
-    for (std::uint32_t h = 0; h < hands; ++h) {
-        const bool filled = columnLevels(strategy, actions, hands, h, scaled, counts);
-        for (std::uint32_t a = 0; a < actions; ++a) {
-            strategy[std::size_t{a} * hands + h] = filled ? levelValue(counts[a]) : 0.0f;
-        }
+    thread_local BlockLevels levels;
+    levels.compute(strategy, actions, hands);
+    for (std::uint32_t a = 0; a < actions; ++a) {
+        float* to = strategy + std::size_t{a} * hands;
+        for (std::uint32_t h = 0; h < hands; ++h)
+            to[h] = levels.filled(h) ? levelValue(levels.count(a, h)) : 0.0f;
     }
 }
 
@@ -422,17 +434,22 @@ void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const
     putU32(dims_, hands);
     ++blocks_;
     const StrategyView block{actions, hands, strategy};
-    scaled_.resize(actions);
-    counts_.resize(actions);
     const std::uint32_t implied = impliedAction(block);
     body_.push_back(static_cast<char>(implied));
     const std::size_t bitmapAt = body_.size();
     body_.append((hands + 7) / 8, '\0');
-    const std::size_t rowsAt = body_.size();
-    body_.append(std::size_t{actions > 0 ? actions - 1 : 0} * hands, '\0');
+    levels_.compute(strategy, actions, hands);
     for (std::uint32_t h = 0; h < hands; ++h) {
-        if (!quantizeColumn(block, implied, h, body_.data() + rowsAt, scaled_, counts_)) {
+        if (!levels_.filled(h))
             body_[bitmapAt + h / 8] = static_cast<char>(body_[bitmapAt + h / 8] | 1 << (h % 8));
+    }
+    // The stored actions' rows, in action order without the implied one; an empty column stays 0.
+    for (std::uint32_t a = 0; a < actions; ++a) {
+        if (a == implied) continue;
+        const std::size_t rowAt = body_.size();
+        body_.append(hands, '\0');
+        for (std::uint32_t h = 0; h < hands; ++h) {
+            if (levels_.filled(h)) body_[rowAt + h] = static_cast<char>(levels_.count(a, h));
         }
     }
 }

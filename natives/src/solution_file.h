@@ -53,7 +53,29 @@ inline constexpr int kSolutionLevels = 255;  // the trade-off is described in so
 inline constexpr float kSolutionQuantizationStep = 1.0f / kSolutionLevels;
 
 // The probability a stored count of levels stands for (count / kSolutionLevels), as a read file gives it.
-float levelValue(int count);
+inline float levelValue(int count) {
+    return static_cast<float>(count) / kSolutionLevels;
+}
+
+// The whole multiples of 1 / kSolutionLevels that a block's probabilities (strategy[a * hands + h]) are
+// stored as: each hand's counts add up to kSolutionLevels (the largest remainders get the rounding up),
+// or the hand's column is empty when it holds no finite positive value.
+class BlockLevels {
+  public:
+    void compute(const float* strategy, std::uint32_t actions, std::uint32_t hands);
+    bool filled(std::uint32_t hand) const { return sums_[hand] > 0; }
+    int count(std::uint32_t action, std::uint32_t hand) const {
+        return counts_[std::size_t{action} * hands_ + hand];
+    }
+
+  private:
+    std::uint32_t hands_ = 0;
+    std::vector<double> sums_;
+    std::vector<double> divisors_;
+    std::vector<double> scaled_;
+    std::vector<int> counts_;
+    std::vector<int> left_;
+};
 
 // Rounds a block (strategy[a * hands + h]) to what a file keeps of it: each column to the counts the
 // encoder stores, read back with levelValue; a column that is all 0 stays 0.
@@ -72,8 +94,7 @@ class SolutionEncoder {
     std::uint64_t blocks_ = 0;
     std::string dims_;
     std::string body_;
-    std::vector<double> scaled_;
-    std::vector<int> counts_;
+    BlockLevels levels_;
 };
 
 // Writes through a locked temporary file in the destination's folder, flushed

@@ -65,7 +65,8 @@ void applySolution(Game& game, SolutionLevelsReader& reader, const std::string& 
 
 void roundAsSaved(float* strategy, int actions, int hands) {
     const std::size_t size = static_cast<std::size_t>(actions) * hands;
-    std::vector<float> levels(strategy, strategy + size);
+    thread_local std::vector<float> levels;  // called at every node instance of a walk
+    levels.assign(strategy, strategy + size);
     roundToSavedLevels(levels.data(), static_cast<std::uint32_t>(actions), static_cast<std::uint32_t>(hands));
     normalizePositive(levels.data(), actions, hands, strategy);
 }
