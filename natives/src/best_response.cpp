@@ -124,13 +124,17 @@ void averageStrategy(const Game& game, int node, int context, float* out, bool a
 }
 
 void evaluateValues(const Game& game, int node, int context, int player, const float* oppReach, float* out,
-                    Evaluation mode, const std::atomic<bool>* cancel) {
+                    Evaluation mode, const std::atomic<bool>* cancel, StreetValues* record) {
     const TreeNode& n = game.tree.nodes[node];
     const int hands = game.handCount(player);
+    const auto recordValues = [&] {
+        if (record) record->values[node].assign(out, out + hands);
+    };
     switch (n.kind) {
         case NodeKind::Fold:
         case NodeKind::Showdown:
             terminalValues(game, n, context, player, oppReach, out);
+            recordValues();
             return;
         case NodeKind::Chance:
             chanceValues(game, context, player, oppReach, out, cancel,
@@ -138,6 +142,7 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
                              evaluateValues(game, n.firstChild, childContext, player, reach, values, mode,
                                             cancel);
                          });
+            recordValues();
             return;
         case NodeKind::Decision:
             break;
@@ -162,7 +167,7 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
             std::fill(values, values + hands, 0.0f);
             return;
         }
-        evaluateValues(game, n.firstChild + a, context, player, reach, values, mode, cancel);
+        evaluateValues(game, n.firstChild + a, context, player, reach, values, mode, cancel, record);
     };
     if (n.street < kRiver && actions > 1) {
         parallelFor(0, actions, child);
@@ -184,6 +189,11 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
         }
     } else {
         averageOverActions(strategy, childValues, actions, hands, out);
+    }
+    recordValues();
+    if (record && own) {
+        record->actionValues[node].assign(childValues,
+                                          childValues + static_cast<std::size_t>(actions) * hands);
     }
 }
 

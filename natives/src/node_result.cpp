@@ -1,7 +1,8 @@
 #include "node_result.h"
 
+#include <optional>
+
 #include "best_response.h"
-#include "parallel.h"
 
 namespace natives {
 namespace {
@@ -69,51 +70,61 @@ std::array<std::vector<float>, 2> reachAtPosition(const Game& game, const TreePo
     return reach;
 }
 
-NodeFigures measureNodeFigures(const Game& game, const TreePosition& position, bool asSaved) {
-    const TreeNode& node = game.tree.nodes[position.node];
-    const Evaluation mode = asSaved ? Evaluation::AverageAsSaved : Evaluation::Average;
-    NodeFigures figures;
-    figures.reach = reachAtPosition(game, position, asSaved);
-    std::array<std::vector<int>, 2> order;
-    std::array<std::vector<float>, 2> storedReach;
+std::array<StreetValues, 2> walkValues(const Game& game, const TreePosition& position, bool asSaved) {
+    const std::array<std::vector<float>, 2> reach = reachAtPosition(game, position, asSaved);
+    std::array<StreetValues, 2> walks;
     for (int p = 0; p < 2; ++p) {
-        order[p] = permuteHands(game.hands.players[p], position.toStored);
-        storedReach[p] = toStored(figures.reach[p], order[p]);
+        const std::vector<float> oppReach =
+            toStored(reach[1 - p], permuteHands(game.hands.players[1 - p], position.toStored));
+        StreetValues& record = walks[p];
+        record.values.resize(game.tree.nodes.size());
+        record.actionValues.resize(game.tree.nodes.size());
+        std::vector<float> values(game.handCount(p));
+        evaluateValues(game, position.node, position.context, p, oppReach.data(), values.data(),
+                       asSaved ? Evaluation::AverageAsSaved : Evaluation::Average, nullptr, &record);
     }
+    return walks;
+}
+
+std::optional<NodeFigures> figuresFromWalks(const Game& game, const TreePosition& position, bool asSaved,
+                                            const std::array<StreetValues, 2>& walks) {
+    const TreeNode& node = game.tree.nodes[position.node];
     const bool decision = node.kind == NodeKind::Decision;
     for (int p = 0; p < 2; ++p) {
+        if (walks[p].values[position.node].empty()) return std::nullopt;
+    }
+    if (decision && walks[node.player].actionValues[position.node].empty()) return std::nullopt;
+    NodeFigures figures;
+    figures.reach = reachAtPosition(game, position, asSaved);
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<int> order = permuteHands(game.hands.players[p], position.toStored);
+        const std::vector<float> oppReach =
+            toStored(figures.reach[1 - p], permuteHands(game.hands.players[1 - p], position.toStored));
+        figures.values[p] = toReal(walks[p].values[position.node], order);
+        std::vector<float> wins(game.handCount(p));
+        equityValues(game, position.context, p, oppReach.data(), wins.data());
+        figures.wins[p] = toReal(wins, order);
+        if (!decision || node.player != p) continue;
         const int n = game.handCount(p);
-        std::vector<float> stored(n);
-        const float* oppReach = storedReach[1 - p].data();
-        if (decision && node.player == p) {
-            // The actor's values are the strategy-weighted values of the actions, as the evaluation of the
-            // node itself combines them.
-            const int actions = node.childCount;
-            std::vector<float> strategy(static_cast<std::size_t>(actions) * n);
-            averageStrategy(game, position.node, position.context, strategy.data(), asSaved);
-            std::vector<float> childValues(strategy.size());
-            parallelFor(0, actions, [&](int a) {
-                evaluateValues(game, node.firstChild + a, position.context, p, oppReach,
-                               childValues.data() + static_cast<std::size_t>(a) * n, mode);
-            });
-            averageOverActions(strategy.data(), childValues.data(), actions, n, stored.data());
-            figures.strategy.resize(strategy.size());
-            figures.actionValues.resize(strategy.size());
-            for (int a = 0; a < actions; ++a) {
-                const std::size_t row = static_cast<std::size_t>(a) * n;
-                for (int h = 0; h < n; ++h) {
-                    figures.strategy[row + h] = strategy[row + order[p][h]];
-                    figures.actionValues[row + h] = childValues[row + order[p][h]];
-                }
+        std::vector<float> strategy(static_cast<std::size_t>(node.childCount) * n);
+        averageStrategy(game, position.node, position.context, strategy.data(), asSaved);
+        const std::vector<float>& actionValues = walks[p].actionValues[position.node];
+        figures.strategy.resize(strategy.size());
+        figures.actionValues.resize(strategy.size());
+        for (int a = 0; a < node.childCount; ++a) {
+            const std::size_t row = static_cast<std::size_t>(a) * n;
+            for (int h = 0; h < n; ++h) {
+                figures.strategy[row + h] = strategy[row + order[h]];
+                figures.actionValues[row + h] = actionValues[row + order[h]];
             }
-        } else {
-            evaluateValues(game, position.node, position.context, p, oppReach, stored.data(), mode);
         }
-        figures.values[p] = toReal(stored, order[p]);
-        equityValues(game, position.context, p, oppReach, stored.data());
-        figures.wins[p] = toReal(stored, order[p]);
     }
     return figures;
+}
+
+NodeFigures measureNodeFigures(const Game& game, const TreePosition& position, bool asSaved) {
+    // The walks start at the position, so it is never skipped.
+    return *figuresFromWalks(game, position, asSaved, walkValues(game, position, asSaved));
 }
 
 NodeResult nodeResultFromFigures(const Game& game, const TreePosition& position, const NodeFigures& figures) {

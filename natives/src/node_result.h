@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "best_response.h"
 #include "natives/solver.h"
 #include "tree_position.h"
 
@@ -31,9 +33,17 @@ struct NodeFigures {
     std::vector<float> actionValues;
 };
 
-// Walks the tree below the position: one evaluation per player, the actor's giving the action values on
-// the way. With `asSaved` the strategies are those a solution file keeps (roundAsSaved), so that the
-// figures are those of the game loaded from it.
+// One evaluation per player of the tree below the position, recording the values of the nodes on the
+// position's street (StreetValues). With `asSaved` the strategies are those a solution file keeps
+// (roundAsSaved), so that the figures are those of the game loaded from it.
+std::array<StreetValues, 2> walkValues(const Game& game, const TreePosition& position, bool asSaved);
+
+// The figures of a position on the street of the walks' start and below it, taking the values the walks
+// recorded; empty when a walk skipped the position (no reach of a player).
+std::optional<NodeFigures> figuresFromWalks(const Game& game, const TreePosition& position, bool asSaved,
+                                            const std::array<StreetValues, 2>& walks);
+
+// The figures of one position: the walks from it, the actor's giving the action values on the way.
 NodeFigures measureNodeFigures(const Game& game, const TreePosition& position, bool asSaved = false);
 
 // The results from the figures: the division by the compatible reach, chips already in, realisation.

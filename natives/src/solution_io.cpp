@@ -72,15 +72,25 @@ void roundAsSaved(float* strategy, int actions, int hands) {
 }
 
 SavedFigures measureSavedFigures(const Game& game) {
-    SavedFigures figures;
     const TreePosition root;
-    figures[root.node] = measureNodeFigures(game, root, true);
-    const TreeNode& node = game.tree.nodes[root.node];
-    if (node.kind != NodeKind::Decision) return figures;
-    for (int a = 0; a < node.childCount; ++a) {
-        TreePosition child = root;
-        playAction(game, child, a);
-        figures[child.node] = measureNodeFigures(game, child, true);
+    const std::array<StreetValues, 2> walks = walkValues(game, root, true);
+    SavedFigures figures;
+    // Every decision and chance node of the first street, depth first.
+    std::vector<TreePosition> open{root};
+    while (!open.empty()) {
+        const TreePosition position = std::move(open.back());
+        open.pop_back();
+        const TreeNode& node = game.tree.nodes[position.node];
+        if (node.kind != NodeKind::Decision && node.kind != NodeKind::Chance) continue;
+        // A node the root's walks skipped (a line no hand of a player takes) is walked on its own.
+        std::optional<NodeFigures> f = figuresFromWalks(game, position, true, walks);
+        figures[position.node] = f ? std::move(*f) : measureNodeFigures(game, position, true);
+        if (node.kind != NodeKind::Decision) continue;
+        for (int a = 0; a < node.childCount; ++a) {
+            TreePosition child = position;
+            playAction(game, child, a);
+            open.push_back(std::move(child));
+        }
     }
     return figures;
 }

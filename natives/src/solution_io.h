@@ -32,10 +32,11 @@ void applySolution(Game& game, SolutionLevelsReader& reader, const std::string& 
 // to the file's levels, then normalised as the game normalises the strategies it holds.
 void roundAsSaved(float* strategy, int actions, int hands);
 
-// The figures of the nodes a reader of a solution looks at first: the root and every node one action
-// below it, each position reached without a dealt card named by its node. Measured when the solution is
-// saved, with the strategies as the file keeps them (measureNodeFigures with asSaved), so that they are
-// exactly those a game loaded from the file measures.
+// The figures of the nodes a reader of a solution looks at first: every decision and chance node of the
+// first street (the positions reached without a dealt card, each named by its node), from one walk of
+// each player. Measured when the solution is saved, with the strategies as the file keeps them
+// (asSaved), so that they are exactly those a game loaded from the file measures. A node those walks
+// skip (a line that no hand of a player takes) gets walks of its own.
 using SavedFigures = std::map<int, NodeFigures>;
 SavedFigures measureSavedFigures(const Game& game);
 

@@ -2,6 +2,7 @@
 // and the errors for bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -156,10 +157,10 @@ SolveConfig loadingConfig(const std::string& path) {
     return config;
 }
 
-// A solution file keeps the results of the root and of the nodes one action below it, measured when it
-// was written; a solver that loads it shows them before it takes in the strategies. They are exactly the
-// results a full evaluation of the loaded strategies gives (the same file without its figures), at those
-// nodes and after the strategies came in below them.
+// A solution file keeps the results of every decision and chance node of the first street, measured when
+// it was written; a solver that loads it shows them before it takes in the strategies. They are exactly
+// the results a full evaluation of the loaded strategies gives (the same file without its figures), and
+// so are those below them once a card is dealt.
 TEST(SolverRun, SavedFiguresAreTheResultsOfTheLoadedStrategies) {
     for (const SolveConfig& spot : {test::smallTurnSpot(), test::smallFlopSpot()}) {
         SCOPED_TRACE(spot.board);
@@ -182,18 +183,54 @@ TEST(SolverRun, SavedFiguresAreTheResultsOfTheLoadedStrategies) {
         Solver evaluated(loadingConfig(plainPath));
         saved.build();
         evaluated.build();
-        EXPECT_LT(saved.memory().storageBytes, evaluated.memory().storageBytes / 4)
-            << "the strategies were taken in before a node needed them";
 
-        std::vector<std::vector<int>> lines = {{}};
-        for (int a = 0; a < static_cast<int>(evaluated.currentActions().size()); ++a) lines.push_back({a});
-        lines.push_back({0, 0});  // two actions down: no saved figures
-        for (const std::vector<int>& line : lines) {
+        // The first street's decision and chance nodes, then a card dealt after the first chance node.
+        std::vector<std::vector<int>> lines;
+        std::vector<std::vector<int>> open = {{}};
+        std::vector<int> dealt;
+        while (!open.empty()) {
+            const std::vector<int> line = open.back();
+            open.pop_back();
+            evaluated.applyHistory(line);
+            const std::string player = evaluated.currentPlayer();
+            if (player == "terminal") continue;
+            lines.push_back(line);
+            if (player == "chance") {
+                if (dealt.empty()) dealt = line;
+                continue;
+            }
+            for (int a = 0; a < static_cast<int>(evaluated.currentActions().size()); ++a) {
+                open.push_back(line);
+                open.back().push_back(a);
+            }
+        }
+        ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+            return line.size() >= 2;
+        })) << "no node two actions below the root";
+        ASSERT_FALSE(dealt.empty());
+        int card = -1;
+        for (int c = 0; c < 52; ++c) {
+            const std::string text = std::string(1, "23456789TJQKA"[c / 4]) + "cdhs"[c % 4];
+            if (config.board.find(text) == std::string::npos) {
+                card = Solver::cardIndex(text);
+                break;
+            }
+        }
+        dealt.push_back(card);
+        lines.push_back(dealt);
+
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<int>& line = lines[i];
             SCOPED_TRACE("line of " + std::to_string(line.size()) + " steps");
+            const bool beforeTheCard = i + 1 < lines.size();
             saved.applyHistory(line);
             evaluated.applyHistory(line);
             const NodeResult x = saved.result();
             const NodeResult y = evaluated.result();
+            if (beforeTheCard) {
+                EXPECT_LT(saved.memory().storageBytes, evaluated.memory().storageBytes / 4)
+                    << "the strategies were taken in before a node needed them";
+            }
             EXPECT_EQ(x.player, y.player);
             EXPECT_EQ(x.actionCount, y.actionCount);
             EXPECT_EQ(x.handsOfPlayerToAct, y.handsOfPlayerToAct);
@@ -208,7 +245,6 @@ TEST(SolverRun, SavedFiguresAreTheResultsOfTheLoadedStrategies) {
             }
         }
         EXPECT_EQ(saved.memory().storageBytes, evaluated.memory().storageBytes);
-        saved.moveToRoot();
         EXPECT_DOUBLE_EQ(saved.exploitability(), evaluated.exploitability());
     }
 }
