@@ -338,7 +338,8 @@ struct Header {
 // configuration's checksum.
 Header readHeader(std::string_view bytes, const std::string& name) {
     const std::size_t magicPart = std::min(bytes.size(), kMagic.size());
-    if (std::memcmp(bytes.data(), kMagic.data(), magicPart) != 0) {
+    // An empty file (its mapping has no address) is too short, not foreign.
+    if (magicPart > 0 && std::memcmp(bytes.data(), kMagic.data(), magicPart) != 0) {
         throw SolverError("not a solution file: " + name);
     }
     if (bytes.size() < kHeaderSize) throw SolverError("truncated solution file: " + name);
