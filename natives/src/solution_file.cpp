@@ -291,16 +291,34 @@ std::string compress(std::string_view head, std::string_view body) {
     return out;
 }
 
-// Decompresses one frame, never producing more than `expected` bytes.
-std::string decompress(std::string_view compressed, std::uint64_t expected, const std::string& name) {
+std::unique_ptr<char[]> allocate(std::uint64_t size, const std::string& name) {
+    try {
+        return std::unique_ptr<char[]>(new char[size]);
+    } catch (const std::bad_alloc&) {
+        throw SolverError("cannot decompress solution file: " + name + " (out of memory)");
+    }
+}
+
+// Decompresses one frame, never producing more than `expected` bytes. A frame that records its size as
+// the expected one, within a plausible ratio, is decoded in one call straight into a buffer of that size
+// (not zeroed first); any other is decoded in chunks that stop as soon as it passes the expected size.
+RawBytes decompress(std::string_view compressed, std::uint64_t expected, const std::string& name) {
     const auto corrupt = [&](const std::string& why) {
         return SolverError("corrupt solution file: " + name + " (" + why + ")");
     };
     std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
     if (!context) throw SolverError("cannot decompress solution file: " + name);
+    const bool plausible = expected <= std::uint64_t{compressed.size()} * 256 + (1 << 20);
+    if (plausible && ZSTD_getFrameContentSize(compressed.data(), compressed.size()) == expected &&
+        ZSTD_findFrameCompressedSize(compressed.data(), compressed.size()) == compressed.size()) {
+        RawBytes out{allocate(expected, name), expected};
+        const std::size_t done = ZSTD_decompressDCtx(context.get(), out.data.get(), expected,
+                                                     compressed.data(), compressed.size());
+        if (ZSTD_isError(done)) throw corrupt(ZSTD_getErrorName(done));
+        if (done != expected) throw corrupt("payload size differs from the recorded one");
+        return out;
+    }
     std::string out;
-    // Room for the whole payload at once, unless the recorded size is beyond any real compression ratio.
-    out.reserve(std::min<std::uint64_t>(expected, std::uint64_t{compressed.size()} * 1024 + (1 << 20)));
     ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
     std::size_t status = 1;
     while (status != 0) {
@@ -316,7 +334,9 @@ std::string decompress(std::string_view compressed, std::uint64_t expected, cons
     }
     if (in.pos != in.size) throw corrupt("data after the payload");
     if (out.size() != expected) throw corrupt("payload size differs from the recorded one");
-    return out;
+    RawBytes bytes{allocate(out.size(), name), out.size()};
+    std::copy(out.begin(), out.end(), bytes.data.get());
+    return bytes;
 }
 
 struct Header {
@@ -403,7 +423,7 @@ std::string checkedFigures(std::string_view bytes, const Header& h, const std::s
         if (!figures.empty()) throw SolverError("corrupt solution file: " + name + " (figures size)");
         return {};
     }
-    return decompress(figures, h.figuresRawSize, name);
+    return std::string(decompress(figures, h.figuresRawSize, name).view());
 }
 
 std::string_view checkedPayload(std::string_view bytes, const Header& h, const std::string& name) {
@@ -540,7 +560,7 @@ SolutionLevelsReader::SolutionLevelsReader(std::string_view bytes, const std::st
     const Header h = readHeader(bytes, name);
     head_ = headOf(bytes, h, name);
     raw_ = decompress(checkedPayload(bytes, h, name), h.rawSize, name);
-    PayloadReader reader(raw_, name_);
+    PayloadReader reader(raw_.view(), name_);
     const std::uint64_t blockCount = reader.take(8);
     if (blockCount > reader.remaining() / 8) {  // checked by division: a crafted count must not overflow
         throw SolverError("corrupt solution file: " + name + " (payload too short)");
@@ -553,13 +573,13 @@ SolutionLevelsReader::SolutionLevelsReader(std::string_view bytes, const std::st
             throw SolverError("corrupt solution file: " + name + " (too many actions in a block)");
         }
     }
-    position_ = raw_.size() - reader.remaining();
+    position_ = raw_.size - reader.remaining();
 }
 
 void SolutionLevelsReader::next(std::uint8_t* counts) {
     if (next_ >= dims_.size()) throw SolverError("corrupt solution file: " + name_ + " (payload too short)");
     const Dims block = dims_[next_++];
-    PayloadReader reader(std::string_view(raw_).substr(position_), name_);
+    PayloadReader reader(raw_.view().substr(position_), name_);
     const std::uint64_t rowCount = block.actions > 0 ? block.actions - 1 : 0;
     const auto implied = static_cast<std::uint32_t>(reader.take(1));
     if (implied >= std::max<std::uint32_t>(block.actions, 1)) {
@@ -568,7 +588,7 @@ void SolutionLevelsReader::next(std::uint8_t* counts) {
     reader.need((block.hands + std::uint64_t{7}) / 8 + rowCount * block.hands);
     const std::string_view bitmap = reader.takeBytes((block.hands + std::uint64_t{7}) / 8);
     const std::string_view rows = reader.takeBytes(rowCount * block.hands);
-    position_ = raw_.size() - reader.remaining();
+    position_ = raw_.size - reader.remaining();
     std::fill(counts, counts + std::size_t{block.actions} * block.hands, std::uint8_t{0});
     if (block.actions == 0) return;
     for (std::uint32_t h = 0; h < block.hands; ++h) {
@@ -588,7 +608,7 @@ void SolutionLevelsReader::next(std::uint8_t* counts) {
 }
 
 void SolutionLevelsReader::finish() const {
-    if (next_ != dims_.size() || position_ != raw_.size()) {
+    if (next_ != dims_.size() || position_ != raw_.size) {
         throw SolverError("corrupt solution file: " + name_ + " (unexpected data after the strategies)");
     }
 }

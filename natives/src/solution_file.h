@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,13 @@ SolutionSummary readSolutionSummary(const std::string& path);
 // The same on bytes in memory; `name` is used in error messages.
 std::string encodeSolution(const SolutionData& data);
 SolutionData decodeSolution(std::string_view bytes, const std::string& name);
+// Bytes in a buffer of their own that is not zeroed before it is filled.
+struct RawBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
 // The strategies of a file block by block as counts of levels (levelValue gives the probabilities), so
 // that a reader never holds the float form of all of them at once. The constructor checks the whole file
 // and reads the blocks' dimensions; every call throws SolverError naming the file and the problem.
@@ -154,7 +162,7 @@ class SolutionLevelsReader {
     };
     std::string name_;
     SolutionData head_;
-    std::string raw_;
+    RawBytes raw_;
     std::vector<Dims> dims_;
     std::size_t next_ = 0;
     std::size_t position_ = 0;  // of the next block in raw_
