@@ -549,10 +549,45 @@ SolutionData headOf(std::string_view bytes, const Header& h, const std::string& 
 
 }  // namespace
 
+namespace {
+
+// The first `size` bytes of the payload, decoding no more of it than that (`size` is at most the payload's
+// recorded size).
+std::string payloadStart(std::string_view compressed, std::uint64_t size, const std::string& name) {
+    std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
+    if (!context) throw SolverError("cannot decompress solution file: " + name);
+    std::string out(size, '\0');
+    ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
+    ZSTD_outBuffer buffer{out.data(), out.size(), 0};
+    while (buffer.pos < buffer.size) {
+        const std::size_t status = ZSTD_decompressStream(context.get(), &buffer, &in);
+        if (ZSTD_isError(status)) {
+            throw SolverError("corrupt solution file: " + name + " (" + ZSTD_getErrorName(status) + ")");
+        }
+        if (buffer.pos < buffer.size && (status == 0 || in.pos == in.size)) {
+            throw SolverError("corrupt solution file: " + name + " (payload ends early)");
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name) {
     const Header h = readHeader(bytes, name);
     SolutionData data = headOf(bytes, h, name);
-    checkedPayload(bytes, h, name);
+    const std::string_view payload = checkedPayload(bytes, h, name);
+    // The blocks' dimensions lead the payload: its first bytes are decoded for them.
+    if (h.rawSize < 8) throw SolverError("corrupt solution file: " + name + " (payload too short)");
+    const std::uint64_t blockCount = getLE(payloadStart(payload, 8, name), 0, 8);
+    if (blockCount > (h.rawSize - 8) / 8)
+        throw SolverError("corrupt solution file: " + name + " (payload too short)");
+    const std::string start = payloadStart(payload, 8 + 8 * blockCount, name);
+    data.blocks.resize(blockCount);
+    for (std::uint64_t b = 0; b < blockCount; ++b) {
+        data.blocks[b].actions = static_cast<std::uint32_t>(getLE(start, 8 + 8 * b, 4));
+        data.blocks[b].hands = static_cast<std::uint32_t>(getLE(start, 12 + 8 * b, 4));
+    }
     return data;
 }
 

@@ -168,7 +168,8 @@ class SolutionLevelsReader {
     std::size_t position_ = 0;  // of the next block in raw_
 };
 
-// Checks the whole file like decodeSolution but leaves the strategies undecoded (no blocks).
+// Checks the whole file like decodeSolution but leaves the strategies undecoded: the blocks carry their
+// dimensions only (empty strategies).
 SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name);
 SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name);
 

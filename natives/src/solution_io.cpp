@@ -23,19 +23,42 @@ LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int 
     return loaded;
 }
 
-void applySolution(Game& game, SolutionLevelsReader& reader, const std::string& path) {
+namespace {
+
+template <class Dimensions>
+void checkShape(const Game& game, std::size_t blocks, const Dimensions& dimensions, const std::string& path) {
     const std::string mismatch = "solution file does not match its configuration: " + path;
     std::size_t index = 0;
     forEachNodeInstance(game, [&](int node, int) {
         const TreeNode& n = game.tree.nodes[node];
-        if (index >= reader.blockCount() ||
-            reader.actions(index) != static_cast<std::uint32_t>(n.childCount) ||
-            reader.hands(index) != static_cast<std::uint32_t>(game.handCount(n.player))) {
+        if (index >= blocks) throw SolverError(mismatch);
+        const auto [actions, hands] = dimensions(index++);
+        if (actions != static_cast<std::uint32_t>(n.childCount) ||
+            hands != static_cast<std::uint32_t>(game.handCount(n.player))) {
             throw SolverError(mismatch);
         }
-        ++index;
     });
-    if (index != reader.blockCount()) throw SolverError(mismatch);
+    if (index != blocks) throw SolverError(mismatch);
+}
+
+}  // namespace
+
+void checkSolutionShape(const Game& game, const SolutionData& head, const std::string& path) {
+    checkShape(
+        game, head.blocks.size(),
+        [&](std::size_t b) {
+            return std::pair{head.blocks[b].actions, head.blocks[b].hands};
+        },
+        path);
+}
+
+void applySolution(Game& game, SolutionLevelsReader& reader, const std::string& path) {
+    checkShape(
+        game, reader.blockCount(),
+        [&](std::size_t b) {
+            return std::pair{reader.actions(b), reader.hands(b)};
+        },
+        path);
     // Files of version 1 keep every block in the order of the hand list; later ones put a river block's
     // hands in the strength order on its board, which is the order the game stores them in.
     const bool listOrder = reader.head().version < 2;

@@ -23,6 +23,10 @@ struct LoadedSolution {
 // (SolverError when that is not a valid one).
 LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int threads);
 
+// Throws SolverError when the blocks of a file (of decodeSolutionHead: their dimensions) do not match the
+// decision node instances of a game planned from its configuration.
+void checkSolutionShape(const Game& game, const SolutionData& head, const std::string& path);
+
 // Sets the average strategy of every decision node of a game planned and filled for loading
 // (GameUse::Load) from the file's configuration, block by block from the reader. Throws SolverError when
 // the file does not match the game (nothing is changed then) or a block is corrupt.

@@ -247,6 +247,7 @@ void Solver::build() {
         s.arena.execute(
             [&] { planWithinMemory(*game, solution.config, parseSpot(solution.config), GameUse::Load); });
         if (!solution.data.figures.empty()) {
+            checkSolutionShape(*game, solution.data, s.config.destPath);
             s.savedFigures = decodeSavedFigures(*game, solution.data.figures, s.config.destPath);
             s.pendingSolution.emplace(std::move(file));
         } else {

@@ -157,6 +157,15 @@ SolveConfig loadingConfig(const std::string& path) {
     return config;
 }
 
+// Solves a spot into a solution file in the folder; gives the file's path.
+std::string solvedFile(const TempFolder& folder, SolveConfig config, const std::string& name) {
+    config.destPath = folder.file(name);
+    Solver solver(config);
+    solver.build();
+    solver.run();
+    return config.destPath;
+}
+
 // A solution file keeps the results of every decision and chance node of the first street, measured when
 // it was written; a solver that loads it shows them before it takes in the strategies. They are exactly
 // the results a full evaluation of the loaded strategies gives (the same file without its figures), and
@@ -166,13 +175,8 @@ TEST(SolverRun, SavedFiguresAreTheResultsOfTheLoadedStrategies) {
         SCOPED_TRACE(spot.board);
         TempFolder folder;
         SolveConfig config = spot;
-        config.destPath = folder.file("spot.qsol");
         config.maxIterations = 30;
-        {
-            Solver solver(config);
-            solver.build();
-            solver.run();
-        }
+        config.destPath = solvedFile(folder, config, "spot.qsol");
         SolutionData data = readSolutionFile(config.destPath);
         ASSERT_FALSE(data.figures.empty());
         data.figures.clear();
@@ -322,6 +326,31 @@ TEST(SolverRun, CorruptSolutionFileIsRejectedAndNothingIsLoaded) {
     Solver solver(config);
     EXPECT_THROW(solver.build(), SolverError);
     EXPECT_FALSE(solver.built());
+}
+
+// A file whose strategies do not fit the game of its own configuration (here: a configuration with other bet
+// sizes put in front of them) is refused at the build, with or without saved figures, before a node asks for
+// the strategies.
+TEST(SolverRun, SolutionFileThatDoesNotFitItsGameIsRefusedAtTheBuild) {
+    TempFolder folder;
+    SolutionData data = readSolutionFile(solvedFile(folder, test::smallTurnSpot(), "spot.qsol"));
+    SolveConfig other = configFromJson(data.configJson);
+    other.tree.sizes[2][0].bet = "33%,75%";
+    data.configJson = configToJson(other, -1);
+    for (const bool figures : {true, false}) {
+        SCOPED_TRACE(figures ? "with figures" : "without figures");
+        if (!figures) data.figures.clear();
+        const std::string path = folder.file(figures ? "figures.qsol" : "plain.qsol");
+        writeSolutionFile(path, data);
+        Solver solver(loadingConfig(path));
+        try {
+            solver.build();
+            ADD_FAILURE() << "a file that does not fit its game was loaded";
+        } catch (const SolverError& e) {
+            EXPECT_EQ(std::string(e.what()), "solution file does not match its configuration: " + path);
+        }
+        EXPECT_FALSE(solver.built());
+    }
 }
 
 TEST(SolverErrors, BadInputGivesAClearError) {
