@@ -7,6 +7,7 @@
 #include "parallel.h"
 #include "river_subtree.h"
 #include "scratch_arena.h"
+#include "solution_io.h"
 #include "street_tree.h"
 
 namespace natives {
@@ -22,14 +23,16 @@ void ownReachSum(const Game& game, int node, int context, float* out) {
     const int parent = layout.ownParent[node];
     const int action = layout.ownParentAction[node];
     int parentContext = context;
-    for (int d = 0; d < layout.ownParentDeals[node]; ++d) parentContext = game.contexts.contexts[parentContext].parent;
+    for (int d = 0; d < layout.ownParentDeals[node]; ++d)
+        parentContext = game.contexts.contexts[parentContext].parent;
     const int row = layout.cumulativeRow(parent, action);
     const NodeSlot parentSlot = game.slot(parent, parentContext);
     const int parentHands = game.storedHands(game.tree.nodes[parent].player, parentContext);
     const std::size_t first = static_cast<std::size_t>(row) * parentHands;
     ScratchScope scope;
-    const float* sums = game.storage.compressed() ? nullptr : game.storage.cumulative(parentSlot) + first;
-    if (game.storage.compressed()) {
+    const float* sums =
+        game.storage.directCumulative() ? game.storage.cumulative(parentSlot) + first : nullptr;
+    if (!game.storage.directCumulative()) {
         float* decoded = scope.floats(parentHands);
         game.storage.loadCumulative(parentSlot, first, parentHands, decoded);
         sums = decoded;
@@ -39,8 +42,9 @@ void ownReachSum(const Game& game, int node, int context, float* out) {
     const std::int32_t last = game.storage.cumulativeStamp(game.slot(node, context));
     const std::int32_t parentLast = game.storage.cumulativeStamp(parentSlot);
     const float scale =
-        last > 0 ? static_cast<float>(std::pow(static_cast<double>(parentLast) / last, kAverageWeightExponent))
-                 : 1.0f;
+        last > 0
+            ? static_cast<float>(std::pow(static_cast<double>(parentLast) / last, kAverageWeightExponent))
+            : 1.0f;
     const BoardContext& c = game.contexts.contexts[context];
     const int hands = game.storedHands(game.tree.nodes[node].player, context);
     if (c.street == kRiver && game.contexts.contexts[parentContext].street != kRiver) {
@@ -70,8 +74,8 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     const std::size_t size = static_cast<std::size_t>(game.layout.cumulativeRows(node, n.childCount)) * hands;
     const NodeSlot slot = game.slot(node, context);
     ScratchScope scope;
-    const float* stored = game.storage.compressed() ? nullptr : game.storage.cumulative(slot);
-    if (game.storage.compressed()) {
+    const float* stored = game.storage.directCumulative() ? game.storage.cumulative(slot) : nullptr;
+    if (!game.storage.directCumulative()) {
         float* decoded = scope.floats(size);
         game.storage.loadCumulative(slot, size, decoded);
         stored = decoded;
@@ -97,19 +101,21 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     normalizePositive(sums, n.childCount, hands, out);
 }
 
-void averageStrategy(const Game& game, int node, int context, float* out) {
+void averageStrategy(const Game& game, int node, int context, float* out, bool asSaved) {
     const BoardContext& c = game.contexts.contexts[context];
+    const TreeNode& n = game.tree.nodes[node];
+    const int stored = game.storedHands(n.player, context);
     if (c.street != kRiver) {
         storedAverageStrategy(game, node, context, out);
+        if (asSaved) roundAsSaved(out, n.childCount, stored);
         return;
     }
-    const TreeNode& n = game.tree.nodes[node];
     const RiverBoardHands& board = game.riverBoards[c.runoutBoards.front()];
     const int hands = game.handCount(n.player);
-    const int stored = game.storedHands(n.player, context);
     ScratchScope scope;
     float* strategy = scope.floats(static_cast<std::size_t>(n.childCount) * stored);
     storedAverageStrategy(game, node, context, strategy);
+    if (asSaved) roundAsSaved(strategy, n.childCount, stored);
     const float uniform = 1.0f / static_cast<float>(n.childCount);
     for (int a = 0; a < n.childCount; ++a) {
         toListOrder(board, n.player, strategy + static_cast<std::size_t>(a) * stored, uniform,
@@ -118,13 +124,17 @@ void averageStrategy(const Game& game, int node, int context, float* out) {
 }
 
 void evaluateValues(const Game& game, int node, int context, int player, const float* oppReach, float* out,
-                    Evaluation mode, const std::atomic<bool>* cancel) {
+                    Evaluation mode, const std::atomic<bool>* cancel, StreetValues* record) {
     const TreeNode& n = game.tree.nodes[node];
     const int hands = game.handCount(player);
+    const auto recordValues = [&] {
+        if (record) record->values[node].assign(out, out + hands);
+    };
     switch (n.kind) {
         case NodeKind::Fold:
         case NodeKind::Showdown:
             terminalValues(game, n, context, player, oppReach, out);
+            recordValues();
             return;
         case NodeKind::Chance:
             chanceValues(game, context, player, oppReach, out, cancel,
@@ -132,6 +142,7 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
                              evaluateValues(game, n.firstChild, childContext, player, reach, values, mode,
                                             cancel);
                          });
+            recordValues();
             return;
         case NodeKind::Decision:
             break;
@@ -141,7 +152,7 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
     const int actorHands = game.handCount(n.player);
     ScratchScope scope;
     float* strategy = scope.floats(static_cast<std::size_t>(actions) * actorHands);
-    averageStrategy(game, node, context, strategy);
+    averageStrategy(game, node, context, strategy, mode == Evaluation::AverageAsSaved);
     float* childValues = scope.floats(static_cast<std::size_t>(actions) * hands);
     if (!own) {
         for (int a = 0; a < actions; ++a) {
@@ -156,7 +167,7 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
             std::fill(values, values + hands, 0.0f);
             return;
         }
-        evaluateValues(game, n.firstChild + a, context, player, reach, values, mode, cancel);
+        evaluateValues(game, n.firstChild + a, context, player, reach, values, mode, cancel, record);
     };
     if (n.street < kRiver && actions > 1) {
         parallelFor(0, actions, child);
@@ -177,12 +188,21 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
             for (int h = 0; h < hands; ++h) out[h] = std::max(out[h], v[h]);
         }
     } else {
-        std::fill(out, out + hands, 0.0f);
-        for (int a = 0; a < actions; ++a) {
-            const float* s = strategy + static_cast<std::size_t>(a) * hands;
-            const float* v = childValues + static_cast<std::size_t>(a) * hands;
-            for (int h = 0; h < hands; ++h) out[h] += s[h] * v[h];
-        }
+        averageOverActions(strategy, childValues, actions, hands, out);
+    }
+    recordValues();
+    if (record && own) {
+        record->actionValues[node].assign(childValues,
+                                          childValues + static_cast<std::size_t>(actions) * hands);
+    }
+}
+
+void averageOverActions(const float* strategy, const float* childValues, int actions, int hands, float* out) {
+    std::fill(out, out + hands, 0.0f);
+    for (int a = 0; a < actions; ++a) {
+        const float* s = strategy + static_cast<std::size_t>(a) * hands;
+        const float* v = childValues + static_cast<std::size_t>(a) * hands;
+        for (int h = 0; h < hands; ++h) out[h] += s[h] * v[h];
     }
 }
 
@@ -253,7 +273,8 @@ void evaluateBoth(const Game& game, int node, int context, int player, const flo
         case NodeKind::Decision:
             break;
     }
-    const auto riverLines = [&](const int* roots, int lines, int riverContext, const float* reach, float* values) {
+    const auto riverLines = [&](const int* roots, int lines, int riverContext, const float* reach,
+                                float* values) {
         riverSubtreeValues(
             game, roots, lines, riverContext, player, reach, values, 2 * hands, StorageReads::SumsOnly,
             [&](int at, const float* r, float* childReach) {

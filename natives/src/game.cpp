@@ -59,9 +59,20 @@ void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, boo
     for (const RiverBoardHands& b : game.riverBoards) {
         for (int p = 0; p < 2; ++p) riverHands[p].push_back(static_cast<int>(b.sorted[p].size()));
     }
-    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands, use != GameUse::Load);
+    game.use = use;
+    const bool everyAction = use == GameUse::Load || use == GameUse::SolveEveryAction;
+    game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands, !everyAction);
+    const auto solveBytes = [&](const StorageLayout& layout) {
+        game.solveStorageBytes = {StrategyStorage::bytesFor(layout, false),
+                                  StrategyStorage::bytesFor(layout, true)};
+    };
+    if (use == GameUse::Load) {
+        solveBytes(makeStorageLayout(game.tree, game.contexts, game.hands, riverHands, true));
+    } else {
+        solveBytes(game.layout);
+    }
     if (game.config.storage == StorageMode::Automatic) {
-        const bool large = StrategyStorage::bytesFor(game.layout, false) > kCompressedStorageAboveBytes;
+        const bool large = game.solveStorageBytes[0] > kCompressedStorageAboveBytes;
         game.config.storage = large ? StorageMode::Compressed : StorageMode::Float32;
     }
 }
@@ -82,14 +93,13 @@ std::vector<bool> allinStreets(const GameTree& tree) {
 
 // The all-in tables may add at most a quarter to the storage (and 64 MB to small spots).
 std::size_t runoutBudget(const Game& game, bool compressed) {
-    return std::max<std::size_t>(std::size_t{64} << 20,
-                                 StrategyStorage::bytesFor(game.layout, compressed) / 4);
+    return std::max<std::size_t>(std::size_t{64} << 20, game.solveStorageBytes[compressed ? 1 : 0] / 4);
 }
 
 std::uint64_t needWith(const Game& game, GameUse use, bool compressed) {
-    std::uint64_t storage = StrategyStorage::bytesFor(game.layout, compressed);
-    // A loaded solution fills only the cumulative strategies, which keep every action when loading.
-    if (use == GameUse::Load) storage /= 2;
+    // A loaded solution holds only the cumulative strategies, in the file's levels.
+    const std::uint64_t storage = use == GameUse::Load ? StrategyStorage::savedLevelsBytesFor(game.layout)
+                                                       : StrategyStorage::bytesFor(game.layout, compressed);
     std::uint64_t total = storage + runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree),
                                                       runoutBudget(game, compressed));
     if (use == GameUse::SolveAndWrite) {
@@ -108,7 +118,8 @@ MemoryNeed memoryNeed(const Game& game, GameUse use) {
 
 void fillGame(Game& game) {
     const bool compressed = compressedStorage(game);
-    game.storage = StrategyStorage(game.layout, compressed);
+    game.storage = game.use == GameUse::Load ? StrategyStorage::savedLevels(game.layout)
+                                             : StrategyStorage(game.layout, compressed);
     game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards,
                                            allinStreets(game.tree), runoutBudget(game, compressed));
 }

@@ -33,8 +33,15 @@ struct ParsedSpot {
 // Throws SolverError naming the problem for any bad input.
 ParsedSpot parseSpot(const SolveConfig& config);
 
+// What a game is built for: a solve writes both arrays of the storage, a loaded solution only the
+// cumulative strategies. A solve that ends by writing its solution file needs room for the file's
+// encoding as well. A solve of every action stores the sums of the derived actions too (to compare the
+// two ways).
+enum class GameUse { Solve, SolveAndWrite, SolveEveryAction, Load };
+
 struct Game {
     SolveConfig config;
+    GameUse use = GameUse::Solve;
     ParsedSpot spot;
     GameTree tree;
     PrivateHands hands;
@@ -43,6 +50,10 @@ struct Game {
     std::vector<RunoutEquity> runoutEquity;  // per context before the river, for all-in showdowns
     StorageLayout layout;
     StrategyStorage storage;
+    // What the storage of a solve of this spot takes, float32 and compressed: the all-in tables take a
+    // share of it, the same for a loaded solution as for the solve that wrote it, so that both evaluate
+    // alike.
+    std::array<std::size_t, 2> solveStorageBytes{};
 
     int handCount(int player) const { return hands.players[player].size(); }
     NodeSlot slot(int node, int context) const;
@@ -57,11 +68,6 @@ struct Game {
     ShowdownPayoff showdownPayoff(const TreeNode& node, int player) const;
 };
 
-// What a game is built for: a solve writes both arrays of the storage, a loaded solution only the
-// cumulative strategies. A solve that ends by writing its solution file needs room for the file's
-// encoding as well.
-enum class GameUse { Solve, SolveAndWrite, Load };
-
 // Builds everything; planGame followed by fillGame.
 void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
                GameUse use = GameUse::Solve);
@@ -69,8 +75,9 @@ void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bo
 // Builds the tree, hands, boards and storage layout: everything but the strategy storage and the all-in
 // tables, whose size is known from here on. A solve leaves out the derived actions' cumulative strategies
 // (StorageLayout::derivedAction); a loaded solution keeps every action, since the rounded averages of a
-// solution file give no exact difference. Automatic storage is settled here by the size of the float32
-// storage (kCompressedStorageAboveBytes): the planned game's configuration names the storage it uses.
+// solution file give no exact difference, in the file's own levels (StrategyStorage::savedLevels). Automatic
+// storage is settled here by the size of the float32 storage (kCompressedStorageAboveBytes): the planned
+// game's configuration names the storage it uses.
 void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
               GameUse use = GameUse::Solve);
 

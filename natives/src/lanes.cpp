@@ -61,7 +61,8 @@ void fromRows(const LaneRow* rows, int count, float* const outs[kLanes], int use
 #if defined(__AVX__)
     for (; i + kLanes <= count; i += kLanes) {
         __m256 block[kLanes];
-        for (int k = 0; k < kLanes; ++k) block[k] = _mm256_load_ps(reinterpret_cast<const float*>(rows + i + k));
+        for (int k = 0; k < kLanes; ++k)
+            block[k] = _mm256_load_ps(reinterpret_cast<const float*>(rows + i + k));
         transpose(block);
         for (int t = 0; t < used; ++t) {
             if (outs[t] != nullptr) _mm256_storeu_ps(outs[t] + i, block[t]);

@@ -1,7 +1,8 @@
 #include "node_result.h"
 
+#include <optional>
+
 #include "best_response.h"
-#include "scratch_arena.h"
 
 namespace natives {
 namespace {
@@ -46,7 +47,8 @@ std::vector<int> visibleHands(const Game& game, const TreePosition& position, in
     return out;
 }
 
-std::array<std::vector<float>, 2> reachAtPosition(const Game& game, const TreePosition& position) {
+std::array<std::vector<float>, 2> reachAtPosition(const Game& game, const TreePosition& position,
+                                                  bool asSaved) {
     std::array<std::vector<float>, 2> reach;
     for (int p = 0; p < 2; ++p) reach[p] = game.hands.players[p].weights;
     for (const PathStep& step : position.path) {
@@ -60,7 +62,7 @@ std::array<std::vector<float>, 2> reachAtPosition(const Game& game, const TreePo
         const int actor = node.player;
         const int n = game.handCount(actor);
         std::vector<float> strategy(static_cast<std::size_t>(node.childCount) * n);
-        averageStrategy(game, step.node, step.context, strategy.data());
+        averageStrategy(game, step.node, step.context, strategy.data(), asSaved);
         const std::vector<int> order = permuteHands(game.hands.players[actor], step.toStored);
         const float* s = strategy.data() + static_cast<std::size_t>(step.action) * n;
         for (int h = 0; h < n; ++h) reach[actor][h] *= s[order[h]];
@@ -68,7 +70,64 @@ std::array<std::vector<float>, 2> reachAtPosition(const Game& game, const TreePo
     return reach;
 }
 
-NodeResult computeNodeResult(const Game& game, const TreePosition& position) {
+std::array<StreetValues, 2> walkValues(const Game& game, const TreePosition& position, bool asSaved) {
+    const std::array<std::vector<float>, 2> reach = reachAtPosition(game, position, asSaved);
+    std::array<StreetValues, 2> walks;
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<float> oppReach =
+            toStored(reach[1 - p], permuteHands(game.hands.players[1 - p], position.toStored));
+        StreetValues& record = walks[p];
+        record.values.resize(game.tree.nodes.size());
+        record.actionValues.resize(game.tree.nodes.size());
+        std::vector<float> values(game.handCount(p));
+        evaluateValues(game, position.node, position.context, p, oppReach.data(), values.data(),
+                       asSaved ? Evaluation::AverageAsSaved : Evaluation::Average, nullptr, &record);
+    }
+    return walks;
+}
+
+std::optional<NodeFigures> figuresFromWalks(const Game& game, const TreePosition& position, bool asSaved,
+                                            const std::array<StreetValues, 2>& walks) {
+    const TreeNode& node = game.tree.nodes[position.node];
+    const bool decision = node.kind == NodeKind::Decision;
+    for (int p = 0; p < 2; ++p) {
+        if (walks[p].values[position.node].empty()) return std::nullopt;
+    }
+    if (decision && walks[node.player].actionValues[position.node].empty()) return std::nullopt;
+    NodeFigures figures;
+    figures.reach = reachAtPosition(game, position, asSaved);
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<int> order = permuteHands(game.hands.players[p], position.toStored);
+        const std::vector<float> oppReach =
+            toStored(figures.reach[1 - p], permuteHands(game.hands.players[1 - p], position.toStored));
+        figures.values[p] = toReal(walks[p].values[position.node], order);
+        std::vector<float> wins(game.handCount(p));
+        equityValues(game, position.context, p, oppReach.data(), wins.data());
+        figures.wins[p] = toReal(wins, order);
+        if (!decision || node.player != p) continue;
+        const int n = game.handCount(p);
+        std::vector<float> strategy(static_cast<std::size_t>(node.childCount) * n);
+        averageStrategy(game, position.node, position.context, strategy.data(), asSaved);
+        const std::vector<float>& actionValues = walks[p].actionValues[position.node];
+        figures.strategy.resize(strategy.size());
+        figures.actionValues.resize(strategy.size());
+        for (int a = 0; a < node.childCount; ++a) {
+            const std::size_t row = static_cast<std::size_t>(a) * n;
+            for (int h = 0; h < n; ++h) {
+                figures.strategy[row + h] = strategy[row + order[h]];
+                figures.actionValues[row + h] = actionValues[row + order[h]];
+            }
+        }
+    }
+    return figures;
+}
+
+NodeFigures measureNodeFigures(const Game& game, const TreePosition& position, bool asSaved) {
+    // The walks start at the position, so it is never skipped.
+    return *figuresFromWalks(game, position, asSaved, walkValues(game, position, asSaved));
+}
+
+NodeResult nodeResultFromFigures(const Game& game, const TreePosition& position, const NodeFigures& figures) {
     const TreeNode& node = game.tree.nodes[position.node];
     NodeResult result;
     result.player = playerText(node);
@@ -77,41 +136,24 @@ NodeResult computeNodeResult(const Game& game, const TreePosition& position) {
     const int pot = game.config.tree.startingPot + node.committed[0] + node.committed[1];
     result.eqrBase = {pot, pot};
 
-    const std::array<std::vector<float>, 2> reach = reachAtPosition(game, position);
-    std::array<std::vector<int>, 2> order;
-    std::array<std::vector<float>, 2> storedReach;
+    const std::array<std::vector<float>, 2>& reach = figures.reach;
     std::array<std::vector<float>, 2> compatible;
-    for (int p = 0; p < 2; ++p) {
-        order[p] = permuteHands(game.hands.players[p], position.toStored);
-        storedReach[p] = toStored(reach[p], order[p]);
-    }
     for (int p = 0; p < 2; ++p) {
         compatible[p].resize(game.handCount(p));
         foldValues(game.hands, p, reach[1 - p].data(), 1.0, compatible[p].data());
     }
 
     // Value of the hand per unit of compatible opponent weight, plus chips already in.
-    auto perHand = [&](int p, const std::vector<float>& values, int h, double offset) {
+    auto perHand = [&](int p, const float* values, int h, double offset) {
         const double c = compatible[p][h];
         return c > 0 ? values[h] / c + offset : 0.0;
     };
 
-    std::array<std::vector<float>, 2> ev;
-    std::array<std::vector<float>, 2> equity;
-    for (int p = 0; p < 2; ++p) {
-        std::vector<float> stored(game.handCount(p));
-        evaluateValues(game, position.node, position.context, p, storedReach[1 - p].data(), stored.data(),
-                       Evaluation::Average);
-        ev[p] = toReal(stored, order[p]);
-        equityValues(game, position.context, p, storedReach[1 - p].data(), stored.data());
-        equity[p] = toReal(stored, order[p]);
-    }
-
     for (int p = 0; p < 2; ++p) {
         for (int h : visibleHands(game, position, p)) {
             const double weight = reach[p][h];
-            const double evValue = perHand(p, ev[p], h, node.committed[p]);
-            const double eq = perHand(p, equity[p], h, 0.0);
+            const double evValue = perHand(p, figures.values[p].data(), h, node.committed[p]);
+            const double eq = perHand(p, figures.wins[p].data(), h, 0.0);
             result.weights[p].push_back(weight);
             result.normalizer[p].push_back(weight * compatible[p][h]);
             result.equity[p].push_back(eq);
@@ -127,25 +169,24 @@ NodeResult computeNodeResult(const Game& game, const TreePosition& position) {
         const int n = game.handCount(actor);
         const int count = static_cast<int>(visible.size());
         result.handsOfPlayerToAct = count;
-        std::vector<float> strategy(static_cast<std::size_t>(node.childCount) * n);
-        averageStrategy(game, position.node, position.context, strategy.data());
         result.strategy.resize(static_cast<std::size_t>(node.childCount) * count);
         result.actionEv.resize(result.strategy.size());
-        std::vector<float> stored(n);
         for (int a = 0; a < node.childCount; ++a) {
-            evaluateValues(game, node.firstChild + a, position.context, actor, storedReach[1 - actor].data(),
-                           stored.data(), Evaluation::Average);
-            const std::vector<float> values = toReal(stored, order[actor]);
+            const std::size_t row = static_cast<std::size_t>(a) * n;
+            const float* values = figures.actionValues.data() + row;
             for (int i = 0; i < count; ++i) {
                 const int h = visible[i];
-                result.strategy[static_cast<std::size_t>(a) * count + i] =
-                    strategy[static_cast<std::size_t>(a) * n + order[actor][h]];
+                result.strategy[static_cast<std::size_t>(a) * count + i] = figures.strategy[row + h];
                 result.actionEv[static_cast<std::size_t>(a) * count + i] =
                     perHand(actor, values, h, node.committed[actor]);
             }
         }
     }
     return result;
+}
+
+NodeResult computeNodeResult(const Game& game, const TreePosition& position) {
+    return nodeResultFromFigures(game, position, measureNodeFigures(game, position));
 }
 
 }  // namespace natives

@@ -38,8 +38,8 @@ enum class StorageReads {
 // `reads` says what the two read of the storage.
 template <class ChildReach, class Combine>
 void riverSubtreeValues(const Game& game, const int* roots, int lines, int context, int player,
-                        const float* oppReach, float* out, int width, StorageReads reads, ChildReach&& childReach,
-                        Combine&& combine) {
+                        const float* oppReach, float* out, int width, StorageReads reads,
+                        ChildReach&& childReach, Combine&& combine) {
     const std::vector<TreeNode>& nodes = game.tree.nodes;
     // The subtree runs in the board's numbering (RiverBoardHands::sorted), in which the river storage is
     // kept: only the hands that touch none of the board's cards, strongest last. The reach comes in and the
@@ -136,8 +136,9 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
             switch (n.kind) {
                 case NodeKind::Fold: {
                     // The player's own folds share the reach of their parent: one sum serves them all.
-                    const auto index = static_cast<int>(
-                        std::find(plan.foldReach.begin(), plan.foldReach.end(), reach) - plan.foldReach.begin());
+                    const auto index =
+                        static_cast<int>(std::find(plan.foldReach.begin(), plan.foldReach.end(), reach) -
+                                         plan.foldReach.begin());
                     if (index == static_cast<int>(plan.foldReach.size())) {
                         plan.foldReach.push_back(reach);
                         plan.compatible.push_back(scope.floats(hands));
@@ -189,10 +190,9 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
     // that pay 1 whatever the result, which are worth exactly the compatible reach.
     const std::size_t showdowns = plan.showdowns.size();
     for (std::size_t k = 0; k < plan.foldReach.size(); ++k) {
-        const auto sameReach = std::find_if(plan.showdowns.begin(), plan.showdowns.begin() + showdowns,
-                                            [&](const ShowdownJob& job) {
-                                                return job.oppReach == plan.foldReach[k] && !job.compatibleOut;
-                                            });
+        const auto sameReach = std::find_if(
+            plan.showdowns.begin(), plan.showdowns.begin() + showdowns,
+            [&](const ShowdownJob& job) { return job.oppReach == plan.foldReach[k] && !job.compatibleOut; });
         if (sameReach != plan.showdowns.begin() + showdowns) {
             sameReach->compatibleOut = plan.compatible[k];
         } else {
@@ -227,7 +227,8 @@ void riverSubtreeValues(const Game& game, const int* roots, int lines, int conte
     for (int l = 0; l < lines; ++l) {
         const float* from = out + static_cast<std::size_t>(l) * width;
         float* to = listOut + static_cast<std::size_t>(l) * listWidth;
-        for (int v = 0; v < vectors; ++v) toListOrder(board, player, from + v * hands, 0.0f, to + v * listHands);
+        for (int v = 0; v < vectors; ++v)
+            toListOrder(board, player, from + v * hands, 0.0f, to + v * listHands);
     }
 }
 

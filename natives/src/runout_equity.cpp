@@ -38,7 +38,8 @@ bool byteTable(int cards) {
 
 template <class T>
 void fillTable(const BoardContext& context, const PrivateHands& hands,
-               const std::vector<RiverBoardHands>& riverBoards, RunoutEquity& table, std::vector<T>& halfWins) {
+               const std::vector<RiverBoardHands>& riverBoards, RunoutEquity& table,
+               std::vector<T>& halfWins) {
     const int rows = hands.players[0].size();
     const int columns = hands.players[1].size();
     const int divisor = BoardContexts::dealWeightDivisor(static_cast<int>(context.cards.size()));
@@ -68,9 +69,10 @@ void fillTable(const BoardContext& context, const PrivateHands& hands,
 }
 
 std::size_t tableBytes(const PrivateHands& hands, const BoardContext& context) {
-    const std::size_t cellBytes = byteTable(static_cast<int>(context.cards.size())) ? 1 : sizeof(std::uint16_t);
-    return static_cast<std::size_t>(hands.players[0].size()) * static_cast<std::size_t>(hands.players[1].size()) *
-           cellBytes;
+    const std::size_t cellBytes =
+        byteTable(static_cast<int>(context.cards.size())) ? 1 : sizeof(std::uint16_t);
+    return static_cast<std::size_t>(hands.players[0].size()) *
+           static_cast<std::size_t>(hands.players[1].size()) * cellBytes;
 }
 
 // The contexts that get a table: those of the streets asked for, in context order, while the budget lasts.
@@ -120,8 +122,8 @@ std::size_t runoutEquityBytes(const BoardContexts& contexts, const PrivateHands&
 namespace {
 
 template <class T>
-void runoutShowdownValues(const RunoutEquity& equity, const T* table, const PrivateHands& hands, CardMask board,
-                          int player, const ShowdownJob* jobs, int count) {
+void runoutShowdownValues(const RunoutEquity& equity, const T* table, const PrivateHands& hands,
+                          CardMask board, int player, const ShowdownJob* jobs, int count) {
     const PlayerHands& own = hands.players[player];
     const int n = own.size();
     const int m = hands.players[1 - player].size();
@@ -161,7 +163,8 @@ void runoutShowdownValues(const RunoutEquity& equity, const T* table, const Priv
         // Against one opponent hand: lose + (win - lose) * halfWins / (2 * runouts).
         const float lose = static_cast<float>(job.payoff.lose);
         const float win = static_cast<float>(job.payoff.win);
-        const float perHalfWin = static_cast<float>((job.payoff.win - job.payoff.lose) / (2.0 * equity.runouts));
+        const float perHalfWin =
+            static_cast<float>((job.payoff.win - job.payoff.lose) / (2.0 * equity.runouts));
         const float* sums = halfWins + static_cast<std::size_t>(t) * n;
         float* out = job.out;
         if (player == 0) {

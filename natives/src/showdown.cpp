@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "natives/hand_eval.h"
 #include "lanes.h"
+#include "natives/hand_eval.h"
 #include "parallel.h"
 #include "scratch_arena.h"
 
@@ -285,7 +285,8 @@ void compatibleBatch(const RiverBoardHands& board, int player, const ShowdownJob
 }
 
 bool resultIndependent(const ShowdownJob& job) {
-    return job.payoff.win == job.payoff.tie && job.payoff.lose == job.payoff.tie && job.compatibleOut == nullptr;
+    return job.payoff.win == job.payoff.tie && job.payoff.lose == job.payoff.tie &&
+           job.compatibleOut == nullptr;
 }
 
 }  // namespace
@@ -325,8 +326,7 @@ void setSortedShowdownValues(const RiverBoardHands& board, int player, const Sho
     }
 }
 
-void setShowdownValues(const RiverBoardHands& board, int player,
-                       const ShowdownJob* jobs, int count) {
+void setShowdownValues(const RiverBoardHands& board, int player, const ShowdownJob* jobs, int count) {
     const std::vector<ShowdownEntry>& own = board.sorted[player];
     const std::vector<ShowdownEntry>& opp = board.sorted[1 - player];
     ScratchScope scope;

@@ -33,8 +33,10 @@ struct RiverBoardHands {
     std::array<std::vector<std::uint16_t>, 2> weakerEnd;  // opponent entries [0, weakerEnd) are weaker
     std::array<std::vector<std::uint16_t>, 2>
         strongerBegin;  // opponent entries [strongerBegin, end) are stronger
-    std::array<std::vector<std::uint16_t>, 2> blocked;   // hands (positions in the hand list) touching the board
-    // Per entry, the opponent entry holding the same two cards; the opponent's entry count when there is none.
+    std::array<std::vector<std::uint16_t>, 2>
+        blocked;  // hands (positions in the hand list) touching the board
+    // Per entry, the opponent entry holding the same two cards; the opponent's entry count when there is
+    // none.
     std::array<std::vector<std::uint16_t>, 2> sameInOpponent;
     // Per entry, for its high and its low card, the last opponent entry before weakerEnd and before
     // strongerBegin holding that card, as a slot 2j (the card is entry j's high card) or 2j + 1 (low
@@ -92,8 +94,7 @@ struct ShowdownJob {
 // addShowdownValues with scale 1 adds to a zero vector), written to each
 // job's `out`. The sweeps run over all terminals side by side, so the
 // running sums of different terminals fill the lanes of one vector.
-void setShowdownValues(const RiverBoardHands& board, int player,
-                       const ShowdownJob* jobs, int count);
+void setShowdownValues(const RiverBoardHands& board, int player, const ShowdownJob* jobs, int count);
 
 // Asks the processor to start loading what the river traversals of `player` read of a board.
 void prefetchRiverBoard(const RiverBoardHands& board, int player);

@@ -1,5 +1,9 @@
 #include "solution_file.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -7,10 +11,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "durable_file.h"
 #include "natives/errors.h"
@@ -33,7 +37,13 @@ namespace natives {
 //       64     4  CRC-32 of bytes 0..63
 //       68     4  zero
 //       72     C  configuration JSON (UTF-8)
-//     72+C     P  payload, one zstd frame; the file ends right after it
+//     72+C    24  version 3: the figures section's sizes before (F) and after (G) compression (8 bytes
+//                 each), the CRC-32 of its G bytes, zero (4 bytes each)
+//     96+C     G  version 3: the figures section, one zstd frame (nothing when F is 0)
+//   then       P  payload, one zstd frame; the file ends right after it
+//
+// The figures section holds what the reader of a file wants before its strategies (solution_io.cpp
+// writes the results of the first nodes there); its bytes are the writer's, this layer only carries them.
 //
 // The payload before compression:
 //
@@ -70,25 +80,44 @@ namespace {
 
 constexpr std::array<char, 8> kMagic = {'Q', 'N', 'T', 'R', 'S', 'O', 'L', '\x1a'};
 constexpr std::size_t kHeaderSize = 72;
+constexpr std::size_t kFiguresPrefixSize = 24;
+constexpr std::uint32_t kFirstVersionWithFigures = 3;
 constexpr int kLevels = kSolutionLevels;
 constexpr int kCompressionLevel = 12;
 constexpr std::uint32_t kMaxBlockActions = 256;  // the implied action's index is one byte
 
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
+// CRC-32 (the polynomial of zip and PNG) by slicing-by-8: table k gives the CRC of a byte followed by k
+// zero bytes, so eight bytes are folded in per step with eight independent lookups instead of a chain of
+// eight dependent ones.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> makeCrcTables() {
+    std::array<std::array<std::uint32_t, 256>, 8> tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+        tables[0][i] = c;
     }
-    return table;
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        for (int k = 1; k < 8; ++k)
+            tables[k][i] = (tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFF];
+    }
+    return tables;
 }
 
-constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = makeCrcTables();
 
 std::uint32_t crc32(std::string_view bytes) {
+    const auto& t = kCrcTables;
     std::uint32_t c = 0xFFFFFFFFu;
-    for (char b : bytes) c = kCrcTable[(c ^ static_cast<std::uint8_t>(b)) & 0xFF] ^ (c >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const auto byte = [&](std::size_t k) {
+            return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i + k]));
+        };
+        const std::uint32_t low = c ^ (byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+            t[3][byte(4)] ^ t[2][byte(5)] ^ t[1][byte(6)] ^ t[0][byte(7)];
+    }
+    for (; i < bytes.size(); ++i) c = t[0][(c ^ static_cast<std::uint8_t>(bytes[i])) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -162,7 +191,8 @@ std::uint32_t impliedAction(const StrategyView& block) {
     double bestTotal = -1;
     for (std::uint32_t a = 0; a < std::min<std::uint32_t>(block.actions, 256); ++a) {
         double total = 0;
-        for (std::uint32_t h = 0; h < block.hands; ++h) total += block.strategy[std::size_t{a} * block.hands + h];
+        for (std::uint32_t h = 0; h < block.hands; ++h)
+            total += block.strategy[std::size_t{a} * block.hands + h];
         if (total > bestTotal) {
             bestTotal = total;
             best = a;
@@ -171,47 +201,71 @@ std::uint32_t impliedAction(const StrategyView& block) {
     return best;
 }
 
-// Quantizes hand `hand` of `block` into `rows` (the stored actions' rows, in
-// action order without the implied one). Returns false for a column that is
-// all 0. `scaled` and `counts` are scratch space of block.actions entries.
-bool quantizeColumn(const StrategyView& block, std::uint32_t implied, std::uint32_t hand, char* rows,
-                    std::vector<double>& scaled, std::vector<int>& counts) {
-    const std::uint32_t actions = block.actions;
-    double sum = 0;
+}  // namespace
+
+// Row by row, so that the loops over the hands vectorize; per hand the same operations in the same order
+// as one column at a time.
+void BlockLevels::compute(const float* strategy, std::uint32_t actions, std::uint32_t hands) {
+    const std::size_t size = std::size_t{actions} * hands;
+    scaled_.resize(size);
+    counts_.resize(size);
+    sums_.assign(hands, 0.0);
+    left_.assign(hands, kLevels);
+    hands_ = hands;
+    // Distinct arrays: __restrict lets the compiler vectorize the loops over the hands.
+    double* __restrict sums = sums_.data();
+    int* __restrict left = left_.data();
     for (std::uint32_t a = 0; a < actions; ++a) {
-        const float v = block.strategy[std::size_t{a} * block.hands + hand];
-        scaled[a] = std::isfinite(v) && v > 0 ? v : 0.0;
-        sum += scaled[a];
+        const float* __restrict from = strategy + std::size_t{a} * hands;
+        double* __restrict to = scaled_.data() + std::size_t{a} * hands;
+        for (std::uint32_t h = 0; h < hands; ++h) {
+            // Finite and positive, else 0 (NaN fails the first comparison, infinity the second).
+            float v = from[h];
+            v = v > 0 ? v : 0.0f;
+            v = v <= std::numeric_limits<float>::max() ? v : 0.0f;
+            const auto x = static_cast<double>(v);
+            to[h] = x;
+            sums[h] += x;
+        }
     }
-    if (!(sum > 0)) return false;
-    int left = kLevels;
+    // An empty column divides its zeros by 1, so that no lane of the vectorized loop divides by 0.
+    divisors_.resize(hands);
+    for (std::uint32_t h = 0; h < hands; ++h) divisors_[h] = sums[h] > 0 ? sums[h] : 1.0;
+    const double* __restrict divisors = divisors_.data();
     for (std::uint32_t a = 0; a < actions; ++a) {
-        scaled[a] = scaled[a] / sum * kLevels;
-        counts[a] = static_cast<int>(std::floor(scaled[a]));
-        left -= counts[a];
+        double* __restrict scaled = scaled_.data() + std::size_t{a} * hands;
+        int* __restrict counts = counts_.data() + std::size_t{a} * hands;
+        for (std::uint32_t h = 0; h < hands; ++h) {
+            const double x = scaled[h] / divisors[h] * kLevels;
+            // x is in [0, kLevels]: truncation is the floor.
+            const auto whole = static_cast<int>(x);
+            scaled[h] = x;
+            counts[h] = whole;
+            left[h] -= whole;
+        }
     }
     // Hand the units that flooring lost to the largest remainders.
-    for (; left > 0; --left) {
-        std::uint32_t best = 0;
-        double bestRemainder = -1;
-        for (std::uint32_t a = 0; a < actions; ++a) {
-            const double remainder = scaled[a] - counts[a];
-            if (remainder > bestRemainder) {
-                bestRemainder = remainder;
-                best = a;
+    for (std::uint32_t h = 0; h < hands; ++h) {
+        if (!(sums_[h] > 0)) continue;
+        for (; left_[h] > 0; --left_[h]) {
+            std::uint32_t best = 0;
+            double bestRemainder = -1;
+            for (std::uint32_t a = 0; a < actions; ++a) {
+                const std::size_t i = std::size_t{a} * hands + h;
+                const double remainder = scaled_[i] - counts_[i];
+                if (remainder > bestRemainder) {
+                    bestRemainder = remainder;
+                    best = a;
+                }
             }
+            const std::size_t i = std::size_t{best} * hands + h;
+            ++counts_[i];
+            scaled_[i] = counts_[i];  // its remainder is used up
         }
-        ++counts[best];
-        scaled[best] = counts[best];  // its remainder is used up
     }
-    std::size_t row = 0;
-    for (std::uint32_t a = 0; a < actions; ++a) {
-        if (a == implied) continue;
-        rows[row * block.hands + hand] = static_cast<char>(counts[a]);
-        ++row;
-    }
-    return true;
 }
+
+namespace {
 
 // Compresses head followed by body into one zstd frame.
 std::string compress(std::string_view head, std::string_view body) {
@@ -228,7 +282,8 @@ std::string compress(std::string_view head, std::string_view body) {
     std::string out(ZSTD_compressBound(head.size() + body.size()), '\0');
     ZSTD_outBuffer output{out.data(), out.size(), 0};
     ZSTD_inBuffer first{head.data(), head.size(), 0};
-    while (first.pos < first.size) check(ZSTD_compressStream2(context.get(), &output, &first, ZSTD_e_continue));
+    while (first.pos < first.size)
+        check(ZSTD_compressStream2(context.get(), &output, &first, ZSTD_e_continue));
     ZSTD_inBuffer second{body.data(), body.size(), 0};
     while (check(ZSTD_compressStream2(context.get(), &output, &second, ZSTD_e_end)) != 0) {
     }
@@ -236,13 +291,33 @@ std::string compress(std::string_view head, std::string_view body) {
     return out;
 }
 
-// Decompresses one frame, never producing more than `expected` bytes.
-std::string decompress(std::string_view compressed, std::uint64_t expected, const std::string& name) {
+std::unique_ptr<char[]> allocate(std::uint64_t size, const std::string& name) {
+    try {
+        return std::unique_ptr<char[]>(new char[size]);
+    } catch (const std::bad_alloc&) {
+        throw SolverError("cannot decompress solution file: " + name + " (out of memory)");
+    }
+}
+
+// Decompresses one frame, never producing more than `expected` bytes. A frame that records its size as
+// the expected one, within a plausible ratio, is decoded in one call straight into a buffer of that size
+// (not zeroed first); any other is decoded in chunks that stop as soon as it passes the expected size.
+RawBytes decompress(std::string_view compressed, std::uint64_t expected, const std::string& name) {
     const auto corrupt = [&](const std::string& why) {
         return SolverError("corrupt solution file: " + name + " (" + why + ")");
     };
     std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
     if (!context) throw SolverError("cannot decompress solution file: " + name);
+    const bool plausible = expected <= std::uint64_t{compressed.size()} * 256 + (1 << 20);
+    if (plausible && ZSTD_getFrameContentSize(compressed.data(), compressed.size()) == expected &&
+        ZSTD_findFrameCompressedSize(compressed.data(), compressed.size()) == compressed.size()) {
+        RawBytes out{allocate(expected, name), expected};
+        const std::size_t done = ZSTD_decompressDCtx(context.get(), out.data.get(), expected,
+                                                     compressed.data(), compressed.size());
+        if (ZSTD_isError(done)) throw corrupt(ZSTD_getErrorName(done));
+        if (done != expected) throw corrupt("payload size differs from the recorded one");
+        return out;
+    }
     std::string out;
     ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
     std::size_t status = 1;
@@ -259,11 +334,17 @@ std::string decompress(std::string_view compressed, std::uint64_t expected, cons
     }
     if (in.pos != in.size) throw corrupt("data after the payload");
     if (out.size() != expected) throw corrupt("payload size differs from the recorded one");
-    return out;
+    RawBytes bytes{allocate(out.size(), name), out.size()};
+    std::copy(out.begin(), out.end(), bytes.data.get());
+    return bytes;
 }
 
 struct Header {
     std::uint64_t configSize = 0;
+    std::uint64_t figuresRawSize = 0;
+    std::uint64_t figuresSize = 0;  // compressed
+    std::uint32_t figuresCrc = 0;
+    std::uint64_t payloadAt = 0;
     std::uint64_t rawSize = 0;
     std::uint64_t compressedSize = 0;
     std::uint32_t version = 0;
@@ -277,7 +358,8 @@ struct Header {
 // configuration's checksum.
 Header readHeader(std::string_view bytes, const std::string& name) {
     const std::size_t magicPart = std::min(bytes.size(), kMagic.size());
-    if (std::memcmp(bytes.data(), kMagic.data(), magicPart) != 0) {
+    // An empty file (its mapping has no address) is too short, not foreign.
+    if (magicPart > 0 && std::memcmp(bytes.data(), kMagic.data(), magicPart) != 0) {
         throw SolverError("not a solution file: " + name);
     }
     if (bytes.size() < kHeaderSize) throw SolverError("truncated solution file: " + name);
@@ -300,11 +382,25 @@ Header readHeader(std::string_view bytes, const std::string& name) {
     if (getLE(bytes, 12, 4) != kLevels || getLE(bytes, 68, 4) != 0) {
         throw SolverError("corrupt solution file: " + name + " (unknown header fields)");
     }
-    const std::uint64_t body = bytes.size() - kHeaderSize;
-    if (h.configSize > body || h.compressedSize > body - h.configSize) {
-        throw SolverError("truncated solution file: " + name);
+    std::uint64_t body = bytes.size() - kHeaderSize;
+    if (h.configSize > body) throw SolverError("truncated solution file: " + name);
+    body -= h.configSize;
+    h.payloadAt = kHeaderSize + h.configSize;
+    if (version >= kFirstVersionWithFigures) {
+        if (body < kFiguresPrefixSize) throw SolverError("truncated solution file: " + name);
+        h.figuresRawSize = getLE(bytes, h.payloadAt, 8);
+        h.figuresSize = getLE(bytes, h.payloadAt + 8, 8);
+        h.figuresCrc = static_cast<std::uint32_t>(getLE(bytes, h.payloadAt + 16, 4));
+        if (getLE(bytes, h.payloadAt + 20, 4) != 0) {
+            throw SolverError("corrupt solution file: " + name + " (unknown header fields)");
+        }
+        body -= kFiguresPrefixSize;
+        if (h.figuresSize > body) throw SolverError("truncated solution file: " + name);
+        body -= h.figuresSize;
+        h.payloadAt += kFiguresPrefixSize + h.figuresSize;
     }
-    if (h.configSize + h.compressedSize != body) {
+    if (h.compressedSize > body) throw SolverError("truncated solution file: " + name);
+    if (h.compressedSize != body) {
         throw SolverError("corrupt solution file: " + name + " (data after the payload)");
     }
     return h;
@@ -318,23 +414,37 @@ std::string checkedConfig(std::string_view bytes, const Header& h, const std::st
     return std::string(config);
 }
 
+std::string checkedFigures(std::string_view bytes, const Header& h, const std::string& name) {
+    const std::string_view figures = bytes.substr(h.payloadAt - h.figuresSize, h.figuresSize);
+    if (!checksumMatches(figures, h.figuresCrc)) {
+        throw SolverError("corrupt solution file: " + name + " (figures checksum mismatch)");
+    }
+    if (h.figuresRawSize == 0) {
+        if (!figures.empty()) throw SolverError("corrupt solution file: " + name + " (figures size)");
+        return {};
+    }
+    return std::string(decompress(figures, h.figuresRawSize, name).view());
+}
+
 std::string_view checkedPayload(std::string_view bytes, const Header& h, const std::string& name) {
-    const std::string_view payload = bytes.substr(kHeaderSize + h.configSize, h.compressedSize);
+    const std::string_view payload = bytes.substr(h.payloadAt, h.compressedSize);
     if (!checksumMatches(payload, h.payloadCrc)) {
         throw SolverError("corrupt solution file: " + name + " (payload checksum mismatch)");
     }
     return payload;
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SolverError("cannot read solution file: " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw SolverError("cannot read solution file: " + path);
-    return bytes;
-}
-
 }  // namespace
+
+void roundToSavedLevels(float* strategy, std::uint32_t actions, std::uint32_t hands) {
+    thread_local BlockLevels levels;
+    levels.compute(strategy, actions, hands);
+    for (std::uint32_t a = 0; a < actions; ++a) {
+        float* to = strategy + std::size_t{a} * hands;
+        for (std::uint32_t h = 0; h < hands; ++h)
+            to[h] = levels.filled(h) ? levelValue(levels.count(a, h)) : 0.0f;
+    }
+}
 
 void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy) {
     if (actions > kMaxBlockActions) {
@@ -345,23 +455,29 @@ void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const
     putU32(dims_, hands);
     ++blocks_;
     const StrategyView block{actions, hands, strategy};
-    scaled_.resize(actions);
-    counts_.resize(actions);
     const std::uint32_t implied = impliedAction(block);
     body_.push_back(static_cast<char>(implied));
     const std::size_t bitmapAt = body_.size();
     body_.append((hands + 7) / 8, '\0');
-    const std::size_t rowsAt = body_.size();
-    body_.append(std::size_t{actions > 0 ? actions - 1 : 0} * hands, '\0');
+    levels_.compute(strategy, actions, hands);
     for (std::uint32_t h = 0; h < hands; ++h) {
-        if (!quantizeColumn(block, implied, h, body_.data() + rowsAt, scaled_, counts_)) {
+        if (!levels_.filled(h))
             body_[bitmapAt + h / 8] = static_cast<char>(body_[bitmapAt + h / 8] | 1 << (h % 8));
+    }
+    // The stored actions' rows, in action order without the implied one; an empty column stays 0.
+    for (std::uint32_t a = 0; a < actions; ++a) {
+        if (a == implied) continue;
+        const std::size_t rowAt = body_.size();
+        body_.append(hands, '\0');
+        for (std::uint32_t h = 0; h < hands; ++h) {
+            if (levels_.filled(h)) body_[rowAt + h] = static_cast<char>(levels_.count(a, h));
         }
     }
 }
 
 std::string SolutionEncoder::finish(const std::string& configJson, double exploitability,
-                                    std::uint64_t iterations, std::uint32_t version) const {
+                                    std::uint64_t iterations, const std::string& figures,
+                                    std::uint32_t version) const {
     if (version < kOldestSolutionFormatVersion || version > kSolutionFormatVersion) {
         throw SolverError("invalid solution data: format version " + std::to_string(version));
     }
@@ -382,6 +498,16 @@ std::string SolutionEncoder::finish(const std::string& configJson, double exploi
     putU32(out, crc32(out));
     putU32(out, 0);
     out += configJson;
+    if (version >= kFirstVersionWithFigures) {
+        const std::string packed = figures.empty() ? std::string() : compress({}, figures);
+        putU64(out, figures.size());
+        putU64(out, packed.size());
+        putU32(out, crc32(packed));
+        putU32(out, 0);
+        out += packed;
+    } else if (!figures.empty()) {
+        throw SolverError("invalid solution data: figures in a file of version " + std::to_string(version));
+    }
     out += payload;
     return out;
 }
@@ -397,7 +523,7 @@ std::string encodeSolution(const SolutionData& data) {
         }
         encoder.addBlock(block.actions, block.hands, block.strategy.data());
     }
-    return encoder.finish(data.configJson, data.exploitability, data.iterations,
+    return encoder.finish(data.configJson, data.exploitability, data.iterations, data.figures,
                           data.version == 0 ? kSolutionFormatVersion : data.version);
 }
 
@@ -408,57 +534,135 @@ SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string&
     return summary;
 }
 
-SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
-    const Header h = readHeader(bytes, name);
+namespace {
+
+// Everything but the strategies, checked.
+SolutionData headOf(std::string_view bytes, const Header& h, const std::string& name) {
     SolutionData data;
     data.version = h.version;
     data.configJson = checkedConfig(bytes, h, name);
     data.exploitability = h.exploitability;
     data.iterations = h.iterations;
+    data.figures = checkedFigures(bytes, h, name);
+    return data;
+}
 
-    const std::string raw = decompress(checkedPayload(bytes, h, name), h.rawSize, name);
-    PayloadReader reader(raw, name);
+}  // namespace
+
+namespace {
+
+// The first `size` bytes of the payload, decoding no more of it than that (`size` is at most the payload's
+// recorded size).
+std::string payloadStart(std::string_view compressed, std::uint64_t size, const std::string& name) {
+    std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
+    if (!context) throw SolverError("cannot decompress solution file: " + name);
+    std::string out(size, '\0');
+    ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
+    ZSTD_outBuffer buffer{out.data(), out.size(), 0};
+    while (buffer.pos < buffer.size) {
+        const std::size_t status = ZSTD_decompressStream(context.get(), &buffer, &in);
+        if (ZSTD_isError(status)) {
+            throw SolverError("corrupt solution file: " + name + " (" + ZSTD_getErrorName(status) + ")");
+        }
+        if (buffer.pos < buffer.size && (status == 0 || in.pos == in.size)) {
+            throw SolverError("corrupt solution file: " + name + " (payload ends early)");
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name) {
+    const Header h = readHeader(bytes, name);
+    SolutionData data = headOf(bytes, h, name);
+    const std::string_view payload = checkedPayload(bytes, h, name);
+    // The blocks' dimensions lead the payload: its first bytes are decoded for them.
+    if (h.rawSize < 8) throw SolverError("corrupt solution file: " + name + " (payload too short)");
+    const std::uint64_t blockCount = getLE(payloadStart(payload, 8, name), 0, 8);
+    if (blockCount > (h.rawSize - 8) / 8)
+        throw SolverError("corrupt solution file: " + name + " (payload too short)");
+    const std::string start = payloadStart(payload, 8 + 8 * blockCount, name);
+    data.blocks.resize(blockCount);
+    for (std::uint64_t b = 0; b < blockCount; ++b) {
+        data.blocks[b].actions = static_cast<std::uint32_t>(getLE(start, 8 + 8 * b, 4));
+        data.blocks[b].hands = static_cast<std::uint32_t>(getLE(start, 12 + 8 * b, 4));
+    }
+    return data;
+}
+
+SolutionLevelsReader::SolutionLevelsReader(std::string_view bytes, const std::string& name) : name_(name) {
+    const Header h = readHeader(bytes, name);
+    head_ = headOf(bytes, h, name);
+    raw_ = decompress(checkedPayload(bytes, h, name), h.rawSize, name);
+    PayloadReader reader(raw_.view(), name_);
     const std::uint64_t blockCount = reader.take(8);
     if (blockCount > reader.remaining() / 8) {  // checked by division: a crafted count must not overflow
         throw SolverError("corrupt solution file: " + name + " (payload too short)");
     }
-    data.blocks.resize(blockCount);
-    for (SolutionBlock& block : data.blocks) {
-        block.actions = static_cast<std::uint32_t>(reader.take(4));
-        block.hands = static_cast<std::uint32_t>(reader.take(4));
-        if (block.actions > kMaxBlockActions) {
+    dims_.resize(blockCount);
+    for (Dims& d : dims_) {
+        d.actions = static_cast<std::uint32_t>(reader.take(4));
+        d.hands = static_cast<std::uint32_t>(reader.take(4));
+        if (d.actions > kMaxBlockActions) {
             throw SolverError("corrupt solution file: " + name + " (too many actions in a block)");
         }
     }
-    for (SolutionBlock& block : data.blocks) {
-        const std::uint64_t rowCount = block.actions > 0 ? block.actions - 1 : 0;
-        const auto implied = static_cast<std::uint32_t>(reader.take(1));
-        if (implied >= std::max<std::uint32_t>(block.actions, 1)) {
-            throw SolverError("corrupt solution file: " + name + " (implied action out of range)");
-        }
-        reader.need((block.hands + std::uint64_t{7}) / 8 + rowCount * block.hands);
-        const std::string_view bitmap = reader.takeBytes((block.hands + std::uint64_t{7}) / 8);
-        const std::string_view rows = reader.takeBytes(rowCount * block.hands);
-        block.strategy.assign(std::size_t{block.actions} * block.hands, 0.0f);
-        if (block.actions == 0) continue;
-        for (std::uint32_t h = 0; h < block.hands; ++h) {
-            if (static_cast<std::uint8_t>(bitmap[h / 8]) >> (h % 8) & 1) continue;
-            int left = kLevels;
-            std::uint64_t row = 0;
-            for (std::uint32_t a = 0; a < block.actions; ++a) {
-                if (a == implied) continue;
-                const int count = static_cast<std::uint8_t>(rows[row * block.hands + h]);
-                left -= count;
-                block.strategy[std::size_t{a} * block.hands + h] = static_cast<float>(count) / kLevels;
-                ++row;
-            }
-            if (left < 0) throw SolverError("corrupt solution file: " + name + " (probabilities exceed 1)");
-            block.strategy[std::size_t{implied} * block.hands + h] = static_cast<float>(left) / kLevels;
-        }
+    position_ = raw_.size - reader.remaining();
+}
+
+void SolutionLevelsReader::next(std::uint8_t* counts) {
+    if (next_ >= dims_.size()) throw SolverError("corrupt solution file: " + name_ + " (payload too short)");
+    const Dims block = dims_[next_++];
+    PayloadReader reader(raw_.view().substr(position_), name_);
+    const std::uint64_t rowCount = block.actions > 0 ? block.actions - 1 : 0;
+    const auto implied = static_cast<std::uint32_t>(reader.take(1));
+    if (implied >= std::max<std::uint32_t>(block.actions, 1)) {
+        throw SolverError("corrupt solution file: " + name_ + " (implied action out of range)");
     }
-    if (reader.remaining() != 0) {
-        throw SolverError("corrupt solution file: " + name + " (unexpected data after the strategies)");
+    reader.need((block.hands + std::uint64_t{7}) / 8 + rowCount * block.hands);
+    const std::string_view bitmap = reader.takeBytes((block.hands + std::uint64_t{7}) / 8);
+    const std::string_view rows = reader.takeBytes(rowCount * block.hands);
+    position_ = raw_.size - reader.remaining();
+    std::fill(counts, counts + std::size_t{block.actions} * block.hands, std::uint8_t{0});
+    if (block.actions == 0) return;
+    for (std::uint32_t h = 0; h < block.hands; ++h) {
+        if (static_cast<std::uint8_t>(bitmap[h / 8]) >> (h % 8) & 1) continue;
+        int left = kLevels;
+        std::uint64_t row = 0;
+        for (std::uint32_t a = 0; a < block.actions; ++a) {
+            if (a == implied) continue;
+            const auto count = static_cast<std::uint8_t>(rows[row * block.hands + h]);
+            left -= count;
+            counts[std::size_t{a} * block.hands + h] = count;
+            ++row;
+        }
+        if (left < 0) throw SolverError("corrupt solution file: " + name_ + " (probabilities exceed 1)");
+        counts[std::size_t{implied} * block.hands + h] = static_cast<std::uint8_t>(left);
     }
+}
+
+void SolutionLevelsReader::finish() const {
+    if (next_ != dims_.size() || position_ != raw_.size) {
+        throw SolverError("corrupt solution file: " + name_ + " (unexpected data after the strategies)");
+    }
+}
+
+SolutionData decodeSolution(std::string_view bytes, const std::string& name) {
+    SolutionLevelsReader reader(bytes, name);
+    SolutionData data = reader.head();
+    data.blocks.resize(reader.blockCount());
+    std::vector<std::uint8_t> counts;
+    for (std::size_t b = 0; b < data.blocks.size(); ++b) {
+        SolutionBlock& block = data.blocks[b];
+        block.actions = reader.actions(b);
+        block.hands = reader.hands(b);
+        counts.resize(std::size_t{block.actions} * block.hands);
+        reader.next(counts.data());
+        block.strategy.resize(counts.size());
+        for (std::size_t i = 0; i < counts.size(); ++i) block.strategy[i] = levelValue(counts[i]);
+    }
+    reader.finish();
     return data;
 }
 
@@ -475,11 +679,40 @@ void writeSolutionBytes(const std::string& path, const std::string& bytes) {
 }
 
 SolutionData readSolutionFile(const std::string& path) {
-    return decodeSolution(readWholeFile(path), path);
+    const MappedSolutionFile file(path);
+    return decodeSolution(file.bytes(), path);
 }
 
+MappedSolutionFile::MappedSolutionFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw SolverError("cannot read solution file: " + path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
+        ::close(fd);
+        throw SolverError("cannot read solution file: " + path);
+    }
+    size_ = static_cast<std::size_t>(info.st_size);
+    if (size_ > 0) {
+        void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p == MAP_FAILED) {
+            ::close(fd);
+            throw SolverError("cannot read solution file: " + path);
+        }
+        data_ = static_cast<const char*>(p);
+    }
+    ::close(fd);
+}
+
+MappedSolutionFile::~MappedSolutionFile() {
+    if (data_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+MappedSolutionFile::MappedSolutionFile(MappedSolutionFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
 SolutionSummary readSolutionSummary(const std::string& path) {
-    return decodeSolutionSummary(readWholeFile(path), path);
+    const MappedSolutionFile file(path);
+    return decodeSolutionSummary(file.bytes(), path);
 }
 
 }  // namespace natives

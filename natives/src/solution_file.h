@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ struct SolutionData {
     double exploitability = 0;  // fraction of the starting pot
     std::uint64_t iterations = 0;
     std::vector<SolutionBlock> blocks;
+    // Version 3: the bytes of the figures section (see solution_io.h), empty when the file has none.
+    std::string figures;
 };
 
 // What the header and the configuration text say, without the strategies.
@@ -38,15 +41,46 @@ struct SolutionSummary {
     std::uint64_t iterations = 0;
 };
 
-// Version 2 (written): a block on a river board lists the acting player's
-// hands in their strength order on that board (see solution_io.h). Version 1
-// (still read): every block lists the hands in the order of the hand list.
-inline constexpr std::uint32_t kSolutionFormatVersion = 2;
+// Version 3 (written): a figures section before the strategies. Version 2
+// (still read): a block on a river board lists the acting player's hands in
+// their strength order on that board (see solution_io.h), as in version 3.
+// Version 1 (still read): every block lists the hands in the order of the
+// hand list.
+inline constexpr std::uint32_t kSolutionFormatVersion = 3;
 inline constexpr std::uint32_t kOldestSolutionFormatVersion = 1;
 // Action probabilities are stored as whole multiples of 1 / kSolutionLevels;
 // kSolutionQuantizationStep is the largest error of one after a round trip.
 inline constexpr int kSolutionLevels = 255;  // the trade-off is described in solution_file.cpp
 inline constexpr float kSolutionQuantizationStep = 1.0f / kSolutionLevels;
+
+// The probability a stored count of levels stands for (count / kSolutionLevels), as a read file gives it.
+inline float levelValue(int count) {
+    return static_cast<float>(count) / kSolutionLevels;
+}
+
+// The whole multiples of 1 / kSolutionLevels that a block's probabilities (strategy[a * hands + h]) are
+// stored as: each hand's counts add up to kSolutionLevels (the largest remainders get the rounding up),
+// or the hand's column is empty when it holds no finite positive value.
+class BlockLevels {
+  public:
+    void compute(const float* strategy, std::uint32_t actions, std::uint32_t hands);
+    bool filled(std::uint32_t hand) const { return sums_[hand] > 0; }
+    int count(std::uint32_t action, std::uint32_t hand) const {
+        return counts_[std::size_t{action} * hands_ + hand];
+    }
+
+  private:
+    std::uint32_t hands_ = 0;
+    std::vector<double> sums_;
+    std::vector<double> divisors_;
+    std::vector<double> scaled_;
+    std::vector<int> counts_;
+    std::vector<int> left_;
+};
+
+// Rounds a block (strategy[a * hands + h]) to what a file keeps of it: each column to the counts the
+// encoder stores, read back with levelValue; a column that is all 0 stays 0.
+void roundToSavedLevels(float* strategy, std::uint32_t actions, std::uint32_t hands);
 
 // Builds a file's bytes one block at a time, so that saving a solve never holds
 // the float strategies of all nodes at once (only their 1-byte quantized form).
@@ -55,14 +89,13 @@ class SolutionEncoder {
     // strategy[a * hands + h], as in SolutionBlock.
     void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
     std::string finish(const std::string& configJson, double exploitability, std::uint64_t iterations,
-                       std::uint32_t version = kSolutionFormatVersion) const;
+                       const std::string& figures = {}, std::uint32_t version = kSolutionFormatVersion) const;
 
   private:
     std::uint64_t blocks_ = 0;
     std::string dims_;
     std::string body_;
-    std::vector<double> scaled_;
-    std::vector<int> counts_;
+    BlockLevels levels_;
 };
 
 // Writes through a locked temporary file in the destination's folder, flushed
@@ -75,11 +108,69 @@ void writeSolutionBytes(const std::string& path, const std::string& bytes);
 // Throws SolverError naming the file and the problem (cannot be read, not a
 // solution file, unsupported version, truncated, corrupt).
 SolutionData readSolutionFile(const std::string& path);
+// A file's bytes mapped read-only into memory, unchecked (decode them with decodeSolutionHead /
+// decodeSolution). Files are replaced by renaming, never rewritten in place, so the mapping keeps the
+// bytes it was opened on.
+class MappedSolutionFile {
+  public:
+    explicit MappedSolutionFile(const std::string& path);  // SolverError when it cannot be read
+    ~MappedSolutionFile();
+    MappedSolutionFile(MappedSolutionFile&& other) noexcept;
+    MappedSolutionFile& operator=(MappedSolutionFile&&) = delete;
+    MappedSolutionFile(const MappedSolutionFile&) = delete;
+    MappedSolutionFile& operator=(const MappedSolutionFile&) = delete;
+
+    std::string_view bytes() const { return {data_, size_}; }
+
+  private:
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 SolutionSummary readSolutionSummary(const std::string& path);
 
 // The same on bytes in memory; `name` is used in error messages.
 std::string encodeSolution(const SolutionData& data);
 SolutionData decodeSolution(std::string_view bytes, const std::string& name);
+// Bytes in a buffer of their own that is not zeroed before it is filled.
+struct RawBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+// The strategies of a file block by block as counts of levels (levelValue gives the probabilities), so
+// that a reader never holds the float form of all of them at once. The constructor checks the whole file
+// and reads the blocks' dimensions; every call throws SolverError naming the file and the problem.
+class SolutionLevelsReader {
+  public:
+    SolutionLevelsReader(std::string_view bytes, const std::string& name);
+
+    // Everything of the file but the strategies (no blocks).
+    const SolutionData& head() const { return head_; }
+    std::size_t blockCount() const { return dims_.size(); }
+    std::uint32_t actions(std::size_t block) const { return dims_[block].actions; }
+    std::uint32_t hands(std::size_t block) const { return dims_[block].hands; }
+    // The next block: counts[a * hands + h], each hand's column adding up to kSolutionLevels or all 0.
+    void next(std::uint8_t* counts);
+    // Checks that the payload ends with the last block, every block read.
+    void finish() const;
+
+  private:
+    struct Dims {
+        std::uint32_t actions;
+        std::uint32_t hands;
+    };
+    std::string name_;
+    SolutionData head_;
+    RawBytes raw_;
+    std::vector<Dims> dims_;
+    std::size_t next_ = 0;
+    std::size_t position_ = 0;  // of the next block in raw_
+};
+
+// Checks the whole file like decodeSolution but leaves the strategies undecoded: the blocks carry their
+// dimensions only (empty strategies).
+SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name);
 SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name);
 
 }  // namespace natives

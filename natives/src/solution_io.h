@@ -1,10 +1,13 @@
 // Saving a solved game to a solution file and loading it back into a built game.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game.h"
+#include "node_result.h"
 #include "solution_file.h"
 
 namespace natives {
@@ -16,14 +19,39 @@ struct LoadedSolution {
     int iterations = 0;
 };
 
-// Reads and checks a solution file (SolverError when it is not a valid one).
-LoadedSolution loadSolution(const std::string& path, int threads);
+// A checked solution file's data (of decodeSolutionHead or decodeSolution) with its configuration read
+// (SolverError when that is not a valid one).
+LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int threads);
 
-// Sets the average strategy of every decision node of a game built from loaded.config.
-// Throws SolverError when the file does not match the game (nothing is changed then).
-void applySolution(Game& game, const LoadedSolution& loaded);
+// Throws SolverError when the blocks of a file (of decodeSolutionHead: their dimensions) do not match the
+// decision node instances of a game planned from its configuration.
+void checkSolutionShape(const Game& game, const SolutionData& head, const std::string& path);
 
-// Writes the average strategy of every decision node (temporary file + rename).
+// Sets the average strategy of every decision node of a game planned and filled for loading
+// (GameUse::Load) from the file's configuration, block by block from the reader. Throws SolverError when
+// the file does not match the game (nothing is changed then) or a block is corrupt.
+void applySolution(Game& game, SolutionLevelsReader& reader, const std::string& path);
+
+// An average strategy (strategy[a * hands + h]) as a game loaded from its solution file plays it: rounded
+// to the file's levels, then normalised as the game normalises the strategies it holds.
+void roundAsSaved(float* strategy, int actions, int hands);
+
+// The figures of the nodes a reader of a solution looks at first: every decision and chance node of the
+// first street (the positions reached without a dealt card, each named by its node), from one walk of
+// each player. Measured when the solution is saved, with the strategies as the file keeps them
+// (asSaved), so that they are exactly those a game loaded from the file measures. A node those walks
+// skip (a line that no hand of a player takes) gets walks of its own.
+using SavedFigures = std::map<int, NodeFigures>;
+SavedFigures measureSavedFigures(const Game& game);
+
+// The figures section of a solution file: u32 count, then per node u32 node, u32 actions (0 unless a
+// decision), then as 32-bit floats the reach of player 0 and 1, their values, their wins (a whole hand
+// list each), the strategy and the action values of the player to act (actions x hands each).
+std::string encodeSavedFigures(const Game& game, const SavedFigures& figures);
+// Throws SolverError naming the file when the section does not fit the game.
+SavedFigures decodeSavedFigures(const Game& game, std::string_view bytes, const std::string& name);
+
+// Writes the average strategy of every decision node and the saved figures (temporary file + rename).
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations);
 
 // The order of a block's hands in a solution file of the current version:

@@ -31,10 +31,10 @@ int checkedThreads(int threads) {
     return threads;
 }
 
-// Builds the game, but refuses, before its storage is allocated, one that needs more memory than the
-// machine has available. Automatic storage that would not fit in float32 takes 16-bit storage (and is
-// refused with its figure when that does not fit either).
-void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
+// Plans the game, but refuses one whose storage needs more memory than the machine has available.
+// Automatic storage that would not fit in float32 takes 16-bit storage (and is refused with its figure
+// when that does not fit either). fillGame allocates the storage.
+void planWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
     planGame(game, config, spot, true, use);
     const MemoryNeed need = memoryNeed(game, use);
     const std::optional<std::uint64_t> available = availableMemoryBytes();
@@ -44,6 +44,17 @@ void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& 
     const bool compressed = compressedStorage(game);
     checkMemoryFits(compressed ? need.withCompressed : need.total, need.withCompressed, compressed,
                     available);
+}
+
+// Allocates the storage of a game planned for loading and sets the strategies of the solution file.
+void takeInStrategies(Game& game, std::string_view bytes, const std::string& path) {
+    SolutionLevelsReader reader(bytes, path);
+    fillGame(game);
+    applySolution(game, reader, path);
+}
+
+void buildWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
+    planWithinMemory(game, config, spot, use);
     fillGame(game);
 }
 
@@ -75,6 +86,22 @@ struct Solver::Impl {
     std::atomic<double> checkedExploitability{kUnknownExploitability};
     std::atomic<std::int64_t> runStartNanos{0};
     std::atomic<double> lastRunSeconds{0.0};
+    // The results last computed and the line of the position they are of: the page asks for a node's
+    // results several times, and each is a walk of the tree below it.
+    std::optional<NodeResult> lastResult;
+    std::vector<int> lastResultLine;
+    // A loaded solution file with saved figures: the game is planned and the figures of the first nodes
+    // are at hand; the strategies (the file's bytes until then) go into the game when a position without
+    // saved figures or a measure of the whole game needs them.
+    SavedFigures savedFigures;
+    std::optional<MappedSolutionFile> pendingSolution;
+
+    void requireStrategies() {
+        if (!pendingSolution) return;
+        Game& g = requireGame();
+        arena.execute([&] { takeInStrategies(g, pendingSolution->bytes(), config.destPath); });
+        pendingSolution.reset();
+    }
 
     Game& requireGame() {
         if (!game) throw SolverError("solver is not built");
@@ -222,10 +249,19 @@ void Solver::build() {
     if (s.game) return;
     auto game = std::make_unique<Game>();
     if (solutionFileExists(s.config)) {
-        LoadedSolution solution = loadSolution(s.config.destPath, s.config.threads);
+        MappedSolutionFile file(s.config.destPath);
+        const std::string_view bytes = file.bytes();
+        LoadedSolution solution = loadedSolutionOf(decodeSolutionHead(bytes, s.config.destPath),
+                                                   s.config.destPath, s.config.threads);
         s.arena.execute(
-            [&] { buildWithinMemory(*game, solution.config, parseSpot(solution.config), GameUse::Load); });
-        applySolution(*game, solution);
+            [&] { planWithinMemory(*game, solution.config, parseSpot(solution.config), GameUse::Load); });
+        if (!solution.data.figures.empty()) {
+            checkSolutionShape(*game, solution.data, s.config.destPath);
+            s.savedFigures = decodeSavedFigures(*game, solution.data.figures, s.config.destPath);
+            s.pendingSolution.emplace(std::move(file));
+        } else {
+            s.arena.execute([&] { takeInStrategies(*game, bytes, s.config.destPath); });
+        }
         s.config = game->config;
         s.loaded = true;
         s.iterations = solution.iterations;
@@ -261,6 +297,7 @@ RunResult Solver::run(const ProgressFn& onCheck) {
     const auto started = std::chrono::steady_clock::now();
     s.runStartNanos.store(std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count());
     s.running.store(true);
+    s.lastResult.reset();  // the strategies change
     s.arena.execute([&] { result = s.solve(onCheck); });
     if (result.reason == StopReason::Cancelled && s.stopRequested.load()) {
         // A stop keeps the strategy reached: measure it, unless a cancel comes during the measure.
@@ -317,6 +354,7 @@ double Solver::progress() const {
 
 double Solver::exploitability() {
     Impl& s = *impl_;
+    s.requireStrategies();
     Game& g = s.requireGame();
     double value = 0;
     s.arena.execute([&] { value = measureExploitability(g).exploitability; });
@@ -407,9 +445,20 @@ std::array<int, 2> Solver::totalBetAmount() const {
 NodeResult Solver::result() {
     Impl& s = *impl_;
     const Game& g = s.requireGame();
-    NodeResult out;
-    s.arena.execute([&] { out = computeNodeResult(g, s.position); });
-    return out;
+    const std::vector<int> line = positionLine(s.position);
+    if (!s.lastResult || s.lastResultLine != line) {
+        s.lastResult.reset();
+        const auto saved =
+            s.position.dealt.empty() ? s.savedFigures.find(s.position.node) : s.savedFigures.end();
+        if (saved != s.savedFigures.end()) {
+            s.lastResult = nodeResultFromFigures(g, s.position, saved->second);
+        } else {
+            s.requireStrategies();
+            s.arena.execute([&] { s.lastResult = computeNodeResult(g, s.position); });
+        }
+        s.lastResultLine = line;
+    }
+    return *s.lastResult;
 }
 
 MemoryStats Solver::memory() const {

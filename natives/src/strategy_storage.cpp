@@ -1,8 +1,11 @@
 #include "strategy_storage.h"
 
+#include <array>
 #include <bit>
 #include <limits>
 #include <type_traits>
+
+#include "solution_file.h"
 
 namespace natives {
 
@@ -63,7 +66,8 @@ void placeArray(const GameTree& tree, const BoardContexts& contexts, const Stora
         for (int index : segment.decisionNodes) {
             const TreeNode& node = tree.nodes[index];
             array.actionsBefore[index] = actions;
-            actions[node.player] += leaveOutDerived ? layout.cumulativeRows(index, node.childCount) : node.childCount;
+            actions[node.player] +=
+                leaveOutDerived ? layout.cumulativeRows(index, node.childCount) : node.childCount;
         }
         array.segmentBase[s] = array.elements;
         array.segmentActions[s] = actions;
@@ -74,15 +78,18 @@ void placeArray(const GameTree& tree, const BoardContexts& contexts, const Stora
 
 }  // namespace
 
-StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts, const PrivateHands& hands,
-                                const std::array<std::vector<int>, 2>& riverHands, bool deriveActions) {
+StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts,
+                                const PrivateHands& hands, const std::array<std::vector<int>, 2>& riverHands,
+                                bool deriveActions) {
     StorageLayout layout;
     for (int street = 0; street < 3; ++street) {
-        for (int p = 0; p < 2; ++p) layout.handPrefix[street][p].assign(contexts.countPerStreet[street] + 1, 0);
+        for (int p = 0; p < 2; ++p)
+            layout.handPrefix[street][p].assign(contexts.countPerStreet[street] + 1, 0);
     }
     for (const BoardContext& c : contexts.contexts) {
         for (int p = 0; p < 2; ++p) {
-            const int stored = c.street == kRiver ? riverHands[p][c.runoutBoards.front()] : hands.players[p].size();
+            const int stored =
+                c.street == kRiver ? riverHands[p][c.runoutBoards.front()] : hands.players[p].size();
             layout.handPrefix[c.street][p][c.indexInStreet + 1] = stored;
         }
     }
@@ -104,12 +111,14 @@ StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& conte
     return layout;
 }
 
-std::int64_t StorageLayout::instanceOffset(const ArrayLayout& array, int segment, int street, int instance) const {
+std::int64_t StorageLayout::instanceOffset(const ArrayLayout& array, int segment, int street,
+                                           int instance) const {
     return array.segmentBase[segment] + array.segmentActions[segment][0] * handPrefix[street][0][instance] +
            array.segmentActions[segment][1] * handPrefix[street][1][instance];
 }
 
-std::int64_t StorageLayout::instanceSize(const ArrayLayout& array, int segment, int street, int instance) const {
+std::int64_t StorageLayout::instanceSize(const ArrayLayout& array, int segment, int street,
+                                         int instance) const {
     return array.segmentActions[segment][0] * storedHands(street, 0, instance) +
            array.segmentActions[segment][1] * storedHands(street, 1, instance);
 }
@@ -128,6 +137,15 @@ StrategyStorage::StrategyStorage(const StorageLayout& layout, bool compressed) :
         regret_ = HugeArray<float>(elements);
         cumulative_ = HugeArray<float>(cumulativeElements);
     }
+}
+
+StrategyStorage StrategyStorage::savedLevels(const StorageLayout& layout) {
+    StrategyStorage storage;
+    storage.levels_ = true;
+    storage.cumulative8_ = HugeArray<std::uint8_t>(static_cast<std::size_t>(layout.cumulative.elements));
+    storage.regretStamp_ = HugeArray<std::int32_t>(static_cast<std::size_t>(layout.nodeInstances));
+    storage.cumulativeStamp_ = HugeArray<std::int32_t>(static_cast<std::size_t>(layout.nodeInstances));
+    return storage;
 }
 
 namespace {
@@ -192,8 +210,9 @@ float encode(const float* in, std::size_t count, std::uint32_t seed, Q* q) {
 }  // namespace
 
 std::size_t StrategyStorage::bytes() const {
-    return regret_.bytes() + cumulative_.bytes() + regret16_.bytes() + cumulative16_.bytes() +
-           regretScale_.bytes() + cumulativeScale_.bytes() + regretStamp_.bytes() + cumulativeStamp_.bytes();
+    return regret_.bytes() + cumulative_.bytes() + cumulative8_.bytes() + regret16_.bytes() +
+           cumulative16_.bytes() + regretScale_.bytes() + cumulativeScale_.bytes() + regretStamp_.bytes() +
+           cumulativeStamp_.bytes();
 }
 
 std::size_t StrategyStorage::bytesFor(const StorageLayout& layout, bool compressed) {
@@ -205,6 +224,11 @@ std::size_t StrategyStorage::bytesFor(const StorageLayout& layout, bool compress
     return values * sizeof(float) + stamps;
 }
 
+std::size_t StrategyStorage::savedLevelsBytesFor(const StorageLayout& layout) {
+    return static_cast<std::size_t>(layout.cumulative.elements) +
+           2 * static_cast<std::size_t>(layout.nodeInstances) * sizeof(std::int32_t);
+}
+
 void StrategyStorage::loadRegrets(const NodeSlot& slot, std::size_t count, float* out) const {
     decode(regret16_.data() + slot.offset, regretScale_[slot.instance], count, out);
 }
@@ -214,7 +238,18 @@ void StrategyStorage::storeRegrets(const NodeSlot& slot, std::size_t count, cons
                                          regret16_.data() + slot.offset);
 }
 
-void StrategyStorage::loadCumulative(const NodeSlot& slot, std::size_t first, std::size_t count, float* out) const {
+void StrategyStorage::loadCumulative(const NodeSlot& slot, std::size_t first, std::size_t count,
+                                     float* out) const {
+    if (levels_) {
+        static const std::array<float, 256> kValues = [] {
+            std::array<float, 256> values{};
+            for (int c = 0; c < 256; ++c) values[c] = levelValue(c);
+            return values;
+        }();
+        const std::uint8_t* counts = cumulative8_.data() + slot.cumulativeOffset + first;
+        for (std::size_t i = 0; i < count; ++i) out[i] = kValues[counts[i]];
+        return;
+    }
     decode(cumulative16_.data() + slot.cumulativeOffset + first, cumulativeScale_[slot.instance], count, out);
 }
 
@@ -224,8 +259,8 @@ void StrategyStorage::storeCumulative(const NodeSlot& slot, std::size_t count, c
                cumulative16_.data() + slot.cumulativeOffset);
 }
 
-void StrategyStorage::prefetch(std::int64_t regretOffset, std::int64_t regretCount, std::int64_t cumulativeOffset,
-                               std::int64_t cumulativeCount) const {
+void StrategyStorage::prefetch(std::int64_t regretOffset, std::int64_t regretCount,
+                               std::int64_t cumulativeOffset, std::int64_t cumulativeCount) const {
     constexpr std::int64_t kLine = 64;
     const auto fetch = [&](const auto* base, std::int64_t offset, std::int64_t count) {
         const char* first = reinterpret_cast<const char*>(base + offset);

@@ -20,6 +20,9 @@
 // Compressed mode keeps 16-bit values with one float scale per node instance
 // and array (regrets signed, strategies unsigned), and leaves out the same
 // derived actions.
+//
+// Saved-levels mode holds a loaded solution: the cumulative strategies only, one byte per value, the
+// counts of levels the solution file stores (levelValue), and no regrets.
 #pragma once
 
 #include <array>
@@ -47,7 +50,7 @@ struct StorageLayout {
     // hands that touch none of its cards are stored (RiverBoardHands::sorted, in that order); on the other
     // boards every hand of the list.
     std::array<std::array<std::vector<std::int64_t>, 2>, 3> handPrefix;  // [street][player][instance]: hands
-                                                                          // stored on the instances before it
+                                                                         // stored on the instances before it
     ArrayLayout regrets;
     ArrayLayout cumulative;
     std::vector<std::int64_t> segmentNodeBase;  // first node instance number of instance 0
@@ -78,8 +81,9 @@ struct StorageLayout {
 
 // `riverHands[p][board]`: the hands of player p stored on river board number `board`. With
 // `deriveActions` the cumulative strategies leave out the derived actions.
-StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts, const PrivateHands& hands,
-                                const std::array<std::vector<int>, 2>& riverHands, bool deriveActions);
+StorageLayout makeStorageLayout(const GameTree& tree, const BoardContexts& contexts,
+                                const PrivateHands& hands, const std::array<std::vector<int>, 2>& riverHands,
+                                bool deriveActions);
 
 // Where one decision node instance keeps its numbers.
 struct NodeSlot {
@@ -92,11 +96,19 @@ class StrategyStorage {
   public:
     StrategyStorage() = default;
     StrategyStorage(const StorageLayout& layout, bool compressed);
+    static StrategyStorage savedLevels(const StorageLayout& layout);
 
     bool compressed() const { return compressed_; }
+    // Whether cumulative() gives the cumulative strategies (float mode); the other modes decode them with
+    // loadCumulative.
+    bool directCumulative() const { return !compressed_ && !levels_; }
     std::size_t bytes() const;
     // What bytes() will be for a storage of this layout and mode.
     static std::size_t bytesFor(const StorageLayout& layout, bool compressed);
+    static std::size_t savedLevelsBytesFor(const StorageLayout& layout);
+
+    // Saved-levels mode: a node instance's counts, written by the loader.
+    std::uint8_t* levels(const NodeSlot& slot) { return cumulative8_.data() + slot.cumulativeOffset; }
 
     // Float mode: direct access.
     float* regrets(const NodeSlot& slot) { return regret_.data() + slot.offset; }
@@ -126,6 +138,8 @@ class StrategyStorage {
 
   private:
     bool compressed_ = false;
+    bool levels_ = false;
+    HugeArray<std::uint8_t> cumulative8_;
     HugeArray<float> regret_;
     HugeArray<float> cumulative_;
     HugeArray<std::int16_t> regret16_;

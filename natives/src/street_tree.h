@@ -65,7 +65,7 @@ void streetTreeValues(const Game& game, const int* roots, int lines, int context
         }
         entries.push_back({roots[l], reach, values, -1});
     }
-    std::vector<int> next;  // entries of the chance nodes into the next street
+    std::vector<int> next;            // entries of the chance nodes into the next street
     std::vector<ShowdownJob> allins;  // showdowns before the river are all-ins: evaluated together below
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry entry = entries[e];
@@ -84,12 +84,14 @@ void streetTreeValues(const Game& game, const int* roots, int lines, int context
                 break;
             case NodeKind::Decision: {
                 const bool own = n.player == player;
-                float* reachOut = own ? nullptr : scope.floats(static_cast<std::size_t>(n.childCount) * oppHands);
+                float* reachOut =
+                    own ? nullptr : scope.floats(static_cast<std::size_t>(n.childCount) * oppHands);
                 if (!own) childReach(entry.node, context, entry.reach, reachOut);
                 float* block = scope.floats(static_cast<std::size_t>(n.childCount) * width);
                 entries[e].firstChild = static_cast<int>(entries.size());
                 for (int a = 0; a < n.childCount; ++a) {
-                    const float* reach = own ? entry.reach : reachOut + static_cast<std::size_t>(a) * oppHands;
+                    const float* reach =
+                        own ? entry.reach : reachOut + static_cast<std::size_t>(a) * oppHands;
                     float* values = block + static_cast<std::size_t>(a) * width;
                     if (!own && allZero(reach, oppHands)) {
                         std::fill(values, values + width, 0.0f);

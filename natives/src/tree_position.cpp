@@ -33,6 +33,14 @@ void dealCard(const Game& game, TreePosition& position, Card card) {
     position.node = node.firstChild;
 }
 
+std::vector<int> positionLine(const TreePosition& position) {
+    std::vector<int> line;
+    line.reserve(position.path.size());
+    for (const PathStep& step : position.path)
+        line.push_back(step.action >= 0 ? step.action : -1 - step.card);
+    return line;
+}
+
 std::vector<int> storedHandOrder(const Game& game, const TreePosition& position, int player) {
     return permuteHands(game.hands.players[player], position.toStored);
 }

@@ -32,6 +32,9 @@ struct TreePosition {
 void playAction(const Game& game, TreePosition& position, int index);
 void dealCard(const Game& game, TreePosition& position, Card card);
 
+// The steps from the root to a position: action indices, and -1 - card for each dealt card.
+std::vector<int> positionLine(const TreePosition& position);
+
 // Position of each real hand in the stored numbering.
 std::vector<int> storedHandOrder(const Game& game, const TreePosition& position, int player);
 

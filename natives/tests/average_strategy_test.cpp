@@ -58,7 +58,7 @@ TEST(AverageStrategy, DerivedActionsGiveTheAveragesOfAStorageThatKeepsEveryActio
         Game derived;
         Game full;
         buildGame(derived, c.config, parseSpot(c.config), true, GameUse::Solve);
-        buildGame(full, c.config, parseSpot(c.config), true, GameUse::Load);  // loading keeps every action
+        buildGame(full, c.config, parseSpot(c.config), true, GameUse::SolveEveryAction);
         ASSERT_LT(derived.layout.cumulative.elements, full.layout.cumulative.elements * 8 / 10);
         ASSERT_EQ(full.layout.cumulative.elements, full.layout.regrets.elements);
         bool emptyBoard = false;
@@ -107,7 +107,7 @@ TEST(AverageStrategy, CompressedStorageDerivesActionsWithinItsRounding) {
     Game derived;
     Game full;
     buildGame(derived, config, parseSpot(config), true, GameUse::Solve);
-    buildGame(full, config, parseSpot(config), true, GameUse::Load);
+    buildGame(full, config, parseSpot(config), true, GameUse::SolveEveryAction);
     ASSERT_LT(derived.storage.bytes(), full.storage.bytes() * 8 / 10);
     const std::atomic<bool> cancel{false};
     DcfrTrainer derivedTrainer(derived, cancel);

@@ -1,7 +1,6 @@
 #include "solution_file.h"
 
 #include <gtest/gtest.h>
-#include <zstd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "natives/errors.h"
+#include "solution_file_around.h"
 #include "temp_folder.h"
 
 namespace natives {
@@ -47,38 +47,6 @@ SolutionData sampleSolution() {
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A file in the documented layout around a hand-made payload, with valid
-// checksums, so that the checks of the payload itself are reached.
-std::string fileAround(const std::string& payload) {
-    const auto crc32 = [](std::string_view bytes) {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (char b : bytes) {
-            c ^= static_cast<std::uint8_t>(b);
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    const auto put = [](std::string& out, std::uint64_t v, int size) {
-        for (int i = 0; i < size; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    std::string frame(ZSTD_compressBound(payload.size()), '\0');
-    frame.resize(ZSTD_compress(frame.data(), frame.size(), payload.data(), payload.size(), 1));
-    const std::string config = "{}";
-    std::string out("QNTRSOL\x1a", 8);
-    put(out, kSolutionFormatVersion, 4);
-    put(out, kSolutionLevels, 4);
-    put(out, config.size(), 8);
-    put(out, payload.size(), 8);
-    put(out, frame.size(), 8);
-    put(out, 0, 8);
-    put(out, 0, 8);
-    put(out, crc32(config), 4);
-    put(out, crc32(frame), 4);
-    put(out, crc32(out), 4);
-    put(out, 0, 4);
-    return out + config + frame;
 }
 
 std::string bytesOf(std::initializer_list<unsigned> values) {
@@ -182,7 +150,7 @@ TEST(SolutionFile, RejectsPayloadsThatDoNotAddUp) {
     // One node with 2 actions and 1 hand: implied action 0, no empty hands, 25 units for action 1.
     const std::string table = bytesOf({1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0});
     const std::string good = table + bytesOf({0, 0, 25});
-    writeBytes(path, fileAround(good));
+    writeBytes(path, test::solutionFileAround(good));
     const SolutionData loaded = readSolutionFile(path);
     ASSERT_EQ(loaded.blocks.size(), 1u);
     EXPECT_FLOAT_EQ(loaded.blocks[0].strategy[0], (kSolutionLevels - 25.0f) / kSolutionLevels);
@@ -203,13 +171,13 @@ TEST(SolutionFile, RejectsPayloadsThatDoNotAddUp) {
         {"strategies missing", table, "(payload too short)"},
         {"implied action out of range", table + bytesOf({2, 0, 25}), "(implied action out of range)"},
         // 257 actions and no hands: nothing to read for it, but no encoder can write the implied action.
-        {"more actions than an implied index can name", bytesOf({1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}),
-         "(too many actions in a block)"},
+        {"more actions than an implied index can name",
+         bytesOf({1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}), "(too many actions in a block)"},
         {"probabilities above 1", overfull, "(probabilities exceed 1)"},
         {"data after the strategies", good + "x", "(unexpected data after the strategies)"},
     };
     for (const Case& c : cases) {
-        writeBytes(path, fileAround(c.payload));
+        writeBytes(path, test::solutionFileAround(c.payload));
         EXPECT_EQ(errorOf(path), "corrupt solution file: " + path + " " + c.reason) << c.name;
     }
 }

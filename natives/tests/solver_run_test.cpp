@@ -2,6 +2,7 @@
 // and the errors for bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,109 @@ TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
     }
 }
 
+// The configuration of a solver that loads a solution file: the file's own configuration counts.
+SolveConfig loadingConfig(const std::string& path) {
+    SolveConfig config;
+    config.destPath = path;
+    return config;
+}
+
+// Solves a spot into a solution file in the folder; gives the file's path.
+std::string solvedFile(const TempFolder& folder, SolveConfig config, const std::string& name) {
+    config.destPath = folder.file(name);
+    Solver solver(config);
+    solver.build();
+    solver.run();
+    return config.destPath;
+}
+
+// A solution file keeps the results of every decision and chance node of the first street, measured when
+// it was written; a solver that loads it shows them before it takes in the strategies. They are exactly
+// the results a full evaluation of the loaded strategies gives (the same file without its figures), and
+// so are those below them once a card is dealt.
+TEST(SolverRun, SavedFiguresAreTheResultsOfTheLoadedStrategies) {
+    for (const SolveConfig& spot : {test::smallTurnSpot(), test::smallFlopSpot()}) {
+        SCOPED_TRACE(spot.board);
+        TempFolder folder;
+        SolveConfig config = spot;
+        config.maxIterations = 30;
+        config.destPath = solvedFile(folder, config, "spot.qsol");
+        SolutionData data = readSolutionFile(config.destPath);
+        ASSERT_FALSE(data.figures.empty());
+        data.figures.clear();
+        const std::string plainPath = folder.file("plain.qsol");
+        writeSolutionFile(plainPath, data);
+
+        Solver saved(loadingConfig(config.destPath));
+        Solver evaluated(loadingConfig(plainPath));
+        saved.build();
+        evaluated.build();
+
+        // The first street's decision and chance nodes, then a card dealt after the first chance node.
+        std::vector<std::vector<int>> lines;
+        std::vector<std::vector<int>> open = {{}};
+        std::vector<int> dealt;
+        while (!open.empty()) {
+            const std::vector<int> line = open.back();
+            open.pop_back();
+            evaluated.applyHistory(line);
+            const std::string player = evaluated.currentPlayer();
+            if (player == "terminal") continue;
+            lines.push_back(line);
+            if (player == "chance") {
+                if (dealt.empty()) dealt = line;
+                continue;
+            }
+            for (int a = 0; a < static_cast<int>(evaluated.currentActions().size()); ++a) {
+                open.push_back(line);
+                open.back().push_back(a);
+            }
+        }
+        ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+            return line.size() >= 2;
+        })) << "no node two actions below the root";
+        ASSERT_FALSE(dealt.empty());
+        int card = -1;
+        for (int c = 0; c < 52; ++c) {
+            const std::string text = std::string(1, "23456789TJQKA"[c / 4]) + "cdhs"[c % 4];
+            if (config.board.find(text) == std::string::npos) {
+                card = Solver::cardIndex(text);
+                break;
+            }
+        }
+        dealt.push_back(card);
+        lines.push_back(dealt);
+
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<int>& line = lines[i];
+            SCOPED_TRACE("line of " + std::to_string(line.size()) + " steps");
+            const bool beforeTheCard = i + 1 < lines.size();
+            saved.applyHistory(line);
+            evaluated.applyHistory(line);
+            const NodeResult x = saved.result();
+            const NodeResult y = evaluated.result();
+            if (beforeTheCard) {
+                EXPECT_LT(saved.memory().storageBytes, evaluated.memory().storageBytes / 4)
+                    << "the strategies were taken in before a node needed them";
+            }
+            EXPECT_EQ(x.player, y.player);
+            EXPECT_EQ(x.actionCount, y.actionCount);
+            EXPECT_EQ(x.handsOfPlayerToAct, y.handsOfPlayerToAct);
+            EXPECT_EQ(x.strategy, y.strategy);
+            EXPECT_EQ(x.actionEv, y.actionEv);
+            for (int p = 0; p < 2; ++p) {
+                EXPECT_EQ(x.weights[p], y.weights[p]);
+                EXPECT_EQ(x.normalizer[p], y.normalizer[p]);
+                EXPECT_EQ(x.equity[p], y.equity[p]);
+                EXPECT_EQ(x.ev[p], y.ev[p]);
+                EXPECT_EQ(x.eqr[p], y.eqr[p]);
+            }
+        }
+        EXPECT_EQ(saved.memory().storageBytes, evaluated.memory().storageBytes);
+        EXPECT_DOUBLE_EQ(saved.exploitability(), evaluated.exploitability());
+    }
+}
+
 TEST(SolverRun, SolutionFilesOfTheFirstVersionStillLoad) {
     TempFolder folder;
     SolveConfig config = test::smallTurnSpot();
@@ -181,15 +285,12 @@ TEST(SolverRun, SolutionFilesOfTheFirstVersionStillLoad) {
     });
     ASSERT_GT(reordered, 0);
     data.version = 1;
+    data.figures.clear();  // the figures section came with the third version
     const std::string oldPath = folder.file("first-version.qsol");
     writeSolutionFile(oldPath, data);
 
-    SolveConfig current;
-    current.destPath = config.destPath;
-    SolveConfig old;
-    old.destPath = oldPath;
-    Solver a(current);
-    Solver b(old);
+    Solver a(loadingConfig(config.destPath));
+    Solver b(loadingConfig(oldPath));
     a.build();
     b.build();
     for (const std::vector<int>& line :
@@ -225,6 +326,31 @@ TEST(SolverRun, CorruptSolutionFileIsRejectedAndNothingIsLoaded) {
     Solver solver(config);
     EXPECT_THROW(solver.build(), SolverError);
     EXPECT_FALSE(solver.built());
+}
+
+// A file whose strategies do not fit the game of its own configuration (here: a configuration with other bet
+// sizes put in front of them) is refused at the build, with or without saved figures, before a node asks for
+// the strategies.
+TEST(SolverRun, SolutionFileThatDoesNotFitItsGameIsRefusedAtTheBuild) {
+    TempFolder folder;
+    SolutionData data = readSolutionFile(solvedFile(folder, test::smallTurnSpot(), "spot.qsol"));
+    SolveConfig other = configFromJson(data.configJson);
+    other.tree.sizes[2][0].bet = "33%,75%";
+    data.configJson = configToJson(other, -1);
+    for (const bool figures : {true, false}) {
+        SCOPED_TRACE(figures ? "with figures" : "without figures");
+        if (!figures) data.figures.clear();
+        const std::string path = folder.file(figures ? "figures.qsol" : "plain.qsol");
+        writeSolutionFile(path, data);
+        Solver solver(loadingConfig(path));
+        try {
+            solver.build();
+            ADD_FAILURE() << "a file that does not fit its game was loaded";
+        } catch (const SolverError& e) {
+            EXPECT_EQ(std::string(e.what()), "solution file does not match its configuration: " + path);
+        }
+        EXPECT_FALSE(solver.built());
+    }
 }
 
 TEST(SolverErrors, BadInputGivesAClearError) {

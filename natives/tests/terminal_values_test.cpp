@@ -31,7 +31,8 @@ std::vector<float> randomReach(int opponent, CardMask board, std::mt19937& rng) 
     std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
     const PlayerHands& hands = game().hands.players[opponent];
     std::vector<float> reach(hands.size());
-    for (int o = 0; o < hands.size(); ++o) reach[o] = (handMask(hands.hands[o]) & board) ? 0.0f : uniform(rng);
+    for (int o = 0; o < hands.size(); ++o)
+        reach[o] = (handMask(hands.hands[o]) & board) ? 0.0f : uniform(rng);
     return reach;
 }
 
@@ -95,7 +96,8 @@ Batch makeBatch(int player, CardMask board, int count, std::mt19937& rng, Payoff
         batch.payoffs.push_back(payoffOf(t));
         batch.out.emplace_back(game().handCount(player), -1.0f);
     }
-    for (int t = 0; t < count; ++t) batch.jobs.push_back({batch.reach[t].data(), batch.payoffs[t], batch.out[t].data()});
+    for (int t = 0; t < count; ++t)
+        batch.jobs.push_back({batch.reach[t].data(), batch.payoffs[t], batch.out[t].data()});
     return batch;
 }
 
@@ -115,7 +117,8 @@ TEST(TerminalValues, BatchedRiverShowdownsAndFoldsMatchABruteForceCount) {
         for (int player = 0; player < 2; ++player) {
             // Every third pays 1 whatever the result: the compatible reach, as folds use it.
             Batch batch = makeBatch(player, board, count, rng, [](int t) {
-                return t % 3 == 2 ? ShowdownPayoff{1.0, 1.0, 1.0} : ShowdownPayoff{10.0 + t, -4.0 - t, 0.5 * t};
+                return t % 3 == 2 ? ShowdownPayoff{1.0, 1.0, 1.0}
+                                  : ShowdownPayoff{10.0 + t, -4.0 - t, 0.5 * t};
             });
             const auto& [reach, payoffs, out, jobs] = batch;
             // Every fourth also writes the compatible reach, as a fold with the same reach needs it.
@@ -124,13 +127,15 @@ TEST(TerminalValues, BatchedRiverShowdownsAndFoldsMatchABruteForceCount) {
             setShowdownValues(g.riverBoards[boardNumber], player, jobs.data(), count);
 
             for (int t = 0; t < count; ++t) {
-                SCOPED_TRACE(::testing::Message() << "batch of " << count << ", player " << player << ", terminal " << t);
+                SCOPED_TRACE(::testing::Message()
+                             << "batch of " << count << ", player " << player << ", terminal " << t);
                 expectNear(bruteForce(player, board, reach[t], payoffs[t]), out[t].data(), "showdown");
                 if (t % 4 == 1) {
                     expectNear(bruteForce(player, board, reach[t], ShowdownPayoff{1.0, 1.0, 1.0}),
                                compatible[t].data(), "compatible reach");
                 } else {
-                    EXPECT_EQ(compatible[t], std::vector<float>(g.handCount(player), -1.0f)) << "written unasked";
+                    EXPECT_EQ(compatible[t], std::vector<float>(g.handCount(player), -1.0f))
+                        << "written unasked";
                 }
             }
         }
@@ -164,7 +169,8 @@ TEST(TerminalValues, AllinShowdownsBeforeTheRiverMatchABruteForceCount) {
                 const auto& [reach, payoffs, out, jobs] = batch;
                 runoutShowdownValues(tables[context], g.hands, board, player, jobs.data(), count);
                 for (int t = 0; t < count; ++t) {
-                    expectNear(bruteForce(player, board, reach[t], payoffs[t]), out[t].data(), "all-in showdown");
+                    expectNear(bruteForce(player, board, reach[t], payoffs[t]), out[t].data(),
+                               "all-in showdown");
                 }
             }
         }
