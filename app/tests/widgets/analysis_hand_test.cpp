@@ -487,7 +487,7 @@ class AnalysisHandTest : public QObject {
             const std::optional<SolveStatus> status = tab->getDirectSolveStatus();
             return status && status->iterations >= 1 && status->exploitability >= 0;
         }, kSolveWaitMs));
-        QVERIFY(QTest::qWaitFor([&] { return panel->figures()->text().contains(QStringLiteral("target 0.00%")); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return panel->figures()->text().contains(QStringLiteral("target 0.001%")); }, 3000));
         QCOMPARE(panel->mode(), SolveProgressPanel::Mode::Running);
         const QString figures = panel->figures()->text();
         for (const QString& part : {QStringLiteral("Iteration "), QStringLiteral("Exploitability "),
