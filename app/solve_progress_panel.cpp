@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "model/SolveFailureText.h"
 #include "model/TabData.h"
 #include "utils/tr.h"
 
@@ -37,32 +37,6 @@ QString timeLeftText(const SolveStatus& status) {
     const double left = status.seconds * (1.0 - status.progress) / status.progress;
     return named(QT_TRANSLATE_NOOP("Quintor", "about {left} left"),
                  {{QStringLiteral("left"), SolveProgressPanel::durationText(left)}});
-}
-
-// The engine's reason in the player's language where the program knows its words: a game too large for the
-// memory available (the most common failure); any other reason as the engine gave it.
-QString failureText(const QString& reason) {
-    static const QRegularExpression memory(QStringLiteral(
-        "^not enough memory for this solve: it needs ([0-9.]+ [KMGT]?B), the machine has ([0-9.]+ "
-        "[KMGT]?B) available; (?:(use fewer bet sizes or narrower ranges)|compressed storage would "
-        "need about ([0-9.]+ [KMGT]?B))$"));
-    const QRegularExpressionMatch match = memory.match(reason);
-    if (!match.hasMatch()) {
-        return reason;
-    }
-    const QHash<QString, QString> figures = {{QStringLiteral("needs"), match.captured(1)},
-                                             {QStringLiteral("available"), match.captured(2)},
-                                             {QStringLiteral("compressed"), match.captured(4)}};
-    if (!match.captured(3).isEmpty()) {
-        return named(QT_TRANSLATE_NOOP("Quintor",
-                                       "not enough memory for this solve: it needs {needs}, the machine "
-                                       "has {available} available; use fewer bet sizes or narrower ranges"),
-                     figures);
-    }
-    return named(QT_TRANSLATE_NOOP("Quintor",
-                                   "not enough memory for this solve: it needs {needs}, the machine has "
-                                   "{available} available; compressed storage would need about {compressed}"),
-                 figures);
 }
 
 }  // namespace
@@ -123,7 +97,7 @@ void SolveProgressPanel::refresh(const TabData& tab) {
     }
     if (const std::optional<QString>& failure = tab.directSolveFailure()) {
         message_->setText(
-            trFormat(QT_TRANSLATE_NOOP("Quintor", "Solver failed: {}"), {failureText(*failure)}));
+            trFormat(QT_TRANSLATE_NOOP("Quintor", "Solver failed: {}"), {solveFailureText(*failure)}));
         _show(Mode::Failed);
         return;
     }

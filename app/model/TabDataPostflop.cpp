@@ -9,6 +9,7 @@
 #include "PreflopActionNode.h"
 #include "bridge_generated.h"
 #include "model/Setting.h"
+#include "model/SolveFailureText.h"
 #include "model/SolvedSpotCache.h"
 #include "model/TabData.h"
 #include "model/enum_text.h"
@@ -147,7 +148,8 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
         }
         const std::shared_ptr<ScreenContext> screen = context.lock();
         if (screen && screen->isShown() && runner == directSolverProxy_) {
-            screen->showMessage(trFormat(QT_TRANSLATE_NOOP("Quintor", "Solver failed: {}"), {reason}));
+            screen->showMessage(
+                trFormat(QT_TRANSLATE_NOOP("Quintor", "Solver failed: {}"), {solveFailureText(reason)}));
         }
         co_return false;
     }
