@@ -18,18 +18,20 @@ double frequencyOf(const CardPairActionDetail& hand, const QString& action) {
     return frequency != nullptr ? *frequency : 0.0;
 }
 
-// Sums for one group of hands: reach, reach-weighted equity, and reach per action.
+// Sums for one group of hands: combos, the averaging weight and weighted equity, and combos per action.
 struct GroupSums {
+    double combos = 0;
     double reach = 0;
     double eq = 0;
-    QList<double> actionReach;
+    QList<double> actionCombos;
 
     void add(const CardPairActionDetail& hand, const QStringList& actions) {
+        combos += hand.combos;
         reach += hand.reach;
         eq += hand.reach * hand.eq;
-        actionReach.resize(actions.size());
+        actionCombos.resize(actions.size());
         for (qsizetype j = 0; j < actions.size(); ++j) {
-            actionReach[j] += hand.reach * frequencyOf(hand, actions[j]);
+            actionCombos[j] += hand.combos * frequencyOf(hand, actions[j]);
         }
     }
 };
@@ -38,30 +40,34 @@ struct GroupSums {
 
 RangeSummary summarizeRange(const RangeDetails& details, const QStringList& actions, double pot) {
     RangeSummary summary;
+    QList<double> actionCombos(actions.size());
     QList<double> actionReach(actions.size());
     QList<double> actionEv(actions.size());
+    double reachSum = 0;
     double eqSum = 0;
     double evSum = 0;
     forEachHand(details, [&](const CardPairActionDetail& hand) {
-        summary.combos += hand.reach;
+        summary.combos += hand.combos;
+        reachSum += hand.reach;
         eqSum += hand.reach * hand.eq;
         evSum += hand.reach * hand.ev;
         for (qsizetype j = 0; j < actions.size(); ++j) {
-            const double reach = hand.reach * frequencyOf(hand, actions[j]);
-            actionReach[j] += reach;
-            actionEv[j] += reach * hand.ev;
+            const double frequency = frequencyOf(hand, actions[j]);
+            actionCombos[j] += hand.combos * frequency;
+            actionReach[j] += hand.reach * frequency;
+            actionEv[j] += hand.reach * frequency * hand.ev;
         }
     });
-    if (summary.combos > 0) {
-        summary.eq = eqSum / summary.combos;
-        summary.ev = evSum / summary.combos;
+    if (reachSum > 0) {
+        summary.eq = eqSum / reachSum;
+        summary.ev = evSum / reachSum;
         summary.eqr = pot > 0 && summary.eq > 0 ? summary.ev / (pot * summary.eq) : 0.0;
     }
     for (qsizetype j = 0; j < actions.size(); ++j) {
         ActionShareRow row;
         row.action = actions[j];
-        row.combos = actionReach[j];
-        row.share = summary.combos > 0 ? actionReach[j] / summary.combos : 0.0;
+        row.combos = actionCombos[j];
+        row.share = summary.combos > 0 ? actionCombos[j] / summary.combos : 0.0;
         row.ev = actionReach[j] > 0 ? actionEv[j] / actionReach[j] : 0.0;
         summary.actions.append(row);
     }
@@ -75,7 +81,7 @@ QList<CategoryRow> categorizeRange(const RangeDetails& details, const QStringLis
     double total = 0;
     forEachHand(details, [&](const CardPairActionDetail& hand) {
         const HandCategories categories = classifyHand(hand.cardFreq.cardPair, board);
-        total += hand.reach;
+        total += hand.combos;
         made[categories.made].add(hand, actions);
         for (DrawCategory draw : categories.draws) {
             draws[draw].add(hand, actions);
@@ -83,16 +89,16 @@ QList<CategoryRow> categorizeRange(const RangeDetails& details, const QStringLis
     });
     QList<CategoryRow> rows;
     const auto append = [&](auto category, const GroupSums& sums) {
-        if (sums.reach <= 0) {
+        if (sums.combos <= 0) {
             return;
         }
         CategoryRow row;
         row.category = category;
-        row.combos = sums.reach;
-        row.share = total > 0 ? sums.reach / total : 0.0;
-        row.eq = sums.eq / sums.reach;
-        for (double reach : sums.actionReach) {
-            row.mix.append(reach / sums.reach);
+        row.combos = sums.combos;
+        row.share = total > 0 ? sums.combos / total : 0.0;
+        row.eq = sums.reach > 0 ? sums.eq / sums.reach : 0.0;
+        for (double combos : sums.actionCombos) {
+            row.mix.append(combos / sums.combos);
         }
         rows.append(row);
     };

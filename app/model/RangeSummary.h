@@ -1,8 +1,9 @@
 #pragma once
 
 // A seat's range at a node in figures: how much of it takes each action and what those hands are worth,
-// the range as a whole, and the range split into hand categories on the board. Every figure is weighted by
-// the hands' reach at the node, as the solver weights its averages; combos are reach-weighted hand counts.
+// the range as a whole, and the range split into hand categories on the board. Combos are the hands' own
+// reach at the node summed (a hand that always gets here counts 1); shares and mixes are of combos; EV and EQ
+// are averaged with the weight the solver averages by (the reach times the opponent's hands it meets).
 
 #include <QList>
 #include <QString>

@@ -84,6 +84,7 @@ RangeActionDetail RangeActionDetail::fromSolver(const RangeCardPair& cardPair,
         const CardBaseFrequency handMix = Solver::action2freq(handValue.action2strategy);
         CardPairActionDetail item(CardPairFreq(hand, handMix.raise, handMix.call, handMix.fold, handMix.allin),
                                   handValue.ev, handValue.eq, handValue.eqr);
+        item.combos = handValue.weight;
         item.reach = handValue.normalizer;
         item.strategy = handValue.action2strategy;
         cardItems.append(std::move(item));

@@ -63,8 +63,10 @@ class CardPairActionDetail {
     double eq = 0;
     double eqr = 0;
 
-    // The hand's reach at the node (the weight the solver averages by) and its frequency of each action
-    // there (empty for the player not to act).
+    // The hand's own reach at the node (its combos, 0 to 1), the weight the solver averages its figures by
+    // (the reach times the opponent's hands it meets), and its frequency of each action there (empty for the
+    // player not to act).
+    double combos = 0;
     double reach = 0;
     ActionStrategy strategy;
 

@@ -240,28 +240,31 @@ TEST_F(SolverTest, TheRangeSummaryIsTheReachWeightedSumOverTheHands) {
         const QStringList actions = toAct ? waitForTask(solver_->getCurrentActions()) : QStringList{};
         double largest = 0;
         for (const auto& [hand, value] : values) largest = std::max(largest, value.weight);
-        double reach = 0, eq = 0, ev = 0, eqrBase = 0;
-        QList<double> actionReach(actions.size());
+        double combos = 0, reach = 0, eq = 0, ev = 0, eqrBase = 0;
+        QList<double> actionCombos(actions.size());
         for (const auto& [hand, value] : values) {
             if (value.weight <= largest * Solver::kLiveReachShare) continue;
+            combos += value.weight;
             reach += value.normalizer;
             eq += value.normalizer * value.eq;
             ev += value.normalizer * value.ev;
             eqrBase = value.eqrBase;
             for (qsizetype j = 0; j < actions.size(); ++j) {
-                actionReach[j] += value.normalizer * *value.action2strategy.find(actions[j]);
+                actionCombos[j] += value.weight * *value.action2strategy.find(actions[j]);
             }
         }
         ASSERT_GT(reach, 0);
+        // Combos are hand counts: at most one per hand of the seat's range.
+        EXPECT_LE(combos, static_cast<double>(values.size()));
         const RangeSummary summary = summarizeRange(details, actions, eqrBase);
-        EXPECT_NEAR(summary.combos, reach, 1e-9);
+        EXPECT_NEAR(summary.combos, combos, 1e-9);
         EXPECT_NEAR(summary.eq, eq / reach, 1e-9);
         EXPECT_NEAR(summary.ev, ev / reach, 1e-9);
         EXPECT_NEAR(summary.eqr, (ev / reach) / (eqrBase * eq / reach), 1e-9);
         ASSERT_EQ(summary.actions.size(), actions.size());
         double shares = 0;
         for (qsizetype j = 0; j < actions.size(); ++j) {
-            EXPECT_NEAR(summary.actions[j].combos, actionReach[j], 1e-9);
+            EXPECT_NEAR(summary.actions[j].combos, actionCombos[j], 1e-9);
             shares += summary.actions[j].share;
         }
         if (toAct) EXPECT_NEAR(shares, 1.0, 1e-6);
