@@ -15,18 +15,14 @@ namespace {
 
 constexpr int kBarSteps = 1000;
 
-QString named(const char* key, const QHash<QString, QString>& values) {
-    return trFormat(key, {}, values);
-}
-
 // The exploitability figure of a running solve: measured against the target, or not yet measured.
 QString exploitabilityText(const SolveStatus& status, double target) {
     if (status.exploitability < 0) {
         return trText(QT_TRANSLATE_NOOP("Quintor", "Exploitability not measured yet"));
     }
-    return named(QT_TRANSLATE_NOOP("Quintor", "Exploitability {value}% of the pot · target {target}%"),
-                 {{QStringLiteral("value"), SolveProgressPanel::percentText(status.exploitability)},
-                  {QStringLiteral("target"), SolveProgressPanel::percentText(target)}});
+    return trFormat(QT_TRANSLATE_NOOP("Quintor", "Exploitability {value}% of the pot · target {target}%"), {},
+                    {{QStringLiteral("value"), SolveProgressPanel::percentText(status.exploitability)},
+                     {QStringLiteral("target"), SolveProgressPanel::percentText(target)}});
 }
 
 // The time left, from the share done so far and the time it took.
@@ -35,8 +31,8 @@ QString timeLeftText(const SolveStatus& status) {
         return trText(QT_TRANSLATE_NOOP("Quintor", "time left unknown"));
     }
     const double left = status.seconds * (1.0 - status.progress) / status.progress;
-    return named(QT_TRANSLATE_NOOP("Quintor", "about {left} left"),
-                 {{QStringLiteral("left"), SolveProgressPanel::durationText(left)}});
+    return trFormat(QT_TRANSLATE_NOOP("Quintor", "about {left} left"), {},
+                    {{QStringLiteral("left"), SolveProgressPanel::durationText(left)}});
 }
 
 }  // namespace
@@ -113,14 +109,14 @@ void SolveProgressPanel::refresh(const TabData& tab) {
         bar_->setValue(static_cast<int>(std::lround(status->progress * kBarSteps)));
         bar_->setFormat(QStringLiteral("%1%").arg(std::floor(status->progress * 100), 0, 'f', 0));
         const QStringList parts = {
-            named(QT_TRANSLATE_NOOP("Quintor", "Iteration {iterations}"),
-                  {{QStringLiteral("iterations"), QString::number(status->iterations)}}),
+            trFormat(QT_TRANSLATE_NOOP("Quintor", "Iteration {iterations}"), {},
+                     {{QStringLiteral("iterations"), QString::number(status->iterations)}}),
             exploitabilityText(*status, tab.directSolveTarget()),
-            named(QT_TRANSLATE_NOOP("Quintor", "{elapsed} elapsed"),
-                  {{QStringLiteral("elapsed"), durationText(status->seconds)}}),
+            trFormat(QT_TRANSLATE_NOOP("Quintor", "{elapsed} elapsed"), {},
+                     {{QStringLiteral("elapsed"), durationText(status->seconds)}}),
             timeLeftText(*status),
-            named(QT_TRANSLATE_NOOP("Quintor", "Memory {memory}"),
-                  {{QStringLiteral("memory"), memoryText(status->memoryBytes)}}),
+            trFormat(QT_TRANSLATE_NOOP("Quintor", "Memory {memory}"), {},
+                     {{QStringLiteral("memory"), memoryText(status->memoryBytes)}}),
         };
         figures_->setText(parts.join(QStringLiteral(" · ")));
         _show(Mode::Running);
@@ -130,15 +126,16 @@ void SolveProgressPanel::refresh(const TabData& tab) {
         QStringList lines;
         const std::optional<double> reached = tab.directSolveExploitability();
         if (tab.isDirectSolveStopped()) {
-            lines.append(
-                reached
-                    ? named(QT_TRANSLATE_NOOP("Quintor", "Stopped at {value}% of the pot · target {target}%"),
-                            {{QStringLiteral("value"), percentText(*reached)},
-                             {QStringLiteral("target"), percentText(tab.directSolveTarget())}})
-                    : trText(QT_TRANSLATE_NOOP("Quintor", "Stopped; exploitability not measured")));
+            lines.append(reached
+                             ? trFormat(QT_TRANSLATE_NOOP(
+                                            "Quintor", "Stopped at {value}% of the pot · target {target}%"),
+                                        {},
+                                        {{QStringLiteral("value"), percentText(*reached)},
+                                         {QStringLiteral("target"), percentText(tab.directSolveTarget())}})
+                             : trText(QT_TRANSLATE_NOOP("Quintor", "Stopped; exploitability not measured")));
         } else if (reached) {
-            lines.append(named(QT_TRANSLATE_NOOP("Quintor", "Solved to {value}% of the pot"),
-                               {{QStringLiteral("value"), percentText(*reached)}}));
+            lines.append(trFormat(QT_TRANSLATE_NOOP("Quintor", "Solved to {value}% of the pot"), {},
+                                  {{QStringLiteral("value"), percentText(*reached)}}));
         }
         if (tab.settingsChangedSinceSolve()) {
             lines.append(trText(QT_TRANSLATE_NOOP(
