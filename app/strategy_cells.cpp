@@ -104,6 +104,7 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
             redraw();
         }
     };
+    const auto inCategory = tab->selectedCategoryTest();
     return createStageHands([&](const RangeCardPair& pair) {
         const bool selected = tab->selectedCardPair == pair;
         if (!hasStrategy) {
@@ -115,12 +116,12 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
                     (detail ? detail->toString() : QStringLiteral("null")));
         }
         // A class without a live hand, or without a hand of the selected category, is drawn out of the range.
-        const bool inCategory =
+        const bool holdsCategory =
             detail != nullptr && std::any_of(detail->cardItems.begin(), detail->cardItems.end(),
                                              [&](const CardPairActionDetail& hand) {
-                                                 return tab->inSelectedCategory(hand.cardFreq.cardPair);
+                                                 return inCategory(hand.cardFreq.cardPair);
                                              });
-        if (detail == nullptr || !inCategory) {
+        if (detail == nullptr || !holdsCategory) {
             return PokerHandCard::foldBeforeCurrentAction(pair, selected, clearHover);
         }
         const RangeCardFrequency frequency = checkedCardFrequency(detail->cardFrequency, false);

@@ -368,7 +368,8 @@ void PostflopView::refreshTable() {
     const std::optional<RangeCardPair> filter = tab_->selectedCardPair ? tab_->selectedCardPair : tab_->hoveredCardPair;
     QList<CardPairActionDetail> rows = filteredDetailRows(*tab_, node->pos, filter);
     if (tab_->selectedCategory) {
-        rows.removeIf([this](const CardPairActionDetail& row) { return !tab_->inSelectedCategory(row.cardFreq.cardPair); });
+        const auto inCategory = tab_->selectedCategoryTest();
+        rows.removeIf([&inCategory](const CardPairActionDetail& row) { return !inCategory(row.cardFreq.cardPair); });
     }
     if (filter) {
         logInfo(QStringLiteral("total :") + QString::number(tab_->detailRows[node->pos].size()) +

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -234,8 +235,9 @@ class TabData : public std::enable_shared_from_this<TabData> {
     void returnToPreflop();
     // The board of the node on display: the flop in use, and the turn and river when the node lies on them.
     QList<CardItem> shownBoard() const;
-    // Whether the hand belongs to the selected category on the shown board (true without a selection).
-    bool inSelectedCategory(const CardPair& hand) const;
+    // Whether a hand belongs to the selected category on the shown board (always true without a selection);
+    // the board is read once, when the test is made.
+    std::function<bool(const CardPair&)> selectedCategoryTest() const;
     // The flop in use as readable card texts joined by ",".
     QString getFlopReadableStr() const;
 

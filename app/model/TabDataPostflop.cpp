@@ -263,15 +263,14 @@ QList<CardItem> TabData::shownBoard() const {
     return board;
 }
 
-bool TabData::inSelectedCategory(const CardPair& hand) const {
-    if (!selectedCategory) {
-        return true;
-    }
+std::function<bool(const CardPair&)> TabData::selectedCategoryTest() const {
     const QList<CardItem> board = shownBoard();
-    if (board.size() < 3) {
-        return true;
+    if (!selectedCategory || board.size() < 3) {
+        return [](const CardPair&) { return true; };
     }
-    return classifyHand(hand, board).has(*selectedCategory);
+    return [board, category = *selectedCategory](const CardPair& hand) {
+        return classifyHand(hand, board).has(category);
+    };
 }
 
 QString TabData::getFlopReadableStr() const {
