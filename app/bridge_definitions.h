@@ -45,6 +45,8 @@ struct GameResultsResponse {
     std::vector<double> ipEqr;
     // Strategy of the player to act: action j of hand i at j * (that player's hand count) + i.
     std::vector<double> strategy;
+    // EV of each action of the player to act, in chips, laid out like strategy.
+    std::vector<double> actionEv;
 };
 
 // Where a solve stands, as getSolveStatus gives it.

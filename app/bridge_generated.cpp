@@ -247,7 +247,7 @@ GameResultsResponse decodeGameResultsResponse(const NativeValue& value) {
     result.oopEqr = decodeFloat64Array(entries[12]);
     result.ipEqr = decodeFloat64Array(entries[13]);
     result.strategy = decodeFloat64Array(entries[14]);
-    expectKind(entries[15], NATIVES_FLOAT64_ARRAY);
+    result.actionEv = decodeFloat64Array(entries[15]);
     return result;
 }
 

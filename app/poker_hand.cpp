@@ -30,6 +30,14 @@ PokerHandCard wholeCellIn(const RangeCardPair& hand, const QColor& color, bool i
     return card;
 }
 
+// The press handler and the options of a cell.
+void applyOptions(PokerHandCard& card, PokerHandCard::PressHandler onPress, PokerHandCardOptions options) {
+    card.onPress = std::move(onPress);
+    card.rightBottomText = std::move(options.rightBottomText);
+    card.tooltip = std::move(options.tooltip);
+    card.onHover = std::move(options.onHover);
+}
+
 }  // namespace
 
 void HandPainter::paint(QPainter& painter, const QRectF& cell) const {
@@ -88,12 +96,27 @@ PokerHandCard PokerHandCard::commonForMaker(const RangeCardFrequency& frequency,
         }
     }
     card.isSelected = isSelected;
-    card.onPress = std::move(onPress);
     card.onDragEnter = std::move(onDragEnter);
     card.randomMode = randomMode;
-    card.rightBottomText = std::move(options.rightBottomText);
-    card.tooltip = std::move(options.tooltip);
-    card.onHover = std::move(options.onHover);
+    applyOptions(card, std::move(onPress), std::move(options));
+    return card;
+}
+
+PokerHandCard PokerHandCard::wholeCell(const RangeCardPair& hand, const QColor& color, bool isSelected,
+                                       PressHandler onPress, Options options) {
+    PokerHandCard card = wholeCellIn(hand, color, isSelected, nullptr);
+    applyOptions(card, std::move(onPress), std::move(options));
+    return card;
+}
+
+PokerHandCard PokerHandCard::rangeShare(const RangeCardPair& hand, double share, const QColor& color,
+                                        const QColor& restColor, bool isSelected, PressHandler onPress,
+                                        Options options) {
+    PokerHandCard card;
+    card.hand = PokerHand{hand, handClassText, {HierarchyRatio{share, {}}, HierarchyRatio{100 - share, {}}}};
+    card.colors = {color, restColor};
+    card.isSelected = isSelected;
+    applyOptions(card, std::move(onPress), std::move(options));
     return card;
 }
 

@@ -77,6 +77,16 @@ class PokerHandCard {
                                         PressHandler onPress, DragEnterHandler onDragEnter, int randomNumber,
                                         bool randomMode, Options options = {});
 
+    // One colour over the whole cell (a heat map's cell).
+    static PokerHandCard wholeCell(const RangeCardPair& hand, const QColor& color, bool isSelected,
+                                   PressHandler onPress, Options options = {});
+
+    // A band of `share` percent of the cell in `color`, the rest in `restColor` (how much of a class a range
+    // holds).
+    static PokerHandCard rangeShare(const RangeCardPair& hand, double share, const QColor& color,
+                                    const QColor& restColor, bool isSelected, PressHandler onPress,
+                                    Options options = {});
+
     PokerHand hand;
     QList<QColor> colors;
     bool isSelected = false;

@@ -72,7 +72,7 @@ int PostflopDetailModel::rowCount(const QModelIndex& parent) const {
 }
 
 int PostflopDetailModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kFirstActionColumn + static_cast<int>(actions_.size());
+    return parent.isValid() ? 0 : detailColumnCount(static_cast<int>(actions_.size()));
 }
 
 QString PostflopDetailModel::cellText(int row, int column) const {
@@ -81,7 +81,8 @@ QString PostflopDetailModel::cellText(int row, int column) const {
         case static_cast<int>(DetailColumn::Hand):
             return detail.cardFreq.cardPair.first.toString() + detail.cardFreq.cardPair.second.toString();
         case static_cast<int>(DetailColumn::Strategy):
-            return strategyText(detail.cardFreq);
+            // The player not to act has no strategy at the node.
+            return actions_.isEmpty() ? QString() : strategyText(detail.cardFreq);
         case static_cast<int>(DetailColumn::EQ):
             return formatDetailPercent(detail.eq * 100);
         case static_cast<int>(DetailColumn::EV):
@@ -91,8 +92,13 @@ QString PostflopDetailModel::cellText(int row, int column) const {
         default:
             break;
     }
-    const DetailActionKind kind = detailActionKindOf(actions_.at(column - kFirstActionColumn));
-    return formatDetailPercent(detailActionValue(detail.cardFreq, kind));
+    const std::optional<DetailActionColumn> actionColumn = detailActionColumn(column);
+    const QString& action = actions_.at(actionColumn->action);
+    if (actionColumn->ev) {
+        const double* ev = detail.actionEv.find(action);
+        return ev != nullptr ? formatDetailNumber(*ev) : QString();
+    }
+    return formatDetailPercent(detailActionValue(detail.cardFreq, detailActionKindOf(action)));
 }
 
 QVariant PostflopDetailModel::data(const QModelIndex& index, int role) const {
@@ -127,8 +133,19 @@ QVariant PostflopDetailModel::headerData(int section, Qt::Orientation orientatio
             case static_cast<int>(DetailColumn::EQR):
                 return QStringLiteral("EQR");
             default:
-                return section - kFirstActionColumn < actionTitles_.size() ? actionTitles_.at(section - kFirstActionColumn)
-                                                                            : QVariant();
+                break;
+        }
+        const std::optional<DetailActionColumn> actionColumn = detailActionColumn(section);
+        if (!actionColumn || actionColumn->action >= actionTitles_.size()) {
+            return {};
+        }
+        return actionColumn->ev ? QStringLiteral("EV") : actionTitles_.at(actionColumn->action);
+    }
+    if (role == Qt::ToolTipRole) {
+        // The EV column's title names its action.
+        const std::optional<DetailActionColumn> actionColumn = detailActionColumn(section);
+        if (actionColumn && actionColumn->ev && actionColumn->action < actionTitles_.size()) {
+            return QStringLiteral("EV · ") + actionTitles_.at(actionColumn->action);
         }
     }
     if (role == Qt::FontRole && section >= kFirstActionColumn) {
@@ -160,13 +177,18 @@ void PostflopDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         paintPokerCardFace(*painter, QRectF(left + kCardFace + kCardGap, top, kCardFace, kCardFace),
                            row.cardFreq.cardPair.second, 2);
     } else if (column == static_cast<int>(DetailColumn::Strategy)) {
+        if (model->actions().isEmpty()) {
+            painter->restore();
+            return;
+        }
         QList<QColor> colors;
         QList<double> fractions;
         strategyParts(row.cardFreq, colors, fractions);
         LinearColorBars::paint(*painter, QRectF(cell.left(), cell.center().y() - 10, cell.width(), 20), colors, fractions,
                                kPokerHandBkColor);
-    } else if (column >= kFirstActionColumn) {
-        const DetailActionKind kind = detailActionKindOf(model->actions().at(column - kFirstActionColumn));
+    } else if (const std::optional<DetailActionColumn> actionColumn = detailActionColumn(column);
+               actionColumn && !actionColumn->ev) {
+        const DetailActionKind kind = detailActionKindOf(model->actions().at(actionColumn->action));
         const double value = detailActionValue(row.cardFreq, kind);
         painter->setPen(option.palette.color(QPalette::Text));
         painter->drawText(QRectF(cell.left(), cell.top(), cell.width(), cell.height() - 9), Qt::AlignCenter,
@@ -181,8 +203,10 @@ void PostflopDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 }
 
 QSize PostflopDetailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const std::optional<DetailActionColumn> actionColumn = detailActionColumn(index.column());
     const int width = index.column() == static_cast<int>(DetailColumn::Hand) ? 2 * static_cast<int>(kCardFace) + 20
                       : index.column() == static_cast<int>(DetailColumn::Strategy) ? 120
+                      : actionColumn && actionColumn->ev                          ? 56
                                                                                    : 72;
     Q_UNUSED(option);
     return {width, PostflopDetailTable::kRowHeight};

@@ -74,6 +74,15 @@ QVariant RangeSummaryModel::data(const QModelIndex& index, int role) const {
         }
         return mix;
     }
+    // The bar's parts in words, for export and screen readers.
+    if (role == Qt::AccessibleTextRole && index.column() == Mix && row >= firstCategoryRow()) {
+        const QList<double>& mix = categories_[row - firstCategoryRow()].mix;
+        QStringList parts;
+        for (qsizetype j = 0; j < mix.size() && j < actions_.size(); ++j) {
+            parts.append(TabData::beatufyActionStr(actions_[j], pot_) + u' ' + formatDetailPercent(mix[j] * 100));
+        }
+        return parts.join(QStringLiteral(" / "));
+    }
     if (role == Qt::TextAlignmentRole) {
         return index.column() == Group ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -9,6 +9,8 @@
 #include "model/TabData.h"
 #include "model/enum_text.h"
 #include "model/preflop_ranges.h"
+#include "uis/HeatColors.h"
+#include "uis/StrategyColors.h"
 #include "utils/log.h"
 #include "utils/tr.h"
 
@@ -90,12 +92,49 @@ QList<PokerHandCard> heroRangeCells(const TabData& tab) {
     });
 }
 
+namespace {
+
+// The hands of a class that the board leaves possible.
+int classComboCount(const RangeCardPair& pair, const QList<CardItem>& board) {
+    const auto onBoard = [&board](CardValue value, CardSuit suit) {
+        return std::any_of(board.begin(), board.end(),
+                           [&](const CardItem& card) { return card.value() == value && card.suit() == suit; });
+    };
+    constexpr CardSuit kSuits[] = {CardSuit::spades, CardSuit::hearts, CardSuit::diamonds, CardSuit::clubs};
+    int count = 0;
+    for (int first = 0; first < 4; ++first) {
+        for (int second = 0; second < 4; ++second) {
+            const bool valid = pair.isPair() ? first < second : pair.suit() == (first == second);
+            if (valid && !onBoard(pair.strong(), kSuits[first]) && !onBoard(pair.weak(), kSuits[second])) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// A class's figures as its tooltip gives them; the strategy's parts follow for the seat to act.
+QString classFiguresText(const RangeCardPair& pair, const RangeActionDetail& detail, bool toAct) {
+    QStringList lines = {pair.toString(),
+                         trText(QT_TRANSLATE_NOOP("Quintor", "Combos")) + u' ' + QString::number(detail.combos, 'f', 2),
+                         QStringLiteral("EQ ") + formatDetailPercent(detail.eq * 100),
+                         QStringLiteral("EV ") + formatDetailNumber(detail.ev),
+                         QStringLiteral("EQR ") + formatDetailPercent(detail.eqr * 100)};
+    if (toAct) {
+        lines.append(checkedCardFrequency(detail.cardFrequency, false).tooltip());
+    }
+    return lines.join(u'\n');
+}
+
+}  // namespace
+
 QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, const std::function<void()>& redraw) {
     const std::shared_ptr<PostFlopActionNode>& node = tab->activePostflopNode();
-    const std::optional<TablePosition> seat = node ? std::optional<TablePosition>(node->pos) : std::nullopt;
-    const bool hasStrategy = tab->isSolved() && seat && tab->activeNodeDetails().has_value();
+    const std::optional<TablePosition> seat = tab->shownSeat();
+    const RangeDetails* details = tab->shownSeatDetails();
+    const bool toAct = node && seat == node->pos;
     logInfo(QStringLiteral("current strategy pos:") + (seat ? name(*seat) : QStringLiteral("null")) +
-            QStringLiteral(", curstrategy is null:") + (hasStrategy ? QStringLiteral("false") : QStringLiteral("true")));
+            QStringLiteral(", curstrategy is null:") + (details ? QStringLiteral("false") : QStringLiteral("true")));
     const std::weak_ptr<TabData> weak = tab;
     const auto clearHover = [weak, redraw](const PokerHand&) {
         const auto owner = weak.lock();
@@ -105,12 +144,18 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
         }
     };
     const auto inCategory = tab->selectedCategoryTest();
+    const GridDisplayMode mode = tab->gridMode;
+    const HeatScale scale = details ? heatScaleOf(*details, mode) : HeatScale{};
+    const QList<CardItem> board = tab->shownBoard();
+    // The other seat's range in its own colour (the solve lists the out-of-position seat first).
+    const bool outOfPosition = details != nullptr && tab->activeNodeAllPosDetails()->begin()->first == *seat;
+    const QColor seatColor = outOfPosition ? kOutOfPositionColor : kInPositionColor;
     return createStageHands([&](const RangeCardPair& pair) {
         const bool selected = tab->selectedCardPair == pair;
-        if (!hasStrategy) {
+        if (details == nullptr) {
             return PokerHandCard::defaultMaker(pair, clearHover, selected);
         }
-        const RangeActionDetail* detail = tab->activeNodeDetails()->find(pair);
+        const RangeActionDetail* detail = details->find(pair);
         if (selected) {
             logInfo(QStringLiteral("pos:") + name(*seat) + QStringLiteral(" curstrategy:") +
                     (detail ? detail->toString() : QStringLiteral("null")));
@@ -124,7 +169,6 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
         if (detail == nullptr || !holdsCategory) {
             return PokerHandCard::foldBeforeCurrentAction(pair, selected, clearHover);
         }
-        const RangeCardFrequency frequency = checkedCardFrequency(detail->cardFrequency, false);
         const auto onHover = [weak, redraw, pair](const PokerHand&) {
             const auto owner = weak.lock();
             if (owner && owner->hoveredCardPair != pair) {
@@ -145,10 +189,28 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
             logInfo(QStringLiteral("select card:") + pressed.toString());
             redraw();
         };
+        const QString tooltip = classFiguresText(pair, *detail, toAct);
+        if (mode != GridDisplayMode::Strategy) {
+            const double value = gridModeValue(*detail, mode);
+            return PokerHandCard::wholeCell(pair, heatColor(scale.fraction(value)), selected, onPress,
+                                            {.onHover = onHover,
+                                             .rightBottomText = gridModeText(value, mode),
+                                             .tooltip = tooltip});
+        }
+        if (!toAct) {
+            // The other player's range: the share of the class's possible hands that reach the node.
+            const int possible = classComboCount(pair, board);
+            const double share = possible > 0 ? std::clamp(detail->combos / possible, 0.0, 1.0) * 100 : 0.0;
+            return PokerHandCard::rangeShare(pair, share, seatColor, kPokerHandBkColor, selected, onPress,
+                                             {.onHover = onHover,
+                                              .rightBottomText = formatDetailNumber(detail->ev),
+                                              .tooltip = tooltip});
+        }
+        const RangeCardFrequency frequency = checkedCardFrequency(detail->cardFrequency, false);
         return PokerHandCard::commonForMaker(frequency, selected, onPress, nullptr, 0, false,
                                              {.onHover = onHover,
                                               .rightBottomText = formatDetailNumber(detail->ev),
-                                              .tooltip = frequency.tooltip()});
+                                              .tooltip = tooltip});
     });
 }
 

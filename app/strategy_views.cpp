@@ -7,13 +7,22 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+
 #include "ActionNodeCollection.h"
 #include "PostflopActionNode.h"
 #include "PreflopActionNode.h"
+#include "equity_chart.h"
+#include "heat_legend.h"
 #include "model/DetailTableRows.h"
+#include "model/EquityCurve.h"
+#include "model/TableExport.h"
 #include "model/TabData.h"
 #include "model/double_text.h"
 #include "model/enum_text.h"
+#include "node_view_bar.h"
 #include "poker_hand.h"
 #include "postflop_detail_table.h"
 #include "quintor_page_state.h"
@@ -21,6 +30,8 @@
 #include "range_summary_table.h"
 #include "solve_progress_panel.h"
 #include "uis/ScreenBuilders.h"
+#include "uis/SnackMessages.h"
+#include "uis/StrategyColors.h"
 #include "utils/log.h"
 #include "utils/tr.h"
 
@@ -227,7 +238,10 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
       stateLabel_(new QLabel(this)),
       potLabel_(new QLabel(this)),
       progress_(new SolveProgressPanel(this)),
+      viewBar_(new NodeViewBar(this)),
       grid_(makeGrid(this, 300, 800)),
+      legend_(new HeatLegend(this)),
+      chart_(new EquityChart(this)),
       summary_(new RangeSummaryTable(this)),
       table_(new PostflopDetailTable(this)) {
     summary_->setObjectName(QStringLiteral("rangeSummary"));
@@ -250,9 +264,35 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     auto* tables = new QVBoxLayout;
     tables->addWidget(summary_, 2);
     tables->addWidget(table_, 3);
+    auto* pictures = new QVBoxLayout;
+    pictures->addWidget(grid_, 1);
+    pictures->addWidget(legend_);
+    pictures->addWidget(chart_);
     auto* views = new QHBoxLayout;
-    views->addWidget(grid_, 2);
+    views->addLayout(pictures, 2);
     views->addLayout(tables, 3);
+    viewBar_->setObjectName(QStringLiteral("nodeViewBar"));
+    legend_->setObjectName(QStringLiteral("heatLegend"));
+    chart_->setObjectName(QStringLiteral("equityChart"));
+    chart_->setFixedHeight(150);
+    legend_->hide();
+
+    viewBar_->setOnSeat([this](bool other) {
+        if (tab_->showOtherSeat != other) {
+            tab_->showOtherSeat = other;
+            tab_->selectedCardPair.reset();
+            tab_->hoveredCardPair.reset();
+            QuintorPageState::_notifyPostChange(*tab_);
+        }
+    });
+    viewBar_->setOnMode([this](GridDisplayMode mode) {
+        if (tab_->gridMode != mode) {
+            tab_->gridMode = mode;
+            QuintorPageState::_notifyPostChange(*tab_);
+        }
+    });
+    viewBar_->setOnCopy([this](NodeViewBar::Table table) { copyTable(table == NodeViewBar::Table::Summary); });
+    viewBar_->setOnSave([this](NodeViewBar::Table table) { saveTable(table == NodeViewBar::Table::Summary); });
 
     summary_->setOnCategoryPressed([this](const CategoryRow& row) {
         if (tab_->selectedCategory == row.category) {
@@ -267,6 +307,7 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(line);
     layout->addWidget(progress_);
+    layout->addWidget(viewBar_);
     layout->addLayout(views, 1);
 
     progress_->setOnStop([weak = std::weak_ptr<TabData>(tab_)] {
@@ -276,8 +317,8 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     });
 
     table_->setOnSortPressed([this](int column) {
-        const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
-        if (node && pressDetailColumn(*tab_, node->pos, column)) {
+        const std::optional<TablePosition> seat = tab_->shownSeat();
+        if (seat && pressDetailColumn(*tab_, *seat, column)) {
             QuintorPageState::_notifyPostChange(*tab_);
         }
     });
@@ -330,18 +371,76 @@ void PostflopView::refresh() {
     refreshTable();
 }
 
+std::function<QString(QWidget*)>& PostflopView::csvPathPicker() {
+    static std::function<QString(QWidget*)> picker = [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(parent, trText(QT_TRANSLATE_NOOP("Quintor", "Save CSV")), QString(),
+                                            QStringLiteral("CSV (*.csv)"));
+    };
+    return picker;
+}
+
+void PostflopView::copyTable(bool summary) {
+    const QAbstractItemModel& model = summary ? static_cast<const QAbstractItemModel&>(*summary_->summaryModel())
+                                              : *table_->detailModel();
+    QGuiApplication::clipboard()->setText(tableAsTabText(model));
+    showSnackMessages(trText(QT_TRANSLATE_NOOP("Quintor", "Copied to the clipboard")), this);
+}
+
+void PostflopView::saveTable(bool summary) {
+    QString path = csvPathPicker()(this);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".csv");
+    }
+    const QAbstractItemModel& model = summary ? static_cast<const QAbstractItemModel&>(*summary_->summaryModel())
+                                              : *table_->detailModel();
+    try {
+        saveTableAsCsv(model, path);
+        showSnackMessages(trFormat(QT_TRANSLATE_NOOP("Quintor", "Saved {path}"), {}, {{QStringLiteral("path"), path}}),
+                          this);
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("save csv"), QString::fromUtf8(error.what()));
+        showSnackMessages(trText(QT_TRANSLATE_NOOP("Quintor", "The CSV file could not be saved")) +
+                              QStringLiteral(": ") + QString::fromUtf8(error.what()),
+                          this);
+    }
+}
+
+void PostflopView::refreshNodeViews() {
+    const RangeDetails* details = tab_->shownSeatDetails();
+    const bool solvedNode = details != nullptr;
+    viewBar_->setVisible(solvedNode);
+    chart_->setVisible(solvedNode);
+    if (!solvedNode) {
+        legend_->hide();
+        return;
+    }
+    viewBar_->refresh(*tab_);
+    legend_->setScale(tab_->gridMode, heatScaleOf(*details, tab_->gridMode));
+    // The seats in the solve's order, out of position first, each in its own colour at every node.
+    QList<EquityChart::Series> series;
+    const QColor colors[] = {kOutOfPositionColor, kInPositionColor};
+    int index = 0;
+    for (const auto& [seat, seatDetails] : *tab_->activeNodeAllPosDetails()) {
+        series.append({name(seat), colors[index++ % 2], equityCurveOf(seatDetails)});
+    }
+    chart_->setSeries(std::move(series));
+}
+
 void PostflopView::refreshSummary() {
     const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
-    const RangeDetails* details =
-        tab_->isSolved() && node && tab_->activeNodeAllPosDetails() ? tab_->activeNodeAllPosDetails()->find(node->pos)
-                                                                   : nullptr;
+    const RangeDetails* details = tab_->shownSeatDetails();
     const QList<CardItem> board = tab_->shownBoard();
     if (details == nullptr || board.size() < 3) {
         summary_->hide();
         return;
     }
+    const bool toAct = tab_->shownSeat() == node->pos;
     const bool ownActions = !node->actions.isEmpty();
-    const QStringList actions = ownActions ? node->actions : tab_->currentActions().value_or(QStringList{});
+    const QStringList nodeActions = ownActions ? node->actions : tab_->currentActions().value_or(QStringList{});
+    const QStringList actions = toAct ? nodeActions : QStringList{};
     const int pot = ownActions && node->potSize > 0 ? node->potSize : tab_->potSize();
     const double potInBigBlinds = static_cast<double>(pot) / tab_->chipsPerBigBlind();
     summary_->summaryModel()->setFigures(summarizeRange(*details, actions, potInBigBlinds),
@@ -350,9 +449,11 @@ void PostflopView::refreshSummary() {
 }
 
 void PostflopView::refreshTable() {
+    refreshNodeViews();
     refreshSummary();
     const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
-    if (!tab_->isSolved() || !node) {
+    const std::optional<TablePosition> seat = tab_->shownSeat();
+    if (!tab_->isSolved() || !node || !seat) {
         table_->hide();
         return;
     }
@@ -361,28 +462,30 @@ void PostflopView::refreshTable() {
         table_->hide();
         return;
     }
-    if (!ensureDetailRows(*tab_, node->pos)) {
+    if (!ensureDetailRows(*tab_, *seat)) {
         table_->hide();
         return;
     }
     const std::optional<RangeCardPair> filter = tab_->selectedCardPair ? tab_->selectedCardPair : tab_->hoveredCardPair;
-    QList<CardPairActionDetail> rows = filteredDetailRows(*tab_, node->pos, filter);
+    QList<CardPairActionDetail> rows = filteredDetailRows(*tab_, *seat, filter);
     if (tab_->selectedCategory) {
         const auto inCategory = tab_->selectedCategoryTest();
         rows.removeIf([&inCategory](const CardPairActionDetail& row) { return !inCategory(row.cardFreq.cardPair); });
     }
     if (filter) {
-        logInfo(QStringLiteral("total :") + QString::number(tab_->detailRows[node->pos].size()) +
+        logInfo(QStringLiteral("total :") + QString::number(tab_->detailRows[*seat].size()) +
                 QStringLiteral(" filteredCaritems:") + QString::number(rows.size()) + QStringLiteral(",selected card:") +
                 (tab_->selectedCardPair ? tab_->selectedCardPair->toString() : QStringLiteral("null")));
     }
     // The sort column is marked ascending while the press counter is odd. The action columns are the
-    // node's own: while its action is played the solver's current actions are unknown for a moment.
-    const DetailSortState sort = tab_->detailSortStates[node->pos];
+    // node's own: while its action is played the solver's current actions are unknown for a moment. The
+    // player not to act has no action columns.
+    const DetailSortState sort = tab_->detailSortStates[*seat];
     const bool ownActions = !node->actions.isEmpty();
-    table_->showRows(std::move(rows),
-                     ownActions ? node->actions : tab_->currentActions().value_or(QStringList{}),
-                     ownActions && node->potSize > 0 ? node->potSize : tab_->potSize(), sort.columnIndex,
-                     sort.clickCount % 2 == 1);
+    const QStringList actions = *seat != node->pos ? QStringList{}
+                                : ownActions      ? node->actions
+                                                  : tab_->currentActions().value_or(QStringList{});
+    table_->showRows(std::move(rows), actions, ownActions && node->potSize > 0 ? node->potSize : tab_->potSize(),
+                     sort.columnIndex, sort.clickCount % 2 == 1);
     table_->show();
 }

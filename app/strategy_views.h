@@ -7,6 +7,7 @@
 //                      (nothing solved yet) or the acting seat's strategy grid and the detail table.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -17,6 +18,9 @@ class SolveProgressPanel;
 class RangeSummaryTable;
 class PokerHandGrid;
 class PostflopDetailTable;
+class NodeViewBar;
+class HeatLegend;
+class EquityChart;
 class QuintorPageState;
 class TabData;
 
@@ -86,10 +90,20 @@ class PostflopView : public QWidget {
     // The solve's progress, failure or outcome; its Retry is the owner's to connect.
     SolveProgressPanel* progress() const { return progress_; }
     ActivePlayerChips* chips() const { return chips_; }
+    // Which player the views show, what the grid draws, and export.
+    NodeViewBar* viewBar() const { return viewBar_; }
+    HeatLegend* legend() const { return legend_; }
+    EquityChart* chart() const { return chart_; }
+
+    // Asks where to save a table as CSV (a file dialog; tests put their own); an empty answer cancels.
+    static std::function<QString(QWidget* parent)>& csvPathPicker();
 
   private:
     void refreshTable();
     void refreshSummary();
+    void refreshNodeViews();
+    void copyTable(bool summary);
+    void saveTable(bool summary);
 
     std::shared_ptr<TabData> tab_;
     QLabel* streetLabel_;
@@ -97,7 +111,10 @@ class PostflopView : public QWidget {
     QLabel* stateLabel_;
     QLabel* potLabel_;
     SolveProgressPanel* progress_;
+    NodeViewBar* viewBar_;
     PokerHandGrid* grid_;
+    HeatLegend* legend_;
+    EquityChart* chart_;
     RangeSummaryTable* summary_;
     PostflopDetailTable* table_;
 };

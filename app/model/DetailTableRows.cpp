@@ -49,6 +49,18 @@ QString formatDetailPercent(double value) {
     return formatDetailNumber(value) + u'%';
 }
 
+std::optional<DetailActionColumn> detailActionColumn(int column) {
+    if (column < kFirstActionColumn) {
+        return std::nullopt;
+    }
+    const int offset = column - kFirstActionColumn;
+    return DetailActionColumn{offset / kColumnsPerAction, offset % kColumnsPerAction == 1};
+}
+
+int detailColumnCount(int actionCount) {
+    return kFirstActionColumn + kColumnsPerAction * actionCount;
+}
+
 bool detailColumnSortable(int column) {
     return column >= 0 && column < kFirstActionColumn;
 }

@@ -14,9 +14,18 @@
 
 class TabData;
 
-// The fixed columns, followed by one column per node action.
+// The fixed columns, followed by two columns per node action: its frequency, then its EV.
 enum class DetailColumn { Hand = 0, Strategy = 1, EQ = 2, EV = 3, EQR = 4 };
 inline constexpr int kFirstActionColumn = 5;
+inline constexpr int kColumnsPerAction = 2;
+
+// The node action a column belongs to, and whether it is the action's EV column.
+struct DetailActionColumn {
+    int action = 0;
+    bool ev = false;
+};
+std::optional<DetailActionColumn> detailActionColumn(int column);
+int detailColumnCount(int actionCount);
 
 // Which of a hand's four frequencies an action column shows.
 enum class DetailActionKind { CheckOrCall, BetOrRaise, Allin, Fold };

@@ -55,7 +55,9 @@ RangeSummary summarizeRange(const RangeDetails& details, const QStringList& acti
             const double frequency = frequencyOf(hand, actions[j]);
             actionCombos[j] += hand.combos * frequency;
             actionReach[j] += hand.reach * frequency;
-            actionEv[j] += hand.reach * frequency * hand.ev;
+            // What the hand wins taking this action; its overall EV where the solver gave no action EVs.
+            const double* ev = hand.actionEv.find(actions[j]);
+            actionEv[j] += hand.reach * frequency * (ev != nullptr ? *ev : hand.ev);
         }
     });
     if (reachSum > 0) {

@@ -17,7 +17,7 @@ struct ActionShareRow {
     QString action;
     double combos = 0;
     double share = 0;  // 0..1
-    double ev = 0;     // big blinds
+    double ev = 0;     // the action's average EV for the hands taking it, big blinds
 };
 
 struct RangeSummary {

@@ -29,6 +29,7 @@
 
 #include "NotifierScope.h"
 #include "StateNotifys.h"
+#include "model/GridDisplayMode.h"
 #include "model/HandCategories.h"
 #include "model/HeroPreflopStrategy.h"
 #include "model/PreflopPot.h"
@@ -128,6 +129,10 @@ class TabData : public std::enable_shared_from_this<TabData> {
     std::optional<RangeCardPair> selectedCardPair;
     // The hand category the grid and the hand table are filtered to; forgotten with the node on display.
     std::optional<HandCategory> selectedCategory;
+    // Whether the views show the other player's range at the node instead of the player to act, and what
+    // the grid draws; both stay as the user set them from node to node.
+    bool showOtherSeat = false;
+    GridDisplayMode gridMode = GridDisplayMode::Strategy;
     // The range chosen in the range builder's list.
     std::optional<RangeListEntry> rangeToCopy;
     // Random-colour mode of the preflop grid.
@@ -235,6 +240,11 @@ class TabData : public std::enable_shared_from_this<TabData> {
     void returnToPreflop();
     // The board of the node on display: the flop in use, and the turn and river when the node lies on them.
     QList<CardItem> shownBoard() const;
+    // The seat whose range the views show at the node on display: the seat to act, or with showOtherSeat
+    // the other seat of the solve; none without a solved node.
+    std::optional<TablePosition> shownSeat() const;
+    // The shown seat's details at the node, or none.
+    const RangeDetails* shownSeatDetails() const;
     // Whether a hand belongs to the selected category on the shown board (always true without a selection);
     // the board is read once, when the test is made.
     std::function<bool(const CardPair&)> selectedCategoryTest() const;

@@ -263,6 +263,27 @@ QList<CardItem> TabData::shownBoard() const {
     return board;
 }
 
+std::optional<TablePosition> TabData::shownSeat() const {
+    if (!activePostflopNode_ || !activeNodeAllPosDetails_) {
+        return std::nullopt;
+    }
+    const TablePosition toAct = activePostflopNode_->pos;
+    if (!showOtherSeat) {
+        return toAct;
+    }
+    for (const auto& [seat, details] : *activeNodeAllPosDetails_) {
+        if (seat != toAct) {
+            return seat;
+        }
+    }
+    return toAct;
+}
+
+const RangeDetails* TabData::shownSeatDetails() const {
+    const std::optional<TablePosition> seat = shownSeat();
+    return seat && isSolved() ? activeNodeAllPosDetails_->find(*seat) : nullptr;
+}
+
 std::function<bool(const CardPair&)> TabData::selectedCategoryTest() const {
     const QList<CardItem> board = shownBoard();
     if (!selectedCategory || board.size() < 3) {

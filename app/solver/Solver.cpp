@@ -280,6 +280,11 @@ CardValues Solver::_toCardValues(const QList<CardPair>& hands, const GameResults
         (actions.size() < actionCount || result.strategy.size() != handCount * actionCount)) {
         throw NativesError("game result strategy does not match the current actions");
     }
+    // Older libraries give no action EVs.
+    const bool withActionEv = isPlayerToAct && !result.actionEv.empty();
+    if (withActionEv && result.actionEv.size() != result.strategy.size()) {
+        throw NativesError("game result action EVs do not match the strategy");
+    }
 
     CardValues values;
     for (std::size_t i = 0; i < handCount; ++i) {
@@ -291,7 +296,11 @@ CardValues Solver::_toCardValues(const QList<CardPair>& hands, const GameResults
         value.normalizer = normalizer[i];
         value.eqrBase = eqrBase;
         for (int j = 0; j < actionCount; ++j) {
-            value.action2strategy[actions[j]] = result.strategy[static_cast<std::size_t>(j) * handCount + i];
+            const std::size_t at = static_cast<std::size_t>(j) * handCount + i;
+            value.action2strategy[actions[j]] = result.strategy[at];
+            if (withActionEv) {
+                value.action2ev[actions[j]] = result.actionEv[at] / chipsPerBigBlind;
+            }
         }
         values.insertOrAssign(hands[static_cast<qsizetype>(i)], std::move(value));
     }
@@ -333,6 +342,9 @@ RangePairValues Solver::_toRangePairValues(const CardValues& cardValues, const Q
                             .toStdString());
                 }
                 sum.action2strategy[actions[j]] += *frequency * value.normalizer;
+                if (const double* actionEv = value.action2ev.find(actions[j])) {
+                    sum.action2ev[actions[j]] += *actionEv * value.normalizer;
+                }
             }
         }
     }

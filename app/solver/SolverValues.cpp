@@ -25,6 +25,9 @@ CardSolverValue CardSolverValue::normalize() const {
     for (const auto& [action, value] : action2strategy) {
         result.action2strategy.insertOrAssign(action, value / normalizer);
     }
+    for (const auto& [action, value] : action2ev) {
+        result.action2ev.insertOrAssign(action, value / normalizer);
+    }
     return result;
 }
 
@@ -51,8 +54,10 @@ RangeCardSolverValue::RangeCardSolverValue(double eqrBase, double ev, double eq,
 }
 
 RangeCardSolverValue RangeCardSolverValue::fromCardSolver(const CardSolverValue& value) {
-    return RangeCardSolverValue(value.eqrBase, value.ev, value.eq, value.eqr, value.weight, value.normalizer,
+    RangeCardSolverValue result(value.eqrBase, value.ev, value.eq, value.eqr, value.weight, value.normalizer,
                                 value.action2strategy);
+    result.action2ev = value.action2ev;
+    return result;
 }
 
 RangeCardSolverValue RangeCardSolverValue::normalize() const {
@@ -87,10 +92,15 @@ RangeActionDetail RangeActionDetail::fromSolver(const RangeCardPair& cardPair,
         item.combos = handValue.weight;
         item.reach = handValue.normalizer;
         item.strategy = handValue.action2strategy;
+        item.actionEv = handValue.action2ev;
         cardItems.append(std::move(item));
     }
-    return RangeActionDetail(RangeCardFrequency(cardPair, mix.raise, mix.call, mix.fold, mix.allin),
-                             normalized.ev, normalized.eq, normalized.eqr, std::move(cardItems));
+    RangeActionDetail detail(RangeCardFrequency(cardPair, mix.raise, mix.call, mix.fold, mix.allin), normalized.ev,
+                             normalized.eq, normalized.eqr, std::move(cardItems));
+    detail.combos = value.weight;
+    detail.strategy = normalized.action2strategy;
+    detail.actionEv = normalized.action2ev;
+    return detail;
 }
 
 QString RangeActionDetail::toString() const {

@@ -22,6 +22,8 @@ class CardSolverValue {
     double weight = 0;
     double normalizer = 0;
     ActionStrategy action2strategy;
+    // The EV of each action (big blinds), for the player to act; a class sums them by the normalizer.
+    ActionStrategy action2ev;
 
     // Averages the sums by the normalizer: ev and eq divided by it, eqr = ev / (eqrBase * eq) from the
     // sums, every strategy entry divided by it; normalizer, eqrBase and weight stay. A normalizer of 0
@@ -69,6 +71,8 @@ class CardPairActionDetail {
     double combos = 0;
     double reach = 0;
     ActionStrategy strategy;
+    // The hand's EV when it takes each action (big blinds), for the player to act.
+    ActionStrategy actionEv;
 
     CardPairActionDetail(CardPairFreq cardFreq, double ev, double eq, double eqr)
         : cardFreq(std::move(cardFreq)), ev(ev), eq(eq), eqr(eqr) {}
@@ -86,6 +90,11 @@ class RangeActionDetail {
     double eq = 0;
     double eqr = 0;
     QList<CardPairActionDetail> cardItems;
+    // The class's combos (its hands' reach summed), its frequency of each action, and its average EV when
+    // taking each action, for the player to act.
+    double combos = 0;
+    ActionStrategy strategy;
+    ActionStrategy actionEv;
 
     RangeActionDetail(RangeCardFrequency cardFrequency, double ev, double eq, double eqr,
                       QList<CardPairActionDetail> cardItems)

@@ -13,6 +13,10 @@ inline const QColor kCallOrLimpColor{0x5a, 0xb9, 0x66};             // call, lim
 inline const QColor kFoldColorFaceRaise{0x3d, 0x7c, 0xb8};          // fold, or in range without a strategy
 inline const QColor kPokerHandBkColor{0x1e, 0x1e, 0x1e};            // folded before the current decision
 
+// The two players of a postflop spot wherever both are drawn together (the equity chart, a range share).
+inline const QColor kOutOfPositionColor{0x4a, 0x90, 0xd9};
+inline const QColor kInPositionColor{0xe8, 0x9a, 0x2c};
+
 // The colour of an action of that kind.
 inline QColor actionKindColor(DetailActionKind kind) {
     switch (kind) {

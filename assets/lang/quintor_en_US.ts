@@ -840,5 +840,41 @@
         <source>Mix</source>
         <translation>Mix</translation>
     </message>
+    <message>
+        <source>{seat} to act</source>
+        <translation>{seat} to act</translation>
+    </message>
+    <message>
+        <source>{seat} range</source>
+        <translation>{seat} range</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Save CSV</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>Range summary</source>
+        <translation>Range summary</translation>
+    </message>
+    <message>
+        <source>Hands</source>
+        <translation>Hands</translation>
+    </message>
+    <message>
+        <source>Copied to the clipboard</source>
+        <translation>Copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>Saved {path}</source>
+        <translation>Saved {path}</translation>
+    </message>
+    <message>
+        <source>The CSV file could not be saved</source>
+        <translation>The CSV file could not be saved</translation>
+    </message>
 </context>
 </TS>

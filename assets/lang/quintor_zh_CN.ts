@@ -840,5 +840,41 @@
         <source>Mix</source>
         <translation>策略分布</translation>
     </message>
+    <message>
+        <source>{seat} to act</source>
+        <translation>{seat} 行动</translation>
+    </message>
+    <message>
+        <source>{seat} range</source>
+        <translation>{seat} 范围</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save CSV</source>
+        <translation>保存 CSV</translation>
+    </message>
+    <message>
+        <source>Range summary</source>
+        <translation>范围概览</translation>
+    </message>
+    <message>
+        <source>Hands</source>
+        <translation>手牌</translation>
+    </message>
+    <message>
+        <source>Copied to the clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Saved {path}</source>
+        <translation>已保存 {path}</translation>
+    </message>
+    <message>
+        <source>The CSV file could not be saved</source>
+        <translation>无法保存 CSV 文件</translation>
+    </message>
 </context>
 </TS>

@@ -840,5 +840,41 @@
         <source>Mix</source>
         <translation>策略分佈</translation>
     </message>
+    <message>
+        <source>{seat} to act</source>
+        <translation>{seat} 行動</translation>
+    </message>
+    <message>
+        <source>{seat} range</source>
+        <translation>{seat} 範圍</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Save CSV</source>
+        <translation>儲存 CSV</translation>
+    </message>
+    <message>
+        <source>Range summary</source>
+        <translation>範圍概覽</translation>
+    </message>
+    <message>
+        <source>Hands</source>
+        <translation>手牌</translation>
+    </message>
+    <message>
+        <source>Copied to the clipboard</source>
+        <translation>已複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>Saved {path}</source>
+        <translation>已儲存 {path}</translation>
+    </message>
+    <message>
+        <source>The CSV file could not be saved</source>
+        <translation>無法儲存 CSV 檔案</translation>
+    </message>
 </context>
 </TS>

@@ -19,6 +19,12 @@
 #include <QSet>
 #include <functional>
 
+#include <QClipboard>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cmath>
+
 #include "../captured_log.h"
 #include "BaseActionNodeCollectionLogic.h"
 #include "PostflopActionNode.h"
@@ -33,7 +39,15 @@
 #include "native.h"
 #include "solver/SolverBuilder.h"
 #include "model/preflop_ranges.h"
+#include "equity_chart.h"
+#include "heat_legend.h"
+#include "model/EquityCurve.h"
+#include "model/GridDisplayMode.h"
+#include "model/RangeSummary.h"
+#include "node_view_bar.h"
 #include "poker_hand.h"
+#include "uis/HeatColors.h"
+#include "uis/StrategyColors.h"
 #include "postflop_detail_table.h"
 #include "quintor_page.h"
 #include "select_pokers_dialog.h"
@@ -230,6 +244,11 @@ class AnalysisHandTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return !tab->selectedCategory.has_value(); }));
         QTest::qWait(20);
         QCOMPARE(table->detailModel()->rowCount(), rowsBefore);
+
+        expectDisplayModes(postflop, tab);
+        expectEquityChart(postflop, tab);
+        expectOtherPlayer(postflop, tab);
+        expectExport(postflop);
 
         // The big blind bets, the button calls: the turn picker opens by itself without the flop cards.
         clickAction(view, QStringLiteral("flop"), TablePosition::BB, QStringLiteral("Bet"));
@@ -787,7 +806,12 @@ class AnalysisHandTest : public QObject {
             }
             ++withStrategy;
             QCOMPARE(cell.rightBottomText.value_or(QString()), formatDetailNumber(detail->ev));
-            QCOMPARE(cell.tooltip.value_or(QString()), detail->cardFrequency.tooltip());
+            // The tooltip gives the class's figures, then its strategy.
+            const QStringList tip = cell.tooltip.value_or(QString()).split(u'\n');
+            QCOMPARE(tip.size(), 6);
+            QCOMPARE(tip.front(), cell.hand.hand.toString());
+            QCOMPARE(tip[3], QStringLiteral("EV ") + formatDetailNumber(detail->ev));
+            QCOMPARE(tip.back(), detail->cardFrequency.tooltip());
             for (const CardPairActionDetail& hand : detail->cardItems) {
                 hands.insert(handText(hand), hand);
             }
@@ -798,10 +822,12 @@ class AnalysisHandTest : public QObject {
         QVERIFY(table->isVisible());
         const PostflopDetailModel* model = table->detailModel();
         QCOMPARE(model->rowCount(), static_cast<int>(hands.size()));
-        QCOMPARE(model->columnCount(), kFirstActionColumn + static_cast<int>(actions.size()));
-        for (int column = kFirstActionColumn; column < model->columnCount(); ++column) {
+        QCOMPARE(model->columnCount(), kFirstActionColumn + kColumnsPerAction * static_cast<int>(actions.size()));
+        for (int action = 0; action < actions.size(); ++action) {
+            const int column = kFirstActionColumn + kColumnsPerAction * action;
             QCOMPARE(model->headerData(column, Qt::Horizontal).toString(),
-                     TabData::beatufyActionStr(actions[column - kFirstActionColumn], tab->potSize()));
+                     TabData::beatufyActionStr(actions[action], tab->potSize()));
+            QCOMPARE(model->headerData(column + 1, Qt::Horizontal).toString(), QStringLiteral("EV"));
         }
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString hand = model->cellText(row, static_cast<int>(DetailColumn::Hand));
@@ -811,11 +837,162 @@ class AnalysisHandTest : public QObject {
             QCOMPARE(model->cellText(row, static_cast<int>(DetailColumn::EQ)), formatDetailPercent(solved.eq * 100));
             QCOMPARE(model->cellText(row, static_cast<int>(DetailColumn::EV)), formatDetailNumber(solved.ev));
             QCOMPARE(model->cellText(row, static_cast<int>(DetailColumn::EQR)), formatDetailPercent(solved.eqr * 100));
-            for (int column = kFirstActionColumn; column < model->columnCount(); ++column) {
-                const DetailActionKind kind = detailActionKindOf(actions[column - kFirstActionColumn]);
+            // Each action's EV sits beside its frequency; the hand's EV is its strategy's mix of them.
+            QCOMPARE(solved.actionEv.size(), actions.size());
+            double mixedEv = 0;
+            for (int action = 0; action < actions.size(); ++action) {
+                const int column = kFirstActionColumn + kColumnsPerAction * action;
+                const DetailActionKind kind = detailActionKindOf(actions[action]);
                 QCOMPARE(model->cellText(row, column), formatDetailPercent(detailActionValue(solved.cardFreq, kind)));
+                const double actionEv = *solved.actionEv.find(actions[action]);
+                QCOMPARE(model->cellText(row, column + 1), formatDetailNumber(actionEv));
+                mixedEv += *solved.strategy.find(actions[action]) * actionEv;
+            }
+            // (Where the opponent's line reaches none of the seat's hands, every figure is 0.)
+            if (solved.reach > 0) {
+                QVERIFY2(std::abs(mixedEv - solved.ev) < 1e-3 * std::max(1.0, std::abs(solved.ev)), qPrintable(hand));
             }
         }
+    }
+
+    // Each heat mode colours every class by its figure on the mode's scale, writes the figure in the cell and
+    // shows the legend of the scale; the strategy mode hides it again.
+    static void expectDisplayModes(PostflopView* postflop, const std::shared_ptr<TabData>& tab) {
+        QComboBox* modes = postflop->viewBar()->modeBox();
+        QVERIFY(postflop->viewBar()->isVisible());
+        QVERIFY(!postflop->legend()->isVisible());
+        const RangeDetails& details = *tab->shownSeatDetails();
+        for (GridDisplayMode mode : {GridDisplayMode::EV, GridDisplayMode::EQ, GridDisplayMode::EQR}) {
+            modes->setCurrentIndex(modes->findData(static_cast<int>(mode)));
+            QVERIFY(QTest::qWaitFor([&] { return tab->gridMode == mode; }));
+            QTest::qWait(20);
+            const HeatScale scale = heatScaleOf(details, mode);
+            QVERIFY(postflop->legend()->isVisible());
+            QCOMPARE(postflop->legend()->labels(),
+                     (QStringList{modes->currentText(), gridModeText(scale.low, mode),
+                                  gridModeText((scale.low + scale.high) / 2, mode), gridModeText(scale.high, mode)}));
+            int shown = 0;
+            for (const PokerHandCard& cell : postflop->grid()->cells()) {
+                const RangeActionDetail* detail = details.find(cell.hand.hand);
+                if (detail == nullptr) {
+                    continue;
+                }
+                ++shown;
+                const double value = gridModeValue(*detail, mode);
+                QCOMPARE(cell.rightBottomText.value_or(QString()), gridModeText(value, mode));
+                QCOMPARE(cell.colors, QList<QColor>{heatColor(scale.fraction(value))});
+                QVERIFY(cell.tooltip->contains(QStringLiteral("EQR ") + formatDetailPercent(detail->eqr * 100)));
+            }
+            QCOMPARE(shown, static_cast<int>(details.size()));
+            // The legend is painted: its bar runs from the low colour to the high one.
+            const QImage legend = postflop->legend()->grab().toImage();
+            const auto near = [](const QColor& a, const QColor& b) {
+                return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+                       std::abs(a.blue() - b.blue()) <= 8;
+            };
+            const int barY = 6;
+            QVERIFY(near(legend.pixelColor(74, barY), heatColor(0.0)));
+            QVERIFY(near(legend.pixelColor(legend.width() - 5, barY), heatColor(1.0)));
+        }
+        modes->setCurrentIndex(modes->findData(static_cast<int>(GridDisplayMode::Strategy)));
+        QVERIFY(QTest::qWaitFor([&] { return tab->gridMode == GridDisplayMode::Strategy; }));
+        QVERIFY(QTest::qWaitFor([&] { return !postflop->legend()->isVisible(); }));
+    }
+
+    // Two curves, out of position first, each the seat's hands by equity along its combos, with the average
+    // the range summary gives.
+    static void expectEquityChart(PostflopView* postflop, const std::shared_ptr<TabData>& tab) {
+        const QList<EquityChart::Series>& series = postflop->chart()->series();
+        QCOMPARE(series.size(), 2);
+        QCOMPARE(series[0].name, name(tab->getSolver()->oopPos()));
+        QCOMPARE(series[1].name, name(tab->getSolver()->ipPos()));
+        for (const EquityChart::Series& seat : series) {
+            const RangeDetails& details = *tab->activeNodeAllPosDetails()->find(*parseTablePosition(seat.name));
+            QCOMPARE(seat.curve.points, equityCurveOf(details).points);
+            QVERIFY(seat.curve.points.size() > 20);
+            QCOMPARE(seat.curve.points.front().x(), 0.0);
+            QVERIFY(std::abs(seat.curve.points.back().x() - 1.0) < 1e-9);
+            for (qsizetype i = 1; i < seat.curve.points.size(); ++i) {
+                QVERIFY(seat.curve.points[i].y() <= seat.curve.points[i - 1].y());
+            }
+            QVERIFY(std::abs(seat.curve.average - summarizeRange(details, {}, 1).eq) < 1e-9);
+        }
+    }
+
+    // The other player's range at the node: the grid draws how much of each class it holds in its colour, the
+    // summary and the table are its own, without actions; back to the player to act, all return.
+    static void expectOtherPlayer(PostflopView* postflop, const std::shared_ptr<TabData>& tab) {
+        const TablePosition toAct = tab->activePostflopNode()->pos;
+        const int actionCount = static_cast<int>(tab->currentActions()->size());
+        postflop->viewBar()->otherButton()->click();
+        QVERIFY(QTest::qWaitFor([&] { return tab->showOtherSeat; }));
+        QTest::qWait(20);
+        const TablePosition other = *tab->shownSeat();
+        QVERIFY(other != toAct);
+        QVERIFY(postflop->viewBar()->otherButton()->isChecked());
+        QCOMPARE(postflop->viewBar()->otherButton()->text(), name(other) + QStringLiteral(" range"));
+        const RangeDetails& details = *tab->activeNodeAllPosDetails()->find(other);
+        double combos = 0;
+        int hands = 0;
+        for (const auto& [pair, detail] : details) {
+            combos += detail.combos;
+            hands += static_cast<int>(detail.cardItems.size());
+        }
+        const RangeSummaryModel* figures = postflop->summary()->summaryModel();
+        QVERIFY(figures->summary().actions.isEmpty());
+        QVERIFY(std::abs(figures->summary().combos - combos) < 1e-9);
+        QCOMPARE(figures->data(figures->index(0, 0)).toString(), QStringLiteral("Whole range"));
+        const PostflopDetailModel* table = postflop->table()->detailModel();
+        QCOMPARE(table->columnCount(), kFirstActionColumn);
+        QCOMPARE(table->rowCount(), hands);
+        QCOMPARE(table->cellText(0, static_cast<int>(DetailColumn::Strategy)), QString());
+        const QColor seatColor = other == tab->getSolver()->oopPos() ? kOutOfPositionColor : kInPositionColor;
+        int drawn = 0;
+        for (const PokerHandCard& cell : postflop->grid()->cells()) {
+            if (details.find(cell.hand.hand) != nullptr) {
+                ++drawn;
+                QCOMPARE(cell.colors.size(), 2);
+                QCOMPARE(cell.colors.front(), seatColor);
+                QVERIFY(cell.hand.ratios.front().value > 0 && cell.hand.ratios.front().value <= 100);
+            }
+        }
+        QCOMPARE(drawn, static_cast<int>(details.size()));
+
+        postflop->viewBar()->toActButton()->click();
+        QVERIFY(QTest::qWaitFor([&] { return !tab->showOtherSeat; }));
+        QTest::qWait(20);
+        QVERIFY(*tab->shownSeat() == toAct);
+        QCOMPARE(table->columnCount(), detailColumnCount(actionCount));
+        QCOMPARE(figures->summary().actions.size(), actionCount);
+    }
+
+    // The hand table saved as CSV reads back as the table shows it; the summary copied to the clipboard is
+    // its rows, tab-separated.
+    static void expectExport(PostflopView* postflop) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("hands"));
+        PostflopView::csvPathPicker() = [path](QWidget*) { return path; };
+        postflop->viewBar()->saveButton()->menu()->actions().at(1)->trigger();
+        QFile saved(path + QStringLiteral(".csv"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(saved.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        const PostflopDetailModel* table = postflop->table()->detailModel();
+        QCOMPARE(lines.size(), table->rowCount() + 1);
+        QVERIFY(lines.front().startsWith(QStringLiteral("Hand,Strategy,EQ,EV,EQR,")));
+        QCOMPARE(lines.front().count(u','), table->columnCount() - 1);
+        QCOMPARE(lines[1].section(u',', 0, 0), table->cellText(0, 0));
+        QCOMPARE(lines[1].section(u',', -1), table->cellText(0, table->columnCount() - 1));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+
+        postflop->viewBar()->copyButton()->menu()->actions().at(0)->trigger();
+        const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        const RangeSummaryModel* figures = postflop->summary()->summaryModel();
+        QCOMPARE(copied.size(), figures->rowCount() + 1);
+        QCOMPARE(copied[1].section(u'\t', 0, 0), figures->data(figures->index(0, 0)).toString());
+        QCOMPARE(copied.last().section(u'\t', -1), figures->data(figures->index(figures->rowCount() - 1,
+                                                                                  RangeSummaryModel::Mix),
+                                                                   Qt::AccessibleTextRole)
+                                                       .toString());
     }
 
     static void expectTableShowsClass(const PostflopDetailModel* model, const RangeDetails& strategy,

@@ -245,15 +245,18 @@ class AnalysisViewsTest : public QObject {
     void actionColumnsOfOneKindShowTheSameValues() {
         PostflopDetailModel model;
         const QList<CardItem> cards = CardItem::parseCardItems(QStringLiteral("AhKh"));
-        model.setRows({CardPairActionDetail(CardPairFreq(CardPair(cards[0], cards[1]), 60, 40, 0, 0), 1.25, 0.5, 1.1)},
-                      {"Check:0", "Bet:7", "Bet:10"}, 20);
-        QCOMPARE(model.columnCount(), 8);
-        QCOMPARE(model.headerData(5, Qt::Horizontal).toString(), QStringLiteral("Check"));
-        QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Bet 35%"));
-        QCOMPARE(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Bet 50%"));
-        QCOMPARE(model.cellText(0, 5), QStringLiteral("40.0%"));
-        QCOMPARE(model.cellText(0, 6), QStringLiteral("60.0%"));
-        QCOMPARE(model.cellText(0, 7), QStringLiteral("60.0%"));
+        CardPairActionDetail hand(CardPairFreq(CardPair(cards[0], cards[1]), 60, 40, 0, 0), 1.25, 0.5, 1.1);
+        hand.actionEv.insertOrAssign(QStringLiteral("Check:0"), 1.04);
+        hand.actionEv.insertOrAssign(QStringLiteral("Bet:7"), 1.39);
+        model.setRows({hand}, {"Check:0", "Bet:7", "Bet:10"}, 20);
+        QCOMPARE(model.columnCount(), 11);
+        const QStringList titles = {"Check", "EV", "Bet 35%", "EV", "Bet 50%", "EV"};
+        const QStringList cells = {"40.0%", "1.0", "60.0%", "1.4", "60.0%", ""};
+        for (int i = 0; i < titles.size(); ++i) {
+            QCOMPARE(model.headerData(5 + i, Qt::Horizontal).toString(), titles[i]);
+            QCOMPARE(model.cellText(0, 5 + i), cells[i]);
+        }
+        QCOMPARE(model.headerData(8, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("EV · Bet 35%"));
         QCOMPARE(model.cellText(0, 2), QStringLiteral("50.0%"));
         QCOMPARE(model.cellText(0, 3), QStringLiteral("1.3"));
         QCOMPARE(model.cellText(0, 0), QStringLiteral("AhKh"));
