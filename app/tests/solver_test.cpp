@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model_test_support.h"
 #include "model/RangeSummary.h"
+#include "model_test_support.h"
 #include "solver/SolverError.h"
 #include "solver_test_support.h"
 
@@ -183,7 +183,8 @@ class SolverTest : public testing::Test {
             EXPECT_EQ(value.eqr, r.eqr[player][i]);
             EXPECT_EQ(value.weight, r.weights[player][i]);
             EXPECT_EQ(value.normalizer, r.normalizer[player][i]);
-            EXPECT_EQ(value.eqrBase, static_cast<double>(r.eqrBase[player]) / SolverBuilder::kChipsPerBigBlind);
+            EXPECT_EQ(value.eqrBase,
+                      static_cast<double>(r.eqrBase[player]) / SolverBuilder::kChipsPerBigBlind);
             EXPECT_EQ(value.action2strategy.size(), toAct ? static_cast<std::size_t>(r.actionCount) : 0u);
             if (toAct) {
                 const auto actions = engine_.currentActions();
@@ -232,49 +233,71 @@ TEST_F(SolverTest, RootTablesMatchTheEngine) {
 
 // The range summary at a node, for the seat to act and the other, against sums over the library's per-hand
 // figures of the hands that reach it, weighted by their reach.
-TEST_F(SolverTest, TheRangeSummaryIsTheReachWeightedSumOverTheHands) {
-    const auto expectSummary = [&](TablePosition seat, bool toAct) {
-        SCOPED_TRACE(name(seat).toStdString());
-        const CardValues values = waitForTask(solver_->getCardEvAndEQAndEQRAndWeightAndNormalize(seat));
-        const RangeDetails details = waitForTask(solver_->getCurrentActionFrequencyOfPos(seat));
-        const QStringList actions = toAct ? waitForTask(solver_->getCurrentActions()) : QStringList{};
-        double largest = 0;
-        for (const auto& [hand, value] : values) largest = std::max(largest, value.weight);
-        double combos = 0, reach = 0, eq = 0, ev = 0, eqrBase = 0;
-        QList<double> actionCombos(actions.size());
-        for (const auto& [hand, value] : values) {
-            if (value.weight <= largest * Solver::kLiveReachShare) continue;
-            combos += value.weight;
-            reach += value.normalizer;
-            eq += value.normalizer * value.eq;
-            ev += value.normalizer * value.ev;
-            eqrBase = value.eqrBase;
-            for (qsizetype j = 0; j < actions.size(); ++j) {
-                actionCombos[j] += value.weight * *value.action2strategy.find(actions[j]);
-            }
-        }
-        ASSERT_GT(reach, 0);
-        // Combos are hand counts: at most one per hand of the seat's range.
-        EXPECT_LE(combos, static_cast<double>(values.size()));
-        const RangeSummary summary = summarizeRange(details, actions, eqrBase);
-        EXPECT_NEAR(summary.combos, combos, 1e-9);
-        EXPECT_NEAR(summary.eq, eq / reach, 1e-9);
-        EXPECT_NEAR(summary.ev, ev / reach, 1e-9);
-        EXPECT_NEAR(summary.eqr, (ev / reach) / (eqrBase * eq / reach), 1e-9);
-        ASSERT_EQ(summary.actions.size(), actions.size());
-        double shares = 0;
+void expectSummary(Solver& solver, TablePosition seat, bool toAct) {
+    SCOPED_TRACE(name(seat).toStdString());
+    const CardValues values = waitForTask(solver.getCardEvAndEQAndEQRAndWeightAndNormalize(seat));
+    const RangeDetails details = waitForTask(solver.getCurrentActionFrequencyOfPos(seat));
+    const QStringList actions = toAct ? waitForTask(solver.getCurrentActions()) : QStringList{};
+    double largest = 0;
+    for (const auto& [hand, value] : values) largest = std::max(largest, value.weight);
+    double combos = 0, reach = 0, eq = 0, ev = 0, eqrBase = 0;
+    QList<double> actionCombos(actions.size());
+    QList<double> actionReach(actions.size());
+    QList<double> actionEv(actions.size());
+    for (const auto& [hand, value] : values) {
+        if (value.weight <= largest * Solver::kLiveReachShare) continue;
+        combos += value.weight;
+        reach += value.normalizer;
+        eq += value.normalizer * value.eq;
+        ev += value.normalizer * value.ev;
+        eqrBase = value.eqrBase;
         for (qsizetype j = 0; j < actions.size(); ++j) {
-            EXPECT_NEAR(summary.actions[j].combos, actionCombos[j], 1e-9);
-            shares += summary.actions[j].share;
+            const double frequency = *value.action2strategy.find(actions[j]);
+            actionCombos[j] += value.weight * frequency;
+            actionReach[j] += value.normalizer * frequency;
+            actionEv[j] += value.normalizer * frequency * *value.action2ev.find(actions[j]);
         }
-        if (toAct) EXPECT_NEAR(shares, 1.0, 1e-6);
-    };
-    expectSummary(TablePosition::BB, true);
-    expectSummary(TablePosition::BU, false);
+    }
+    ASSERT_GT(reach, 0);
+    // Combos are hand counts: at most one per hand of the seat's range.
+    EXPECT_LE(combos, static_cast<double>(values.size()));
+    const RangeSummary summary = summarizeRange(details, actions, eqrBase);
+    EXPECT_NEAR(summary.combos, combos, 1e-9);
+    EXPECT_NEAR(summary.eq, eq / reach, 1e-9);
+    EXPECT_NEAR(summary.ev, ev / reach, 1e-9);
+    EXPECT_NEAR(summary.eqr, (ev / reach) / (eqrBase * eq / reach), 1e-9);
+    ASSERT_EQ(summary.actions.size(), actions.size());
+    double shares = 0;
+    for (qsizetype j = 0; j < actions.size(); ++j) {
+        EXPECT_NEAR(summary.actions[j].combos, actionCombos[j], 1e-9);
+        // Each action's EV is the library's EV of that action, over the hands taking it.
+        if (actionReach[j] > 0) EXPECT_NEAR(summary.actions[j].ev, actionEv[j] / actionReach[j], 1e-9);
+        shares += summary.actions[j].share;
+    }
+    if (toAct) EXPECT_NEAR(shares, 1.0, 1e-6);
+}
+
+TEST_F(SolverTest, TheRangeSummaryIsTheReachWeightedSumOverTheHands) {
+    expectSummary(*solver_, TablePosition::BB, true);
+    expectSummary(*solver_, TablePosition::BU, false);
     // After a bet, the other seat's reach changes with the strategy.
     EXPECT_TRUE(waitForTask(solver_->playAction(1)));
-    expectSummary(TablePosition::BU, true);
-    expectSummary(TablePosition::BB, false);
+    expectSummary(*solver_, TablePosition::BU, true);
+    expectSummary(*solver_, TablePosition::BB, false);
+}
+
+// The same on a turn, and on the river below it, where the dealt card leaves the ranges.
+TEST(SolverTurnTest, TheRangeSummaryIsTheReachWeightedSumOnTheTurnAndTheRiver) {
+    TempSettings settings;
+    std::shared_ptr<Solver> solver = waitForTask(builderFor(turnSpot(), builtApis())->build());
+    waitForTask(solver->runSolver());
+    expectSummary(*solver, TablePosition::BB, true);
+    expectSummary(*solver, TablePosition::BU, false);
+    waitForTask(solver->playAction(0));
+    waitForTask(solver->playAction(0));
+    EXPECT_TRUE(waitForTask(solver->dealCard("7c")));
+    expectSummary(*solver, TablePosition::BB, true);
+    expectSummary(*solver, TablePosition::BU, false);
 }
 
 TEST_F(SolverTest, TreeMovesFollowTheEngine) {
