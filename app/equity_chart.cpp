@@ -12,6 +12,8 @@ namespace {
 constexpr double kAxisWidth = 34;
 constexpr double kLegendHeight = 18;
 constexpr double kMargin = 6;
+// Room for half of the x axis's last label.
+constexpr double kRightMargin = 22;
 
 }  // namespace
 
@@ -29,7 +31,7 @@ void EquityChart::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor text = ThemeColors::onSurface(this);
     const QColor grid = ThemeColors::outline(this);
-    const QRectF plot(kAxisWidth, kMargin + kLegendHeight, width() - kAxisWidth - kMargin,
+    const QRectF plot(kAxisWidth, kMargin + kLegendHeight, width() - kAxisWidth - kRightMargin,
                       height() - 2 * kMargin - kLegendHeight - 14);
     if (plot.width() <= 0 || plot.height() <= 0) {
         return;

@@ -39,6 +39,7 @@ NodeViewBar::NodeViewBar(QWidget* parent)
             onSeat_(true);
         }
     });
+    modeBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (GridDisplayMode mode : kGridDisplayModes) {
         modeBox_->addItem(QString(), static_cast<int>(mode));
     }

@@ -244,4 +244,6 @@ void PostflopDetailTable::showRows(QList<CardPairActionDetail> rows, QStringList
         header->resizeSection(0, 2 * static_cast<int>(kCardFace) + 16);
     }
     header->setSortIndicator(sortColumn, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // The player not to act has no strategy to show.
+    setColumnHidden(static_cast<int>(DetailColumn::Strategy), model_->actions().isEmpty());
 }

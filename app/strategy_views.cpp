@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <QClipboard>
+#include <QTabWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
 
@@ -243,6 +244,7 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
       legend_(new HeatLegend(this)),
       chart_(new EquityChart(this)),
       summary_(new RangeSummaryTable(this)),
+      lowerViews_(new QTabWidget(this)),
       table_(new PostflopDetailTable(this)) {
     summary_->setObjectName(QStringLiteral("rangeSummary"));
     streetLabel_->setObjectName(QStringLiteral("activePlayersLabel"));
@@ -260,21 +262,25 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     line->addSpacing(16);
     line->addWidget(stateLabel_);
     line->addStretch(1);
+    line->addWidget(viewBar_);
 
+    // The hand table and the equity chart share the space under the summary, one page each.
+    lowerViews_->addTab(table_, QString());
+    lowerViews_->addTab(chart_, QString());
+    lowerViews_->setDocumentMode(true);
     auto* tables = new QVBoxLayout;
     tables->addWidget(summary_, 2);
-    tables->addWidget(table_, 3);
+    tables->addWidget(lowerViews_, 3);
     auto* pictures = new QVBoxLayout;
     pictures->addWidget(grid_, 1);
     pictures->addWidget(legend_);
-    pictures->addWidget(chart_);
     auto* views = new QHBoxLayout;
     views->addLayout(pictures, 2);
     views->addLayout(tables, 3);
     viewBar_->setObjectName(QStringLiteral("nodeViewBar"));
     legend_->setObjectName(QStringLiteral("heatLegend"));
     chart_->setObjectName(QStringLiteral("equityChart"));
-    chart_->setFixedHeight(150);
+    lowerViews_->setObjectName(QStringLiteral("lowerViews"));
     legend_->hide();
 
     viewBar_->setOnSeat([this](bool other) {
@@ -307,7 +313,6 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(line);
     layout->addWidget(progress_);
-    layout->addWidget(viewBar_);
     layout->addLayout(views, 1);
 
     progress_->setOnStop([weak = std::weak_ptr<TabData>(tab_)] {
@@ -412,7 +417,8 @@ void PostflopView::refreshNodeViews() {
     const RangeDetails* details = tab_->shownSeatDetails();
     const bool solvedNode = details != nullptr;
     viewBar_->setVisible(solvedNode);
-    chart_->setVisible(solvedNode);
+    lowerViews_->setTabText(0, trText(QT_TRANSLATE_NOOP("Quintor", "Hands")));
+    lowerViews_->setTabText(1, trText(QT_TRANSLATE_NOOP("Quintor", "Equity chart")));
     if (!solvedNode) {
         legend_->hide();
         return;
@@ -454,16 +460,16 @@ void PostflopView::refreshTable() {
     const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
     const std::optional<TablePosition> seat = tab_->shownSeat();
     if (!tab_->isSolved() || !node || !seat) {
-        table_->hide();
+        lowerViews_->hide();
         return;
     }
     if (!tab_->activeNodeAllPosDetails()) {
         logInfo("td.activeNodeAllPosRangeDetail is null");
-        table_->hide();
+        lowerViews_->hide();
         return;
     }
     if (!ensureDetailRows(*tab_, *seat)) {
-        table_->hide();
+        lowerViews_->hide();
         return;
     }
     const std::optional<RangeCardPair> filter = tab_->selectedCardPair ? tab_->selectedCardPair : tab_->hoveredCardPair;
@@ -487,5 +493,5 @@ void PostflopView::refreshTable() {
                                                   : tab_->currentActions().value_or(QStringList{});
     table_->showRows(std::move(rows), actions, ownActions && node->potSize > 0 ? node->potSize : tab_->potSize(),
                      sort.columnIndex, sort.clickCount % 2 == 1);
-    table_->show();
+    lowerViews_->show();
 }

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QTabWidget;
 class SolveProgressPanel;
 class RangeSummaryTable;
 class PokerHandGrid;
@@ -94,6 +95,8 @@ class PostflopView : public QWidget {
     NodeViewBar* viewBar() const { return viewBar_; }
     HeatLegend* legend() const { return legend_; }
     EquityChart* chart() const { return chart_; }
+    // The hand table's page and the equity chart's, under the summary.
+    QTabWidget* lowerViews() const { return lowerViews_; }
 
     // Asks where to save a table as CSV (a file dialog; tests put their own); an empty answer cancels.
     static std::function<QString(QWidget* parent)>& csvPathPicker();
@@ -116,5 +119,6 @@ class PostflopView : public QWidget {
     HeatLegend* legend_;
     EquityChart* chart_;
     RangeSummaryTable* summary_;
+    QTabWidget* lowerViews_;
     PostflopDetailTable* table_;
 };

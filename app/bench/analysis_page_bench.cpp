@@ -1,8 +1,14 @@
 // The analysis page's responsiveness with a solved flop of 1326 hands behind the detail table (both seats
 // hold every hand): the time of one hover over the strategy grid (the hover handler, the filter of the
 // table and the repaint of the tab), the time of one change notification's refresh and repaint of the whole
-// tab, and during a solve the gaps between the ticks of a one-second timer (the event loop must stay free).
-//   analysis_page_bench   (QUINTOR_NATIVES_LIBRARY names the solver library when it is not beside the program)
+// tab, and during a solve the gaps between the ticks of a one-second timer (the event loop must stay free);
+// then, moving between the big blind's first node and the button's node after its check, the refresh and
+// repaint of every view of the node (grid, legend, equity chart, range summary and categories, hand table)
+// with the node's figures already read from the library.
+//   analysis_page_bench                 the 1326-hand spot above
+//   analysis_page_bench --default-spot  the button's default spot instead (BU opens 2.5, BB calls, Th 9h 8d,
+//                                       100 BB stacks and the default ranges)
+// (QUINTOR_NATIVES_LIBRARY names the solver library when it is not beside the program)
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "PostflopActionNode.h"
 #include "action_line_bar.h"
 #include "home_page.h"
 #include "model/HeroPreflopStrategy.h"
@@ -52,9 +59,10 @@ void print(const char* what, const Figures& figures) {
     std::printf("%-44s median %6.2f ms   p95 %6.2f ms   max %6.2f ms\n", what, figures.median, figures.p95, figures.max);
 }
 
-bool clickBar(QuintorTabView* view, TablePosition seat, const QString& prefix) {
+bool clickBar(QuintorTabView* view, TablePosition seat, const QString& prefix,
+              const QString& street = QStringLiteral("preflop")) {
     QTest::qWait(5);
-    const ActionBarTarget* target = view->bar()->buttonTarget(QStringLiteral("preflop"), seat, prefix);
+    const ActionBarTarget* target = view->bar()->buttonTarget(street, seat, prefix);
     if (target != nullptr) {
         QTest::mouseClick(view->bar()->canvas(), Qt::LeftButton, {}, target->rect.center().toPoint());
     }
@@ -72,6 +80,7 @@ int main(int argc, char** argv) {
     QDir::setCurrent(profile.path());
     RangePaths::setDocumentsDir(profile.filePath("documents"));
     RangePaths::setAssetRoot(profile.filePath("assets"));
+    const bool defaultSpot = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--default-spot");
     // Both seats play every hand at 20 big blinds: 1326 rows, a small tree.
     QList<RangeCardFrequency> everything;
     for (const RangeCardFrequency& record : RangeCardFrequency::createCardPairsFromStr("22+,A2+,K2+,Q2+,J2+,T2+,92+,82+,72+,62+,52+,42+,32")) {
@@ -87,7 +96,9 @@ int main(int argc, char** argv) {
     writeTextFileAtomically(folder + "/BB_FaceRFI_from_BU.yaml", formatRangeFileText(calling));
     QCoro::waitFor(HeroPreflopStrategy::initPreflopRanges());
     QCoro::waitFor(Setting::instance().setTargetExploitability(0.02));
-    QCoro::waitFor(Setting::instance().setEffectStackSize(20));
+    if (!defaultSpot) {
+        QCoro::waitFor(Setting::instance().setEffectStackSize(20));
+    }
 
     QMainWindow window;
     window.resize(1280, 720);
@@ -97,10 +108,12 @@ int main(int argc, char** argv) {
     auto* page = qobject_cast<QuintorPage*>(root->homePage()->currentPage());
     QuintorTabView* view = page->currentTabView();
     const std::shared_ptr<TabData> tab = view->tab();
-    QComboBox* depth = view->setupRow()->stackDepthBox();
-    depth->setCurrentIndex(depth->findData(20));
-    emit depth->activated(depth->currentIndex());
-    QTest::qWait(5);
+    if (!defaultSpot) {
+        QComboBox* depth = view->setupRow()->stackDepthBox();
+        depth->setCurrentIndex(depth->findData(20));
+        emit depth->activated(depth->currentIndex());
+        QTest::qWait(5);
+    }
     view->setupRow()->seatBox(TablePosition::BU)->click();
     for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
         clickBar(view, seat, QStringLiteral("Fold"));
@@ -130,7 +143,7 @@ int main(int argc, char** argv) {
     });
     clock.start();
     ticker.start();
-    QTest::keyClicks(picker->textField(), QStringLiteral("Kd8s4c"));
+    QTest::keyClicks(picker->textField(), defaultSpot ? QStringLiteral("Th9h8d") : QStringLiteral("Kd8s4c"));
     QTest::qWaitFor([&] { return tab->isSolved() && tab->activeNodeDetails().has_value(); }, 1800000);
     ticker.stop();
     const double solveSeconds = static_cast<double>(clock.elapsed()) / 1000;
@@ -180,5 +193,40 @@ int main(int argc, char** argv) {
         refreshes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     print("notification: refresh and repaint of the tab", summarise(refreshes));
+
+    // Moving between two nodes: each node's figures as the bar's click reads them, then set and shown.
+    struct NodeFigures {
+        std::shared_ptr<PostFlopActionNode> node;
+        std::optional<RangeDetails> details;
+        std::optional<SeatRangeDetails> allSeats;
+        std::optional<QStringList> actions;
+        int pot = 0;
+        int behind = 0;
+    };
+    const auto capture = [&tab] {
+        return NodeFigures{tab->activePostflopNode(), tab->activeNodeDetails(), tab->activeNodeAllPosDetails(),
+                           tab->currentActions(), tab->potSize(), tab->behindSize()};
+    };
+    const NodeFigures first = capture();
+    const TablePosition firstSeat = first.node->pos;
+    if (!clickBar(view, firstSeat, QStringLiteral("Check"), QStringLiteral("flop")) ||
+        !QTest::qWaitFor([&] { return tab->activePostflopNode() && tab->activePostflopNode()->pos != firstSeat &&
+                                      tab->activeNodeDetails().has_value(); }, 120000)) {
+        std::fprintf(stderr, "the check on the flop was not played\n");
+        return 1;
+    }
+    QTest::qWait(50);
+    const NodeFigures second = capture();
+    std::vector<double> moves;
+    for (int round = 0; round < 100; ++round) {
+        const NodeFigures& to = round % 2 == 0 ? first : second;
+        QElapsedTimer timer;
+        timer.start();
+        tab->setActivePostflopActionNode(to.node, to.details, to.allSeats, to.actions, to.pot, to.behind);
+        QCoreApplication::processEvents();
+        view->repaint();
+        moves.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    print("another node: every view refreshed and repainted", summarise(moves));
     return 0;
 }

@@ -876,5 +876,9 @@
         <source>The CSV file could not be saved</source>
         <translation>The CSV file could not be saved</translation>
     </message>
+    <message>
+        <source>Equity chart</source>
+        <translation>Equity chart</translation>
+    </message>
 </context>
 </TS>

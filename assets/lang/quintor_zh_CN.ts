@@ -876,5 +876,9 @@
         <source>The CSV file could not be saved</source>
         <translation>无法保存 CSV 文件</translation>
     </message>
+    <message>
+        <source>Equity chart</source>
+        <translation>权益分布图</translation>
+    </message>
 </context>
 </TS>

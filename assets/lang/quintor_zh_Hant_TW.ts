@@ -876,5 +876,9 @@
         <source>The CSV file could not be saved</source>
         <translation>無法儲存 CSV 檔案</translation>
     </message>
+    <message>
+        <source>Equity chart</source>
+        <translation>權益分佈圖</translation>
+    </message>
 </context>
 </TS>

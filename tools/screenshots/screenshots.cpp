@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QSlider>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QCursor>
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <span>
 
 #include "LanguageChoice.h"
 #include "PreflopRangeActionNotify.h"
@@ -25,6 +27,7 @@
 #include "poker_hand.h"
 #include "quintor_page.h"
 #include "range_builder_panel.h"
+#include "node_view_bar.h"
 #include "strategy_views.h"
 #include "table_setup_row.h"
 #include "model/HeroPreflopStrategy.h"
@@ -297,6 +300,22 @@ void renderAnalysis(const QDir& out) {
         pressCategory(view->postflopView()->summary(), DrawCategory::FlushDraw);
         shot(screen, "flop_category");
         pressCategory(view->postflopView()->summary(), DrawCategory::FlushDraw);
+        // The grid's heat maps, then the other player's range at the node.
+        QComboBox* modes = view->postflopView()->viewBar()->modeBox();
+        for (const auto& [mode, name] : {std::pair{GridDisplayMode::EV, "flop_ev"}, std::pair{GridDisplayMode::EQ, "flop_eq"},
+                                         std::pair{GridDisplayMode::EQR, "flop_eqr"},
+                                         std::pair{GridDisplayMode::Strategy, ""}}) {
+            modes->setCurrentIndex(modes->findData(static_cast<int>(mode)));
+            if (*name != 0) {
+                shot(screen, name);
+            }
+        }
+        view->postflopView()->viewBar()->otherButton()->click();
+        shot(screen, "flop_other_player");
+        view->postflopView()->viewBar()->toActButton()->click();
+        view->postflopView()->lowerViews()->setCurrentIndex(1);
+        shot(screen, "flop_equity_chart");
+        view->postflopView()->lowerViews()->setCurrentIndex(0);
 
         clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Check")));
         clickBar(view, QStringLiteral("flop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Bet")));
@@ -432,8 +451,10 @@ void renderPresolveBuilds(const QDir& out, const QString& profile) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quintor-screenshots <output folder>\n");
+    // --analysis renders the analysis page's shots only.
+    const bool analysisOnly = argc == 3 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--analysis");
+    if (argc != 2 && !analysisOnly) {
+        std::fprintf(stderr, "usage: quintor-screenshots <output folder> [--analysis]\n");
         return 2;
     }
     const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
@@ -449,7 +470,7 @@ int main(int argc, char** argv) {
 
     for (const bool light : {true, false}) {
         const QString theme = light ? QStringLiteral("light") : QStringLiteral("dark");
-        for (const Look& look : kLanguages) {
+        for (const Look& look : analysisOnly ? std::span<const Look>() : std::span<const Look>(kLanguages)) {
             Screen screen(light, look.language);
             for (int page = 0; page < 3; ++page) {
                 screen.home()->_onItemTapped(page);
@@ -477,6 +498,8 @@ int main(int argc, char** argv) {
         }
     }
     renderAnalysis(out);
-    renderPresolveBuilds(out, profile.path());
+    if (!analysisOnly) {
+        renderPresolveBuilds(out, profile.path());
+    }
     return 0;
 }

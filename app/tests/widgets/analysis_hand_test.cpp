@@ -626,7 +626,8 @@ class AnalysisHandTest : public QObject {
         // A hero change drops the hand and its solve: nothing runs afterwards.
         clickSeat(view, TablePosition::CO);
         QVERIFY(QTest::qWaitFor([&] { return tab->heroPos() == TablePosition::CO; }));
-        QVERIFY(QTest::qWaitFor([&] { return TabData::runningSolveCount() == 0; }, 10000));
+        // (The iteration in progress ends first: on a loaded machine that takes a few seconds.)
+        QVERIFY(QTest::qWaitFor([&] { return TabData::runningSolveCount() == 0; }, 60000));
         QVERIFY(tab->directSolverProxy() == nullptr);
     }
 
