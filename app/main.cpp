@@ -1,9 +1,9 @@
 #include "main.h"
 
 #include <QCoro/QCoroSignal>
-#include <boost/core/demangle.hpp>
 #include <QMainWindow>
 #include <QMetaEnum>
+#include <boost/core/demangle.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -48,9 +48,11 @@ ErrorDetails describe(const std::exception_ptr& error, const QObject* receiver, 
         what = "unknown exception";
     }
     const std::string receiverText =
-        receiver != nullptr ? std::string(receiver->metaObject()->className()) +
-                                  (receiver->objectName().isEmpty() ? "" : " \"" + receiver->objectName().toStdString() + "\"")
-                            : "none";
+        receiver != nullptr
+            ? std::string(receiver->metaObject()->className()) +
+                  (receiver->objectName().isEmpty() ? ""
+                                                    : " \"" + receiver->objectName().toStdString() + "\"")
+            : "none";
     result.summary = "Unhandled exception in event handler: " + what;
     result.details = what + " (receiver: " + receiverText + ", event: " + eventTypeName(event) + ")";
     result.stackTrace = throwSiteOf(thrownObject);
@@ -95,6 +97,8 @@ QCoro::Task<> appMain(QMainWindow* window) {
         logError("cannot initialise natives library", error.what());
     }
 
+    // Before anything writes the settings: a file the store cannot read in full is kept aside first.
+    const std::optional<QString> unreadableSettings = Setting::keepUnreadableStoreAside();
     Translations::instance().init();
 
     QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges();
@@ -107,9 +111,18 @@ QCoro::Task<> appMain(QMainWindow* window) {
     }
     auto* root = new MyApp(window);
     watchFirstFrame(window, root->homePage());
+    if (unreadableSettings) {
+        showSnackMessages(
+            trFormat(QT_TRANSLATE_NOOP("Quintor",
+                                       "Some settings could not be read and are back to their defaults; "
+                                       "the old settings file is kept as {path}"),
+                     {}, {{QStringLiteral("path"), *unreadableSettings}}),
+            window);
+    }
     if (nativesFailure) {
-        showSnackMessages(trFormat(QT_TRANSLATE_NOOP("Quintor", "The solver library {} could not be loaded: {}"),
-                                   {nativesLibraryFileName(), *nativesFailure}),
-                          window);
+        showSnackMessages(
+            trFormat(QT_TRANSLATE_NOOP("Quintor", "The solver library {} could not be loaded: {}"),
+                     {nativesLibraryFileName(), *nativesFailure}),
+            window);
     }
 }

@@ -1,11 +1,12 @@
 #include "model/Setting.h"
 
-#include "model/PresolvedFlop.h"
-
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QThread>
+#include <QUtf8StringView>
 #include <QVariant>
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/PresolvedFlop.h"
 #include "utils/io.h"
 #include "utils/log.h"
 
@@ -70,6 +72,63 @@ std::optional<bool> readBool(const QSettings& store, const QString& key) {
     }
     warnInvalidValue(key, value);
     return std::nullopt;
+}
+
+enum class StoredKind { Double, Int, Bool };
+
+// Whether a stored value reads as its kind, by the readers' own rules.
+bool readableAs(const QVariant& value, StoredKind kind) {
+    bool ok = false;
+    switch (kind) {
+        case StoredKind::Double:
+            value.toDouble(&ok);
+            return ok;
+        case StoredKind::Int:
+            value.toInt(&ok);
+            return ok;
+        case StoredKind::Bool:
+            break;
+    }
+    if (value.typeId() == QMetaType::Bool) {
+        return true;
+    }
+    const QString text = value.toString().trimmed().toLower();
+    return text == QLatin1String("true") || text == QLatin1String("1") || text == QLatin1String("false") ||
+           text == QLatin1String("0");
+}
+
+std::vector<std::pair<QString, StoredKind>> storedKeys() {
+    std::vector<std::pair<QString, StoredKind>> keys = {
+        {Setting::kRakeRateKey, StoredKind::Double},
+        {Setting::kRakeCapKey, StoredKind::Double},
+        {Setting::kStartPotSizeKey, StoredKind::Int},
+        {Setting::kEffectStackSizeKey, StoredKind::Int},
+        {Setting::kTargetExploitabilityKey, StoredKind::Double},
+        {Setting::kMaxSolveThreadNumberKey, StoredKind::Int},
+        {Setting::kMaxCacheCountOfSolvedFlopKey, StoredKind::Int},
+        {Setting::kRemoveFullRaiseCardOnCallingPositionKey, StoredKind::Bool},
+        {Setting::kLightThemeKey, StoredKind::Bool},
+        {Setting::kPotFromActionLineKey, StoredKind::Bool}};
+    for (const char* key : kBetSizeKeys) {
+        keys.emplace_back(key, StoredKind::Double);
+    }
+    return keys;
+}
+
+// Whether the file's bytes are lines of text the store reads as sections, comments or key=value pairs.
+bool wellFormedSettingsText(const QByteArray& bytes) {
+    if (bytes.contains('\0') || !QUtf8StringView(bytes).isValidUtf8()) {
+        return false;
+    }
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const bool section = line.startsWith('[') && line.endsWith(']');
+        if (!line.isEmpty() && !line.startsWith(';') && !line.startsWith('#') && !section &&
+            line.indexOf('=') <= 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // QSettings writes its file when the object goes away; each write therefore uses a store of its own.
@@ -134,6 +193,54 @@ double defaultBetSizeFor(const QString& key) {
         }
     }
     throw std::invalid_argument("unknown bet size key:" + key.toStdString());
+}
+
+std::optional<QString> Setting::keepUnreadableStoreAside() {
+    QSettings store;
+    const QString path = store.fileName();
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QStringList unreadable;
+    for (const auto& [key, kind] : storedKeys()) {
+        const QVariant value = store.value(key);
+        if (value.isValid() && !readableAs(value, kind)) {
+            unreadable.append(key);
+        }
+    }
+    const bool wellFormed = wellFormedSettingsText(bytes) && store.status() != QSettings::FormatError;
+    if (wellFormed && unreadable.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString backup = path + QStringLiteral(".unreadable-") +
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    logWarning("the settings file could not be read in full, the defaults stand in:" + path,
+               wellFormed ? "unreadable values of " + unreadable.join(QStringLiteral(", "))
+                          : QStringLiteral("not a settings file"));
+    if (!QFile::copy(path, backup)) {
+        logError("cannot keep the unreadable settings file:" + backup);
+        return QString();
+    }
+    // A sound file anew with what could be read, so that the next start finds nothing to say.
+    std::vector<std::pair<QString, QVariant>> readable;
+    for (const QString& key : store.allKeys()) {
+        if (!unreadable.contains(key)) {
+            readable.emplace_back(key, store.value(key));
+        }
+    }
+    if (!QFile::remove(path)) {
+        logError("cannot replace the unreadable settings file:" + path);
+        return backup;
+    }
+    QSettings fresh;
+    for (const auto& [key, value] : readable) {
+        fresh.setValue(key, value);
+    }
+    fresh.sync();
+    return backup;
 }
 
 int Setting::gameRevision() {

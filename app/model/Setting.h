@@ -99,6 +99,14 @@ class Setting {
     // Start-up work: trims the solved-flop cache.
     QCoro::Task<> callOnInit();
 
+    // Looks at the stored settings file before anything writes it: when it is not a settings file the store
+    // can read in full (bytes that are no text, lines that are neither a section, a comment nor key=value, or
+    // a setting whose value is not of its type), a copy of it is kept beside it as
+    // "<file>.unreadable-<yyyyMMdd-HHmmss>" and the copy's path is given back; the readers go on giving the
+    // defaults for what they cannot read, and the next write stores a sound file. None for a sound or absent
+    // file. A copy that cannot be made is logged; the path is then empty.
+    static std::optional<QString> keepUnreadableStoreAside();
+
     // Deletes the least recently accessed files below <current working directory>/flopcache/ until no
     // more than getMaxCacheCountOfSolvedFlop() remain. Failures are logged, never thrown.
     QCoro::Task<> checkAndDeleteIfCacheOOM();

@@ -314,3 +314,53 @@ TEST_F(SettingTest, CacheTrimFailureIsLoggedNotThrown) {
 }
 
 }  // namespace
+
+// A settings file the store cannot read in full is kept beside it as it was, the readable values stay, the
+// rest fall back to their defaults, and the file is written anew, so that the next start finds it sound.
+TEST_F(SettingTest, AnUnreadableSettingsFileIsKeptAsideAndWrittenAnew) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool keptAside;
+        double rakeRate;  // what the store gives afterwards
+        int startPot;
+    };
+    const Case cases[] = {
+        {"sound", "[General]\nsetting_rakerate=0.07\nsetting_startpotsize=30\n", false, 0.07, 30},
+        {"binary", QByteArray("\x00\x01\xff\xfe\x80garbage\n\x00=\x7f", 16), true, 0.05, 20},
+        {"truncated in a key", "[General]\nsetting_rakerate=0.07\nsetting_startpo", true, 0.07, 20},
+        {"a value of the wrong type", "[General]\nsetting_rakerate=0.07\nsetting_startpotsize=thirty\n", true, 0.07, 20},
+        {"UTF-16 text", QByteArray("\xff\xfe[\x00G\x00]\x00\n\x00", 10), true, 0.05, 20},
+        {"an unclosed section", "[General\nsetting_startpotsize=30\n", true, 0.05, 30},
+    };
+    const QString path = QSettings().fileName();
+    QDir().mkpath(QFileInfo(path).path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& old : QDir(QFileInfo(path).path()).entryList({"*.unreadable-*"}, QDir::Files)) {
+            QFile::remove(QFileInfo(path).dir().filePath(old));
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+
+        const std::optional<QString> backup = Setting::keepUnreadableStoreAside();
+        ASSERT_EQ(backup.has_value(), c.keptAside);
+        Setting setting;
+        EXPECT_DOUBLE_EQ(waitForTask(setting.getRakeRate()), c.rakeRate);
+        EXPECT_EQ(waitForTask(setting.getStartPotSize()), c.startPot);
+        if (!c.keptAside) {
+            continue;
+        }
+        QFile kept(*backup);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+        EXPECT_TRUE(QFileInfo(*backup).dir() == QFileInfo(path).dir());
+        // Said once: the file written anew is sound, and a write lands in it.
+        EXPECT_EQ(Setting::keepUnreadableStoreAside(), std::nullopt);
+        waitForTask(setting.setRakeCap(7));
+        EXPECT_DOUBLE_EQ(waitForTask(Setting().getRakeCap()), 7);
+        EXPECT_EQ(Setting::keepUnreadableStoreAside(), std::nullopt);
+    }
+}

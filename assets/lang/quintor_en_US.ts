@@ -880,5 +880,9 @@
         <source>Equity chart</source>
         <translation>Equity chart</translation>
     </message>
+    <message>
+        <source>Some settings could not be read and are back to their defaults; the old settings file is kept as {path}</source>
+        <translation>Some settings could not be read and are back to their defaults; the old settings file is kept as {path}</translation>
+    </message>
 </context>
 </TS>

@@ -880,5 +880,9 @@
         <source>Equity chart</source>
         <translation>权益分布图</translation>
     </message>
+    <message>
+        <source>Some settings could not be read and are back to their defaults; the old settings file is kept as {path}</source>
+        <translation>部分设置无法读取，已恢复为默认值；原设置文件保留为 {path}</translation>
+    </message>
 </context>
 </TS>

@@ -880,5 +880,9 @@
         <source>Equity chart</source>
         <translation>權益分佈圖</translation>
     </message>
+    <message>
+        <source>Some settings could not be read and are back to their defaults; the old settings file is kept as {path}</source>
+        <translation>部分設定無法讀取，已恢復為預設值；原設定檔保留為 {path}</translation>
+    </message>
 </context>
 </TS>
