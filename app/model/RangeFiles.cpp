@@ -8,7 +8,9 @@
 #include <QTemporaryFile>
 #include <array>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -120,8 +122,12 @@ void writeBytesAtomically(const QString& path, const QByteArray& bytes) {
     if (!temp.open()) {
         writeFailure(path, temp.errorString());
     }
+    errno = 0;
     if (temp.write(bytes) != bytes.size() || !temp.flush()) {
-        writeFailure(path, temp.errorString());
+        // The system's words for the cause ("No space left on device", "File too large"): Qt's buffered
+        // write may report only "Unknown error".
+        const int cause = errno;
+        writeFailure(path, cause != 0 ? QString::fromLocal8Bit(std::strerror(cause)) : temp.errorString());
     }
 #ifdef Q_OS_WIN
     const bool synced = _commit(temp.handle()) == 0;

@@ -141,6 +141,14 @@ void writeValue(const QString& key, const QVariant& value) {
     QSettings store;
     const bool changed = store.value(key).toString() != value.toString();
     store.setValue(key, value);
+    store.sync();
+    if (store.status() != QSettings::NoError) {
+        // The disk refused the file (full, read-only, too large): the old file stays as it was.
+        logError("cannot store the setting " + key + " in " + store.fileName(),
+                 store.status() == QSettings::AccessError ? QStringLiteral("the file cannot be written")
+                                                         : QStringLiteral("the file is not a settings file"));
+        return;
+    }
     // The theme, the cache size and the thread count leave the game a solve plays unchanged.
     static const QStringList outsideTheGame = {QString::fromLatin1(Setting::kLightThemeKey),
                                                QString::fromLatin1(Setting::kMaxCacheCountOfSolvedFlopKey),

@@ -1,0 +1,136 @@
+// Writers of the user's files meeting a write error for real: a child process whose files may not grow past a
+// few bytes (RLIMIT_FSIZE, with SIGXFSZ ignored so that the write fails with EFBIG instead of killing it).
+// Each writer must leave the old file whole, leave no temporary file and name the file and the cause.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <csignal>
+#include <functional>
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "model/RangeFiles.h"
+#include "model/RangeLibraryError.h"
+#include "model/Setting.h"
+#include "test_support.h"
+
+#if !defined(_WIN32)
+namespace {
+
+// What went wrong in the child, as its exit code.
+enum ChildResult { Sound = 0, NoError = 10, WrongMessage, OldFileChanged, TemporaryLeft, Crashed };
+
+const QByteArray kOldContents = "old contents\n";
+
+// Runs the write in a child under the limit and checks what it left; the child's answer is its exit code.
+int writeUnderSizeLimit(const QString& folder, const QString& target, const std::function<QString()>& write) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fewBytes{64, 64};
+        setrlimit(RLIMIT_FSIZE, &fewBytes);
+        const QString message = write();
+        if (message.isEmpty()) {
+            _exit(NoError);
+        }
+        if (!message.contains(target) || !message.contains(QStringLiteral("File too large"))) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(message));
+            _exit(WrongMessage);
+        }
+        QFile old(target);
+        if (!old.open(QIODevice::ReadOnly) || old.readAll() != kOldContents) {
+            _exit(OldFileChanged);
+        }
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (left.size() != 1) {
+            std::fprintf(stderr, "left: %s\n", qPrintable(left.join(u',')));
+            _exit(TemporaryLeft);
+        }
+        _exit(Sound);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : Crashed;
+}
+
+}  // namespace
+
+TEST(WriteErrors, AWriterMeetingAFullDiskKeepsTheOldFileAndSaysWhy) {
+    struct Case {
+        const char* writer;
+        std::function<QString(const QString& path)> write;
+    };
+    const QString big(4096, u'x');
+    const Case cases[] = {
+        {"range file",
+         [&big](const QString& path) {
+             try {
+                 writeTextFileAtomically(path, QStringLiteral("AA: ") + big);
+             } catch (const RangeLibraryError& error) {
+                 return error.message();
+             }
+             return QString();
+         }},
+        {"copied range file",
+         [&big](const QString& path) {
+             const QString source = QDir::temp().filePath(QStringLiteral("quintor-write-errors-source"));
+             try {
+                 copyFileAtomically(source, path);
+             } catch (const RangeLibraryError& error) {
+                 return error.message();
+             }
+             return QString();
+         }},
+    };
+    // The copy's source is written before the limit applies.
+    {
+        QFile source(QDir::temp().filePath(QStringLiteral("quintor-write-errors-source")));
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write(big.toUtf8());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        TempWorkingDir folder;
+        const QString target = QDir(folder.path()).filePath(QStringLiteral("BU_RFI.yaml"));
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(kOldContents);
+        old.close();
+        EXPECT_EQ(writeUnderSizeLimit(folder.path(), target, [&] { return c.write(target); }), Sound);
+    }
+    QFile::remove(QDir::temp().filePath(QStringLiteral("quintor-write-errors-source")));
+}
+
+// A settings write that cannot reach the disk is logged as an error with the settings file's name, not
+// taken for a stored value.
+TEST(WriteErrors, ASettingsWriteThatFailsIsLogged) {
+    TempWorkingDir folder;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
+    waitForTask(Setting().setRakeRate(0.05));  // the folder and a sound file exist
+    const QString path = QSettings().fileName();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        LogCapture capture;
+        waitForTask(Setting().setRakeCap(33));
+        const auto errors = capture.messagesStartingWith(spdlog::level::err, "cannot store the setting");
+        _exit(errors.size() == 1 && QString::fromStdString(errors.front()).contains(path) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The file on disk still holds the earlier value and not the failed one.
+    EXPECT_DOUBLE_EQ(waitForTask(Setting().getRakeRate()), 0.05);
+    EXPECT_DOUBLE_EQ(waitForTask(Setting().getRakeCap()), 20.0);
+}
+#endif
