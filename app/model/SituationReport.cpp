@@ -3,10 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -81,20 +78,6 @@ std::optional<QList<CardItem>> flopOfName(const QString& name) {
         return std::nullopt;
     }
     return cards;
-}
-
-QSet<QString> cardSet(const QList<CardItem>& cards) {
-    QSet<QString> set;
-    for (const CardItem& card : cards) {
-        set.insert(card.toString());
-    }
-    return set;
-}
-
-// The board of the file's spot.
-QList<CardItem> spotBoard(const QString& spotJson) {
-    const QJsonDocument document = QJsonDocument::fromJson(spotJson.toUtf8());
-    return CardItem::parseCardItems(document.object().value(QLatin1String("board")).toString());
 }
 
 void addLabels(QStringList& columns, const QStringList& labels) {
@@ -189,15 +172,10 @@ FlopReportRow flopReportRow(const QString& path, const FirstNodesResponse& first
     const QString flop = QFileInfo(path).completeBaseName();
     const std::optional<QList<CardItem>> cards = flopOfName(flop);
     if (!cards) {
-        throw SituationReportError("the file name is not a flop: " + path.toStdString());
-    }
-    const QList<CardItem> board = spotBoard(first.spotJson);
-    if (cardSet(board) != cardSet(*cards)) {
-        throw SituationReportError("the file holds the flop " + Solver::toCardStr(board).toStdString() +
-                                   ", not " + flop.toStdString() + ": " + path.toStdString());
+        throw SituationReportError("the file name is not a flop");
     }
     if (first.nodes.isEmpty()) {
-        throw SituationReportError("the file gives no root: " + path.toStdString());
+        throw SituationReportError("the file gives no root");
     }
     const int chipsPerBigBlind = SpotFigures::fromJson(first.spotJson).bigBlind;
     FlopReportRow row{flop, path, FlopBoard(*cards), suitRenamingCount(*cards), {}, std::nullopt};

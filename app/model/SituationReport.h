@@ -95,7 +95,9 @@ ReportNode reportNode(const QStringList& actions, const GameResultsResponse& res
                       int chipsPerBigBlind);
 
 // The row of one file from the library's first positions: the root and, when the root offers a check, the
-// position after it. Throws SituationReportError (or NativesError) when they cannot be read as a flop's.
+// position after it. The flop is the file's name, as the cache names its files (the similar-flop search
+// reads it from there too). Throws SituationReportError (or NativesError) when they cannot be read as a
+// flop's.
 FlopReportRow flopReportRow(const QString& path, const FirstNodesResponse& first);
 
 // Reads every "<flop>.bin" of the folder (other files are not looked at) through the library, several files
