@@ -26,12 +26,13 @@ void appendNodeColumns(QList<ReportColumn>& columns, const QString& prefix, cons
     }
     const std::pair<QString, ReportSeatFigures ReportNode::*> seats[] = {
         {QStringLiteral("OOP"), &ReportNode::oop}, {QStringLiteral("IP"), &ReportNode::ip}};
-    for (const auto& [seat, figures] : seats) {
-        column(seat + QStringLiteral(" EQ"), ReportFigure::Equity,
+    for (const auto& seat : seats) {
+        ReportSeatFigures ReportNode::*const figures = seat.second;
+        column(seat.first + QStringLiteral(" EQ"), ReportFigure::Equity,
                [figures](const ReportNode& node) { return (node.*figures).eq; });
-        column(seat + QStringLiteral(" EV"), ReportFigure::Value,
+        column(seat.first + QStringLiteral(" EV"), ReportFigure::Value,
                [figures](const ReportNode& node) { return (node.*figures).ev; });
-        column(seat + QStringLiteral(" EQR"), ReportFigure::Realization,
+        column(seat.first + QStringLiteral(" EQR"), ReportFigure::Realization,
                [figures](const ReportNode& node) { return (node.*figures).eqr; });
     }
 }
