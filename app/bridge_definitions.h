@@ -49,13 +49,26 @@ struct GameResultsResponse {
     std::vector<double> actionEv;
 };
 
+// One of the first positions of a solution file, as readFirstNodes gives it: its actions (as
+// getCurrentActions gives them) and its values (as getGameResult).
+struct FirstNodeResponse {
+    QStringList actions;
+    GameResultsResponse result;
+};
+
+// The first positions of a solution file.
+struct FirstNodesResponse {
+    QString spotJson;                // the file's spot, as getSpot gives it for a solver that loads the file
+    QList<FirstNodeResponse> nodes;  // the root, then the position after each of the root's actions
+};
+
 // Where a solve stands, as getSolveStatus gives it.
 struct SolveStatus {
-    double progress = 0;   // 0..1
-    int iterations = 0;    // iterations done
+    double progress = 0;  // 0..1
+    int iterations = 0;   // iterations done
     // Of the last exploitability check, as a fraction of the starting pot; negative before the first.
     double exploitability = -1;
-    double seconds = 0;    // of the current run, or of the last one once it returned
+    double seconds = 0;  // of the current run, or of the last one once it returned
     bool running = false;
     qint64 memoryBytes = 0;  // the built game's memory
 };
@@ -155,4 +168,8 @@ class Natives {
     virtual QCoro::Task<I32Array2> getTotalBetAmount(const ArcMutexSolverData& solver) = 0;
     // The built solver's spot as JSON; for a loaded solution, the file's own spot.
     virtual QCoro::Task<QString> getSpot(const ArcMutexSolverData& solver) = 0;
+    // The root of a solution file and the position after each of its actions, as a solver that loads the
+    // file gives them, without building one: the library reads only the figures the file keeps of them.
+    // Many calls may be pending at once; the library serves them side by side.
+    virtual QCoro::Task<FirstNodesResponse> readFirstNodes(QString path) = 0;
 };

@@ -220,7 +220,7 @@ SolveStatus decodeSolveStatus(const NativeValue& value) {
     if (figures.size() != 6) {
         fail("unexpected natives reply: a solve status of " + QString::number(figures.size()) + " figures");
     }
-    return SolveStatus{figures[0],       static_cast<int>(figures[1]), figures[2], figures[3],
+    return SolveStatus{figures[0],        static_cast<int>(figures[1]),   figures[2], figures[3],
                        figures[4] != 0.0, static_cast<qint64>(figures[5])};
 }
 
@@ -249,6 +249,24 @@ GameResultsResponse decodeGameResultsResponse(const NativeValue& value) {
     result.strategy = decodeFloat64Array(entries[14]);
     result.actionEv = decodeFloat64Array(entries[15]);
     return result;
+}
+
+FirstNodesResponse decodeFirstNodesResponse(const NativeValue& value) {
+    expectKind(value, NATIVES_LIST);
+    if (value.items.size() != 2) {
+        fail("unexpected first nodes length: expect 2 but see " + QString::number(value.items.size()));
+    }
+    FirstNodesResponse first;
+    first.spotJson = decodeText(value.items[0]);
+    expectKind(value.items[1], NATIVES_LIST);
+    for (const NativeValue& node : value.items[1].items) {
+        expectKind(node, NATIVES_LIST);
+        if (node.items.size() != 2) {
+            fail("unexpected first node length: expect 2 but see " + QString::number(node.items.size()));
+        }
+        first.nodes.append({decodeTextList(node.items[0]), decodeGameResultsResponse(node.items[1])});
+    }
+    return first;
 }
 
 // NativesImpl
@@ -476,6 +494,13 @@ QCoro::Task<I32Array2> NativesImpl::getTotalBetAmount(const ArcMutexSolverData& 
 
 QCoro::Task<QString> NativesImpl::getSpot(const ArcMutexSolverData& solver) {
     return QUINTOR_SOLVER_CALL(wire_get_spot, decodeText, platform_.apiToWireArcMutexSolverData(solver));
+}
+
+QCoro::Task<FirstNodesResponse> NativesImpl::readFirstNodes(QString path) {
+    return call<FirstNodesResponse>(
+        [&] { return platform_.wire().wire_read_first_nodes(); },
+        [&](auto function, std::int64_t port) { function(port, platform_.apiToWireString(path)); },
+        decodeFirstNodesResponse);
 }
 
 #undef QUINTOR_SOLVER_CALL

@@ -91,6 +91,7 @@ class NativesWire {
     QUINTOR_NATIVES_SYMBOL(wire_get_game_result)
     QUINTOR_NATIVES_SYMBOL(wire_get_total_bet_amount)
     QUINTOR_NATIVES_SYMBOL(wire_get_spot)
+    QUINTOR_NATIVES_SYMBOL(wire_read_first_nodes)
 
   private:
     template <typename Fn>
@@ -147,6 +148,8 @@ QList<std::int32_t> decodeInt32List(const NativeValue& value);
 I32Array2 decodeI32Array2(const NativeValue& value);
 // A list of other than 16 slots throws "unexpected arr length: expect 16 but see " + its length.
 GameResultsResponse decodeGameResultsResponse(const NativeValue& value);
+// [spot text, [[actions, game result], ...]]; a list of another shape throws NativesError.
+FirstNodesResponse decodeFirstNodesResponse(const NativeValue& value);
 
 // Awaits the reply of a port and decodes its value.
 template <typename T, typename Decode>
@@ -216,6 +219,7 @@ class NativesImpl : public Natives {
     QCoro::Task<GameResultsResponse> getGameResult(const ArcMutexSolverData& solver) override;
     QCoro::Task<I32Array2> getTotalBetAmount(const ArcMutexSolverData& solver) override;
     QCoro::Task<QString> getSpot(const ArcMutexSolverData& solver) override;
+    QCoro::Task<FirstNodesResponse> readFirstNodes(QString path) override;
 
   private:
     // Looks up the function (`getFunction`), opens a port, lets `send` encode the arguments and call the

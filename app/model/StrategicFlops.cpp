@@ -82,9 +82,12 @@ QStringList generateAllStrategicFlops() {
 
 }  // namespace
 
-QString suitIsomorphismKey(const QList<CardItem>& cards) {
+namespace {
+
+// The flop's text under each of the 24 renamings of the four suits.
+QStringList renamedFlopTexts(const QList<CardItem>& cards) {
     std::array<int, 4> renaming = {0, 1, 2, 3};
-    QString best;
+    QStringList texts;
     do {
         QList<CardItem> renamed;
         for (const CardItem& card : cards) {
@@ -92,12 +95,21 @@ QString suitIsomorphismKey(const QList<CardItem>& cards) {
                                         renaming[static_cast<std::size_t>(deckSuitPosition(card.suit()))])],
                                     card.value()));
         }
-        const QString text = flopText(renamed);
-        if (best.isEmpty() || text < best) {
-            best = text;
-        }
+        texts.append(flopText(renamed));
     } while (std::next_permutation(renaming.begin(), renaming.end()));
-    return best;
+    return texts;
+}
+
+}  // namespace
+
+QString suitIsomorphismKey(const QList<CardItem>& cards) {
+    const QStringList texts = renamedFlopTexts(cards);
+    return *std::min_element(texts.begin(), texts.end());
+}
+
+int suitRenamingCount(const QList<CardItem>& cards) {
+    const QStringList texts = renamedFlopTexts(cards);
+    return static_cast<int>(std::set<QString>(texts.begin(), texts.end()).size());
 }
 
 const QStringList& allStrategicFlops() {

@@ -28,3 +28,11 @@ const QStringList& strategicFlops(FlopSet set);
 
 // The same flop under every renaming of suits gives the same key; different flops give different keys.
 QString suitIsomorphismKey(const QList<CardItem>& cards);
+
+// Every flop of a deck: 52 choose 3.
+inline constexpr int kFlopCount = 22100;
+
+// How many of the 22,100 flops this one stands for: the different flops (sets of three cards) that the 24
+// renamings of the suits make of it. 24 for a rainbow flop of three ranks, 12 for a two-tone one or a paired
+// one, 4 for a monotone flop or trips. Over the 1755 flops the counts add up to 22,100.
+int suitRenamingCount(const QList<CardItem>& cards);

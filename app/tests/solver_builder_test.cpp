@@ -99,7 +99,9 @@ class RecordingNatives : public Natives {
     QCoro::Task<void> cancelSolver(const ArcResultProgress&) override { return unused<void>(); }
     QCoro::Task<double> getSolveProgress(const ArcResultProgress&) override { return unused<double>(); }
     QCoro::Task<void> stopSolver(const ArcResultProgress&) override { return unused<void>(); }
-    QCoro::Task<SolveStatus> getSolveStatus(const ArcResultProgress&) override { return unused<SolveStatus>(); }
+    QCoro::Task<SolveStatus> getSolveStatus(const ArcResultProgress&) override {
+        return unused<SolveStatus>();
+    }
     QCoro::Task<QStringList> getCurrentActions(const ArcMutexSolverData&) override {
         return unused<QStringList>();
     }
@@ -122,6 +124,7 @@ class RecordingNatives : public Natives {
     QCoro::Task<I32Array2> getTotalBetAmount(const ArcMutexSolverData&) override {
         return unused<I32Array2>();
     }
+    QCoro::Task<FirstNodesResponse> readFirstNodes(QString) override { return unused<FirstNodesResponse>(); }
 
   private:
     std::int32_t pot_ = 0;
@@ -304,11 +307,10 @@ TEST_F(SolverBuilderTest, StoredSolverSettingsAndTheDestinationAreSent) {
     std::shared_ptr<Solver> solver = build(b);
 
     const QStringList tail = natives_.calls.mid(natives_.calls.indexOf("setStartingPot 350"));
-    EXPECT_EQ(tail,
-              (QStringList{"setStartingPot 350", "setEffectStack 600", "setMaxThreadCount 3",
-                           "setRakeRate 0.05", "setRakeCap 200", "setTargetExploitability 0.005",
-                           "setDestPath /cache/AsKd7h.bin", "setMaxNumIterations 1000", "setBigBlind 10",
-                           "buildSolver", "getSpot"}));
+    EXPECT_EQ(tail, (QStringList{"setStartingPot 350", "setEffectStack 600", "setMaxThreadCount 3",
+                                 "setRakeRate 0.05", "setRakeCap 200", "setTargetExploitability 0.005",
+                                 "setDestPath /cache/AsKd7h.bin", "setMaxNumIterations 1000",
+                                 "setBigBlind 10", "buildSolver", "getSpot"}));
     EXPECT_EQ(solver->startingPot(), 350);
     EXPECT_EQ(b.maxThreadCount, 3);
 

@@ -1,11 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QSet>
+#include <utility>
+#include <vector>
 
 #include "model/StrategicFlops.h"
 #include "model_test_support.h"
 
 namespace {
+
+// The 22,100 flops of the deck.
+QList<QList<CardItem>> everyFlop() {
+    QList<CardItem> deck;
+    for (CardSuit suit : {CardSuit::spades, CardSuit::hearts, CardSuit::diamonds, CardSuit::clubs}) {
+        for (int rank = 0; rank < 13; ++rank) {
+            deck.append(CardItem(suit, cardValueFromIndex(rank)));
+        }
+    }
+    QList<QList<CardItem>> flops;
+    for (int i = 0; i < 52; ++i) {
+        for (int j = i + 1; j < 52; ++j) {
+            for (int k = j + 1; k < 52; ++k) {
+                flops.append({deck[i], deck[j], deck[k]});
+            }
+        }
+    }
+    return flops;
+}
 
 QSet<QString> isomorphismKeys(const QStringList& flops) {
     QSet<QString> keys;
@@ -23,21 +45,41 @@ TEST(StrategicFlopsTest, FullListHoldsEveryFlopOnceUpToSuits) {
     EXPECT_EQ(isomorphismKeys(flops).size(), 1755);
 
     // Every one of the 22100 three-card flops is one of them under some renaming of suits.
-    QSet<QString> everyFlop;
-    QList<CardItem> deck;
-    for (CardSuit suit : {CardSuit::spades, CardSuit::hearts, CardSuit::diamonds, CardSuit::clubs}) {
-        for (int rank = 0; rank < 13; ++rank) {
-            deck.append(CardItem(suit, cardValueFromIndex(rank)));
-        }
+    QSet<QString> keys;
+    for (const QList<CardItem>& flop : everyFlop()) {
+        keys.insert(suitIsomorphismKey(flop));
     }
-    for (int i = 0; i < 52; ++i) {
-        for (int j = i + 1; j < 52; ++j) {
-            for (int k = j + 1; k < 52; ++k) {
-                everyFlop.insert(suitIsomorphismKey({deck[i], deck[j], deck[k]}));
-            }
-        }
+    EXPECT_EQ(keys, isomorphismKeys(flops));
+}
+
+// Each listed flop stands for the flops of the deck with its key: counted over all 22,100, they are the
+// renaming counts, which add up to the deck for the full list. The subset is not a partition of the deck:
+// its 184 flops stand for 2,708 of them.
+TEST(StrategicFlopsTest, RenamingCountsAreTheFlopsEachListedFlopStandsFor) {
+    QHash<QString, int> flopsPerKey;
+    const QList<QList<CardItem>> deckFlops = everyFlop();
+    ASSERT_EQ(deckFlops.size(), kFlopCount);
+    for (const QList<CardItem>& flop : deckFlops) {
+        ++flopsPerKey[suitIsomorphismKey(flop)];
     }
-    EXPECT_EQ(everyFlop, isomorphismKeys(flops));
+    const auto total = [&](const QStringList& flops) {
+        int sum = 0;
+        for (const QString& flop : flops) {
+            const QList<CardItem> cards = CardItem::parseCardItems(flop);
+            EXPECT_EQ(suitRenamingCount(cards), flopsPerKey.value(suitIsomorphismKey(cards)))
+                << flop.toStdString();
+            sum += suitRenamingCount(cards);
+        }
+        return sum;
+    };
+    EXPECT_EQ(total(allStrategicFlops()), kFlopCount);
+    EXPECT_EQ(total(subsetStrategicFlops()), 2708);
+
+    const std::vector<std::pair<QString, int>> cases = {{"AsKsQs", 4},  {"7c7d7h", 4},  {"AsKsQh", 12},
+                                                        {"QhQd3s", 12}, {"8s7h7d", 12}, {"AsKhQd", 24}};
+    for (const auto& [flop, count] : cases) {
+        EXPECT_EQ(suitRenamingCount(CardItem::parseCardItems(flop)), count) << flop.toStdString();
+    }
 }
 
 TEST(StrategicFlopsTest, FlopsAreWrittenHighestRankFirst) {

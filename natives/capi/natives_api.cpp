@@ -2,14 +2,19 @@
 // queue and returns; the job posts exactly one reply.
 #include "natives/natives_api.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "config_json.h"
+#include "first_nodes.h"
 #include "game_result.h"
 #include "handles.h"
 #include "natives/bet_sizes.h"
@@ -32,6 +37,16 @@ constexpr const char* kMissingArgument = "argument is missing: ";
 WorkQueue& controlQueue() {
     static auto* queue = new WorkQueue();
     return *queue;
+}
+
+// Serves the reads of solution files that belong to no solver (wire_read_first_nodes): a report reads many
+// files at once, so they get queues of their own, one per core, taken in turn; the control queue stays free
+// for the progress of a running solve. Never destroyed, like the control queue.
+WorkQueue& fileQueue() {
+    static const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    static auto* queues = new std::vector<WorkQueue>(count);
+    static std::atomic<unsigned> next{0};
+    return (*queues)[next.fetch_add(1, std::memory_order_relaxed) % count];
 }
 
 // Runs `body` and posts what it gives (a Value or a whole Reply), or an error reply for what it throws.
@@ -378,6 +393,21 @@ NATIVES_API void wire_get_total_bet_amount(int64_t port_, wire_ArcMutexSolverDat
     onEngine(port_, solver, [](Solver& engine) {
         const auto amounts = engine.totalBetAmount();
         return Value::int32Array({amounts[0], amounts[1]});
+    });
+}
+
+NATIVES_API void wire_read_first_nodes(int64_t port_, wire_uint_8_list* path) {
+    auto text = takeText(path);
+    postToQueue(fileQueue(), port_, [port_, text = std::move(text)] {
+        replyWith(port_, [&] {
+            const natives::FirstNodes first = natives::readFirstNodes(required(text, "path"));
+            std::vector<Value> nodes;
+            nodes.reserve(first.nodes.size());
+            for (const natives::FirstNode& node : first.nodes) {
+                nodes.push_back(Value::list({Value::textList(node.actions), gameResultValue(node.result)}));
+            }
+            return Value::list({Value::of(configToJson(first.config)), Value::list(std::move(nodes))});
+        });
     });
 }
 

@@ -3,12 +3,14 @@
 // checksums and a valid zstd frame around it, so that the payload parser is
 // reached without the fuzzer having to forge checksums. Either the reader
 // throws SolverError or it gives well-formed strategies (each hand's column
-// sums to 1 or is empty) that encode and read back the same way.
+// sums to 1 or is empty) that encode and read back the same way. The read of a file's front (header, spot
+// and figures, for reports) throws SolverError or gives what the whole read gives of them.
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,16 @@
 namespace {
 
 void check(std::string_view bytes) {
+    std::optional<natives::SolutionData> front;
+    try {
+        front = natives::decodeSolutionFront(bytes, "fuzz input");
+    } catch (const natives::SolverError&) {
+    }
     try {
         const natives::SolutionData solution = natives::decodeSolution(bytes, "fuzz input");
+        if (!front || front->configJson != solution.configJson || front->figures != solution.figures ||
+            front->version != solution.version)
+            std::abort();
         for (const natives::SolutionBlock& block : solution.blocks) {
             if (block.strategy.size() != std::size_t{block.actions} * block.hands) std::abort();
             for (std::uint32_t h = 0; h < block.hands; ++h) {

@@ -46,13 +46,16 @@ void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bo
     fillGame(game);
 }
 
+void planTreeAndHands(Game& game, const ParsedSpot& spot) {
+    game.spot = spot;
+    game.hands = makePrivateHands(spot.ranges[0], spot.ranges[1], maskOf(spot.board));
+    game.tree = buildGameTree(game.config.tree, spot.sizes, static_cast<int>(spot.board.size()) - 3);
+}
+
 void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
               GameUse use) {
     game.config = config;
-    game.spot = spot;
-    const CardMask board = maskOf(spot.board);
-    game.hands = makePrivateHands(spot.ranges[0], spot.ranges[1], board);
-    game.tree = buildGameTree(config.tree, spot.sizes, static_cast<int>(spot.board.size()) - 3);
+    planTreeAndHands(game, spot);
     game.contexts = makeBoardContexts(spot.board, spot.ranges[0], spot.ranges[1], game.hands, useIsomorphism);
     game.riverBoards = rankRiverBoards(game.contexts, game.hands);
     std::array<std::vector<int>, 2> riverHands;

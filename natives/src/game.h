@@ -72,6 +72,10 @@ struct Game {
 void buildGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
                GameUse use = GameUse::Solve);
 
+// The public tree and both players' hand lists of a spot, into a game whose configuration is set: all that
+// the results of a position need once its figures are at hand (nodeResultFromFigures).
+void planTreeAndHands(Game& game, const ParsedSpot& spot);
+
 // Builds the tree, hands, boards and storage layout: everything but the strategy storage and the all-in
 // tables, whose size is known from here on. A solve leaves out the derived actions' cumulative strategies
 // (StorageLayout::derivedAction); a loaded solution keeps every action, since the rounded averages of a

@@ -37,6 +37,20 @@ const char* playerText(const TreeNode& node) {
     }
 }
 
+std::vector<std::string> nodeActionTexts(const GameTree& tree, const TreeNode& node) {
+    switch (node.kind) {
+        case NodeKind::Decision: {
+            std::vector<std::string> out;
+            for (int i = 0; i < node.childCount; ++i) out.push_back(actionText(tree.action(node, i)));
+            return out;
+        }
+        case NodeKind::Chance:
+            return {"chance"};
+        default:
+            return {"terminal"};
+    }
+}
+
 std::vector<int> visibleHands(const Game& game, const TreePosition& position, int player) {
     const CardMask dealt = dealtMask(position);
     const PlayerHands& hands = game.hands.players[player];

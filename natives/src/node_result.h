@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "best_response.h"
@@ -52,6 +53,9 @@ NodeResult nodeResultFromFigures(const Game& game, const TreePosition& position,
 
 // Who acts at a node: "oop", "ip", "chance" or "terminal".
 const char* playerText(const TreeNode& node);
+
+// The actions at a node: "Check:0", "Bet:7", ... at a decision, {"chance"} or {"terminal"} elsewhere.
+std::vector<std::string> nodeActionTexts(const GameTree& tree, const TreeNode& node);
 
 NodeResult computeNodeResult(const Game& game, const TreePosition& position);
 

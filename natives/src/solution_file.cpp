@@ -549,6 +549,10 @@ SolutionData headOf(std::string_view bytes, const Header& h, const std::string& 
 
 }  // namespace
 
+SolutionData decodeSolutionFront(std::string_view bytes, const std::string& name) {
+    return headOf(bytes, readHeader(bytes, name), name);
+}
+
 namespace {
 
 // The first `size` bytes of the payload, decoding no more of it than that (`size` is at most the payload's

@@ -172,5 +172,9 @@ class SolutionLevelsReader {
 // dimensions only (empty strategies).
 SolutionData decodeSolutionHead(std::string_view bytes, const std::string& name);
 SolutionSummary decodeSolutionSummary(std::string_view bytes, const std::string& name);
+// The front of a file: the header (with the file's size), the configuration and the figures section,
+// each checked, and nothing of the payload, whose bytes are neither checked nor touched (a mapped file's
+// payload is never read from disk). No blocks.
+SolutionData decodeSolutionFront(std::string_view bytes, const std::string& name);
 
 }  // namespace natives

@@ -295,7 +295,8 @@ RunResult Solver::run(const ProgressFn& onCheck) {
         return result;
     }
     const auto started = std::chrono::steady_clock::now();
-    s.runStartNanos.store(std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count());
+    s.runStartNanos.store(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count());
     s.running.store(true);
     s.lastResult.reset();  // the strategies change
     s.arena.execute([&] { result = s.solve(onCheck); });
@@ -340,7 +341,8 @@ SolveStatus Solver::status() const {
     status.iterations = s.doneIterations.load();
     status.exploitability = s.checkedExploitability.load();
     if (status.running) {
-        const auto started = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(s.runStartNanos.load()));
+        const auto started =
+            std::chrono::steady_clock::time_point(std::chrono::nanoseconds(s.runStartNanos.load()));
         status.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     } else {
         status.seconds = s.lastRunSeconds.load();
@@ -363,18 +365,7 @@ double Solver::exploitability() {
 
 std::vector<std::string> Solver::currentActions() const {
     const Game& g = impl_->requireGame();
-    const TreeNode& node = g.tree.nodes[impl_->position.node];
-    switch (node.kind) {
-        case NodeKind::Decision: {
-            std::vector<std::string> out;
-            for (int i = 0; i < node.childCount; ++i) out.push_back(actionText(g.tree.action(node, i)));
-            return out;
-        }
-        case NodeKind::Chance:
-            return {"chance"};
-        default:
-            return {"terminal"};
-    }
+    return nodeActionTexts(g.tree, g.tree.nodes[impl_->position.node]);
 }
 
 std::string Solver::currentPlayer() const {

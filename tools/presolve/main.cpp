@@ -1,6 +1,6 @@
 // quintor-presolve: builds the presolved flops of one heads-up situation into the flop cache, headless,
 // with the same build queue as the presolve screen. Shards (--shard K/N) let many machines share one
-// build; see docs/presolve.md.
+// build; "quintor-presolve report DIR" reports over a built folder. See docs/presolve.md.
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
@@ -12,6 +12,7 @@
 #include "native.h"
 #include "presolve_options.h"
 #include "presolve_run.h"
+#include "report_command.h"
 
 namespace {
 
@@ -40,10 +41,21 @@ int main(int argc, char** argv) {
         "cache. Exit codes: 0 done, 1 a flop or the build failed, 2 bad options or set-up."};
     presolve::RawOptions raw;
     presolve::defineOptions(cli, raw);
+    CLI::App* reportCommand = cli.add_subcommand(
+        "report",
+        "Reports over the solved flops of a situation folder: the table of texture groups, and the table of "
+        "flops as CSV. Exit codes: 0 done, 1 a file was left out or nothing to report, 2 bad folder or "
+        "set-up.");
+    presolve::ReportOptions reportOptions;
+    presolve::defineReportOptions(*reportCommand, reportOptions);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return cli.exit(error) == 0 ? presolve::kExitSuccess : presolve::kExitUsage;
+    }
+    if (reportCommand->parsed()) {
+        useBuildTreeNativesIfNeeded();
+        return QCoro::waitFor(presolve::runReport(std::move(reportOptions)));
     }
 
     presolve::PresolveOptions options;

@@ -94,13 +94,17 @@ QCoro::Task<int> build(PresolveOptions options) {
 
 }  // namespace
 
-QCoro::Task<int> runPresolve(PresolveOptions options) {
+QCoro::Task<int> exitCodeOf(const char* program, QCoro::Task<int> task) {
     try {
-        co_return co_await build(std::move(options));
+        co_return co_await std::move(task);
     } catch (...) {
-        std::cerr << "quintor-presolve: " << exceptionText(std::current_exception()) << std::endl;
+        std::cerr << program << ": " << exceptionText(std::current_exception()) << std::endl;
         co_return kExitUsage;
     }
+}
+
+QCoro::Task<int> runPresolve(PresolveOptions options) {
+    return exitCodeOf("quintor-presolve", build(std::move(options)));
 }
 
 }  // namespace presolve

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../tests/scoped_environment.h"
+#include "../../tests/temp_folder.h"
 #include "config_json.h"
 #include "natives/natives_api.h"
 #include "natives/solver.h"
@@ -254,12 +255,71 @@ TEST_F(CapiTest, TheSpotComesBackWithItsChipUnit) {
     EXPECT_EQ(back.bigBlind, 10);
 }
 
+void expectSameMessage(const Message& got, const Message& expected) {
+    EXPECT_EQ(got.kind, expected.kind);
+    EXPECT_EQ(got.text, expected.text);
+    EXPECT_EQ(got.integer, expected.integer);
+    EXPECT_EQ(got.int32s, expected.int32s);
+    EXPECT_EQ(got.float64s, expected.float64s);
+    ASSERT_EQ(got.items.size(), expected.items.size());
+    for (std::size_t i = 0; i < got.items.size(); ++i) expectSameMessage(got.items[i], expected.items[i]);
+}
+
+// Several reads at once, each answered with the spot, the actions and the results that a solver built on the
+// same file gives at the root and after each of its actions; bad paths answered with the reason.
+TEST_F(CapiTest, FirstNodesOfASolutionFileAreThoseOfASolverThatLoadsIt) {
+    const TempFolder folder;
+    SolveConfig config = turnSpot();
+    config.board = "QsJh2h";
+    config.targetExploitability = 0.05;
+    config.destPath = folder.file("QsJh2h.bin");
+    Solver(config).run();
+
+    std::vector<std::int64_t> ports;
+    for (int i = 0; i < 4; ++i)
+        ports.push_back(start([&](auto p) { wire_read_first_nodes(p, text(config.destPath)); }));
+    solver_ = handleOf(call([](auto p) { wire_create_solver(p); }));
+    expectUnit(call([&](auto p) { wire_set_dest_path(p, solverArg(solver_), text(config.destPath)); }));
+    build();
+    const Reply spot = call([&](auto p) { wire_get_spot(p, solverArg(solver_)); });
+    const std::vector<std::string> rootActions = actions();
+    for (const std::int64_t port : ports) {
+        const Reply first = ReplyRecorder::waitFor(port);
+        ASSERT_EQ(first.status, 0) << first.value.text;
+        ASSERT_EQ(first.value.items.size(), 2u);
+        EXPECT_EQ(first.value.items[0].text, spot.value.text);
+        const std::vector<Message>& nodes = first.value.items[1].items;
+        ASSERT_EQ(nodes.size(), 1 + rootActions.size());
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(call([&](auto p) { wire_move_root(p, solverArg(solver_)); }).status, 0);
+            if (n > 0) {
+                const auto action = static_cast<int32_t>(n - 1);
+                EXPECT_EQ(call([&](auto p) { wire_play_action(p, solverArg(solver_), action); }).status, 0);
+            }
+            ASSERT_EQ(nodes[n].items.size(), 2u);
+            const Reply actionsHere = call([&](auto p) { wire_get_current_actions(p, solverArg(solver_)); });
+            expectSameMessage(nodes[n].items[0], actionsHere.value);
+            expectSameMessage(nodes[n].items[1],
+                              call([&](auto p) { wire_get_game_result(p, solverArg(solver_)); }).value);
+        }
+    }
+
+    const Reply missing = call([&](auto p) { wire_read_first_nodes(p, text(folder.file("none.bin"))); });
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.value.text, "cannot read solution file: " + folder.file("none.bin"));
+    const Reply noPath = call([&](auto p) { wire_read_first_nodes(p, nullptr); });
+    EXPECT_EQ(noPath.status, 1);
+    EXPECT_EQ(noPath.value.text, "argument is missing: path");
+}
+
 TEST_F(CapiTest, ABigBlindOfNoChipsIsRefusedAtTheBuild) {
     createSolver(riverSpot());
     expectUnit(call([&](auto p) { wire_set_big_blind(p, solverArg(solver_), 0); }));
     const Reply built = call([&](auto p) { wire_build_solver(p, solverArg(solver_)); });
     EXPECT_EQ(built.status, 1);
-    EXPECT_NE(built.value.text.find("big blind must be at least 1 chip"), std::string::npos) << built.value.text;
+    EXPECT_NE(built.value.text.find("big blind must be at least 1 chip"), std::string::npos)
+        << built.value.text;
 }
 
 TEST_F(CapiTest, TurnSpotDealsTheRiverAndNamesCardsByIndex) {

@@ -41,26 +41,26 @@ extern "C" {
 #endif
 
 typedef struct wire_uint_8_list {
-    uint8_t *ptr;
+    uint8_t* ptr;
     int32_t len;
 } wire_uint_8_list;
 
 typedef struct wire_int_32_list {
-    int32_t *ptr;
+    int32_t* ptr;
     int32_t len;
 } wire_int_32_list;
 
 typedef struct wire_StringList {
-    wire_uint_8_list **ptr;
+    wire_uint_8_list** ptr;
     int32_t len;
 } wire_StringList;
 
 typedef struct wire_ArcMutexSolverData {
-    const void *ptr;
+    const void* ptr;
 } wire_ArcMutexSolverData;
 
 typedef struct wire_ArcResultProgress {
-    const void *ptr;
+    const void* ptr;
 } wire_ArcResultProgress;
 
 typedef enum {
@@ -81,19 +81,19 @@ typedef struct NativesMessage {
         int64_t as_int;
         double as_double;
         struct {
-            const char *data;
+            const char* data;
             int64_t length;
         } as_text; /* UTF-8 */
         struct {
-            const struct NativesMessage *items;
+            const struct NativesMessage* items;
             int64_t length;
         } as_list;
         struct {
-            const int32_t *data;
+            const int32_t* data;
             int64_t length;
         } as_int32_array;
         struct {
-            const double *data;
+            const double* data;
             int64_t length;
         } as_float64_array;
     } value;
@@ -101,47 +101,47 @@ typedef struct NativesMessage {
 
 /* Posts a reply to a port. The message and everything it points to are valid only during the call.
  * Answers whether the reply was delivered. */
-typedef bool (*NativesPostFn)(int64_t port, const NativesMessage *message);
+typedef bool (*NativesPostFn)(int64_t port, const NativesMessage* message);
 
 NATIVES_API void natives_register_post_function(NativesPostFn fn);
 
 /* Record allocators. A negative length gives a null pointer. */
-NATIVES_API wire_uint_8_list *new_uint_8_list_0(int32_t len);
-NATIVES_API wire_int_32_list *new_int_32_list_0(int32_t len);
-NATIVES_API wire_StringList *new_StringList_0(int32_t len);
+NATIVES_API wire_uint_8_list* new_uint_8_list_0(int32_t len);
+NATIVES_API wire_int_32_list* new_int_32_list_0(int32_t len);
+NATIVES_API wire_StringList* new_StringList_0(int32_t len);
 NATIVES_API wire_ArcMutexSolverData new_ArcMutexSolverData(void);
 NATIVES_API wire_ArcResultProgress new_ArcResultProgress(void);
 
 /* Handle references. */
-NATIVES_API const void *share_opaque_ArcMutexSolverData(const void *ptr);
-NATIVES_API void drop_opaque_ArcMutexSolverData(const void *ptr);
-NATIVES_API const void *share_opaque_ArcResultProgress(const void *ptr);
-NATIVES_API void drop_opaque_ArcResultProgress(const void *ptr);
+NATIVES_API const void* share_opaque_ArcMutexSolverData(const void* ptr);
+NATIVES_API void drop_opaque_ArcMutexSolverData(const void* ptr);
+NATIVES_API const void* share_opaque_ArcResultProgress(const void* ptr);
+NATIVES_API void drop_opaque_ArcResultProgress(const void* ptr);
 
 /* Operations. Reply kinds: unit (NATIVES_UNIT), bool, float (NATIVES_DOUBLE), text, text list (LIST of
  * TEXT), integer list (INT32_ARRAY), integer pair (INT32_ARRAY of 2), handle (LIST of INT address and INT
  * size), game result (LIST of 16 slots, see wire_get_game_result). */
-NATIVES_API void wire_init_backend(int64_t port_);                                   /* unit */
-NATIVES_API void wire_create_solver(int64_t port_);                                  /* handle */
-NATIVES_API void wire_set_ip_range(int64_t port_, wire_ArcMutexSolverData solver,    /* unit */
-                                   wire_uint_8_list *range);
-NATIVES_API void wire_set_oop_range(int64_t port_, wire_ArcMutexSolverData solver,   /* unit */
-                                    wire_uint_8_list *range);
-NATIVES_API void wire_set_flop_cards(int64_t port_, wire_ArcMutexSolverData solver,  /* unit */
-                                     wire_uint_8_list *cards);
+NATIVES_API void wire_init_backend(int64_t port_);                                /* unit */
+NATIVES_API void wire_create_solver(int64_t port_);                               /* handle */
+NATIVES_API void wire_set_ip_range(int64_t port_, wire_ArcMutexSolverData solver, /* unit */
+                                   wire_uint_8_list* range);
+NATIVES_API void wire_set_oop_range(int64_t port_, wire_ArcMutexSolverData solver, /* unit */
+                                    wire_uint_8_list* range);
+NATIVES_API void wire_set_flop_cards(int64_t port_, wire_ArcMutexSolverData solver, /* unit */
+                                     wire_uint_8_list* cards);
 NATIVES_API void wire_set_flop_bet_size(int64_t port_, wire_ArcMutexSolverData solver, bool is_ip,
-                                        wire_uint_8_list *bet_sizes, wire_uint_8_list *raise_sizes);
+                                        wire_uint_8_list* bet_sizes, wire_uint_8_list* raise_sizes);
 NATIVES_API void wire_set_turn_bet_sizes(int64_t port_, wire_ArcMutexSolverData solver, bool is_ip,
-                                         wire_uint_8_list *bet_sizes, wire_uint_8_list *raise_sizes);
+                                         wire_uint_8_list* bet_sizes, wire_uint_8_list* raise_sizes);
 NATIVES_API void wire_set_river_bet_sizes(int64_t port_, wire_ArcMutexSolverData solver, bool is_ip,
-                                          wire_uint_8_list *bet_sizes, wire_uint_8_list *raise_sizes);
+                                          wire_uint_8_list* bet_sizes, wire_uint_8_list* raise_sizes);
 NATIVES_API void wire_set_starting_pot(int64_t port_, wire_ArcMutexSolverData solver, int32_t pot);
 NATIVES_API void wire_set_effect_stack(int64_t port_, wire_ArcMutexSolverData solver, int32_t stack);
 NATIVES_API void wire_set_max_thread_count(int64_t port_, wire_ArcMutexSolverData solver, int32_t threads);
 NATIVES_API void wire_set_rake_rate(int64_t port_, wire_ArcMutexSolverData solver, double rate);
 NATIVES_API void wire_set_rake_cap(int64_t port_, wire_ArcMutexSolverData solver, double cap);
 NATIVES_API void wire_set_target_exploitability(int64_t port_, wire_ArcMutexSolverData solver, float target);
-NATIVES_API void wire_set_dest_path(int64_t port_, wire_ArcMutexSolverData solver, wire_uint_8_list *path);
+NATIVES_API void wire_set_dest_path(int64_t port_, wire_ArcMutexSolverData solver, wire_uint_8_list* path);
 NATIVES_API void wire_set_max_num_iterations(int64_t port_, wire_ArcMutexSolverData solver, int32_t count);
 /* The chips that make one big blind (default 1): pot, stack, rake cap and every amount are in chips; the
  * unit travels with the spot and its solution file. */
@@ -152,9 +152,9 @@ NATIVES_API void wire_set_big_blind(int64_t port_, wire_ArcMutexSolverData solve
  * the starting pot, or NATIVES_UNKNOWN_EXPLOITABILITY (negative, which no measure gives) when the run was
  * cancelled before its first check. */
 #define NATIVES_UNKNOWN_EXPLOITABILITY (-1.0)
-NATIVES_API void wire_build_solver(int64_t port_, wire_ArcMutexSolverData solver);     /* handle */
-NATIVES_API void wire_run_solver(int64_t port_, wire_ArcMutexSolverData solver);       /* float */
-NATIVES_API void wire_cancel_solver(int64_t port_, wire_ArcResultProgress progress);   /* unit */
+NATIVES_API void wire_build_solver(int64_t port_, wire_ArcMutexSolverData solver);        /* handle */
+NATIVES_API void wire_run_solver(int64_t port_, wire_ArcMutexSolverData solver);          /* float */
+NATIVES_API void wire_cancel_solver(int64_t port_, wire_ArcResultProgress progress);      /* unit */
 NATIVES_API void wire_get_solve_progress(int64_t port_, wire_ArcResultProgress progress); /* float */
 /* Ends a running solve early like wire_cancel_solver; wire_run_solver then replies with the exploitability
  * of the strategy reached, measured after the stop. */
@@ -168,12 +168,12 @@ NATIVES_API void wire_get_current_player(int64_t port_, wire_ArcMutexSolverData 
 NATIVES_API void wire_get_private_card_str(int64_t port_, wire_ArcMutexSolverData solver,
                                            int32_t player); /* text list */
 NATIVES_API void wire_play_action(int64_t port_, wire_ArcMutexSolverData solver, int32_t index); /* bool */
-NATIVES_API void wire_deal_card(int64_t port_, wire_ArcMutexSolverData solver, wire_uint_8_list *card);
+NATIVES_API void wire_deal_card(int64_t port_, wire_ArcMutexSolverData solver, wire_uint_8_list* card);
 NATIVES_API void wire_move_root(int64_t port_, wire_ArcMutexSolverData solver); /* bool */
 NATIVES_API void wire_apply_history(int64_t port_, wire_ArcMutexSolverData solver,
-                                    wire_int_32_list *history); /* unit */
+                                    wire_int_32_list* history); /* unit */
 NATIVES_API void wire_get_cards_index(int64_t port_, wire_ArcMutexSolverData solver,
-                                      wire_StringList *cards); /* integer list */
+                                      wire_StringList* cards); /* integer list */
 /* Game result slots: 0 TEXT "oop", "ip", "chance" or "terminal"; 1 INT action count; 2 INT number of
  * private hands of the player to act (0 at chance and terminal nodes); 3 INT32_ARRAY of 2, the pot the
  * equity realisation is measured against (OOP, IP); then FLOAT64_ARRAYs: 4/5 weights OOP/IP, 6/7
@@ -185,6 +185,14 @@ NATIVES_API void wire_get_total_bet_amount(int64_t port_, wire_ArcMutexSolverDat
 /* The built solver's spot as JSON (the spot file format): for a solver that loaded its solution file, the
  * file's own spot. */
 NATIVES_API void wire_get_spot(int64_t port_, wire_ArcMutexSolverData solver); /* text */
+/* The first positions of a solution file without building a solver: the root and the position after each
+ * of the root's actions, as a solver that loads the file gives them. A file of format 3 is read only as far
+ * as the figures it keeps of those positions (header, spot and figures, each checked; never the
+ * strategies), so the call costs milliseconds whatever the file's size. Reply: LIST of 2, the file's spot
+ * as JSON (TEXT, as wire_get_spot gives it) and a LIST with one item per position, root first: a LIST of 2,
+ * the actions there (text list, as wire_get_current_actions) and the game result (as wire_get_game_result).
+ * Calls run side by side on the library's file-reading threads. */
+NATIVES_API void wire_read_first_nodes(int64_t port_, wire_uint_8_list* path);
 
 #ifdef __cplusplus
 }

@@ -11,11 +11,16 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "bridge_generated.h"
 #include "model/RangeCardFrequency.h"
 #include "model/RangeFiles.h"
+#include "model/SituationReport.h"
+#include "native.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -86,7 +91,8 @@ class PresolveToolTest : public ::testing::Test {
                 kFlops};
     }
 
-    // The situation folder below a cache root ("subsets/max6_10bb_cash_ip_utg_g..."), empty when there is none.
+    // The situation folder below a cache root ("subsets/max6_10bb_cash_ip_utg_g..."), empty when there is
+    // none.
     QString situationFolder(const QString& cacheRoot) const {
         const QStringList found = QDir(work_.filePath(cacheRoot + "/subsets"))
                                       .entryList({kSituationPrefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -196,6 +202,73 @@ TEST_F(PresolveToolTest, BadOptionsAreRefusedBeforeAnythingIsBuilt) {
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(work_.filePath("cache")));
+}
+
+// The figures of one flop as the library gives them to a solver that loads its file the usual way.
+QCoro::Task<ReportNode> loadedRoot(QString path) {
+    Natives& natives = apis();
+    const ArcMutexSolverData solver = co_await natives.createSolver();
+    co_await natives.setDestPath(solver, path);
+    const ArcResultProgress progress = co_await natives.buildSolver(solver);
+    const QStringList actions = co_await natives.getCurrentActions(solver);
+    const GameResultsResponse result = co_await natives.getGameResult(solver);
+    const int chipsPerBigBlind = SpotFigures::fromJson(co_await natives.getSpot(solver)).bigBlind;
+    co_return reportNode(actions, result, 0, chipsPerBigBlind);
+}
+
+TEST_F(PresolveToolTest, TheReportOfABuiltFolderHoldsTheLibrarysFigures) {
+    ASSERT_EQ(run(buildArguments("report")).exitCode, 0);
+    const QString folder = work_.filePath("report/" + situationFolder("report"));
+    const ToolRun report = run({"report", folder, "--csv", work_.filePath("flops.csv"), "--groups-csv",
+                                work_.filePath("groups.csv")});
+    ASSERT_EQ(report.exitCode, 0) << report.out.toStdString() << report.err.toStdString();
+    // AsKhQd stands for 24 flops, 7c6c5d and 8h8d2s for 12 each.
+    EXPECT_TRUE(report.out.contains("3 solved flops, standing for 48 of the 22100 flops; 0 files left out"))
+        << report.out.toStdString();
+    EXPECT_TRUE(report.out.contains(QRegularExpression("\\nAll +All flops +3 +48 ")))
+        << report.out.toStdString();
+
+    QFile csv(work_.filePath("flops.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    const QStringList header = lines[0].split(',');
+    qputenv("QUINTOR_NATIVES_LIBRARY", QByteArray(QUINTOR_TEST_NATIVES_LIBRARY));
+    for (const QString& line : lines.mid(1)) {
+        const QStringList fields = line.split(',');
+        ASSERT_EQ(fields.size(), header.size());
+        SCOPED_TRACE(fields[0].toStdString());
+        const ReportNode root = QCoro::waitFor(loadedRoot(QDir(folder).filePath(fields[0] + ".bin")));
+        for (qsizetype a = 0; a < root.actions.size(); ++a) {
+            EXPECT_EQ(fields[header.indexOf("Root " + root.actions[a])].toDouble(), root.frequencies[a]);
+        }
+        EXPECT_EQ(fields[header.indexOf("Root OOP EQ")].toDouble(), root.oop.eq);
+        EXPECT_EQ(fields[header.indexOf("Root OOP EV")].toDouble(), root.oop.ev);
+        EXPECT_EQ(fields[header.indexOf("Root IP EQR")].toDouble(), root.ip.eqr);
+    }
+    QFile groups(work_.filePath("groups.csv"));
+    ASSERT_TRUE(groups.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(groups.readAll().startsWith("Dimension,Group,Flops,Weight,Root Check,"));
+
+    // A damaged file is left out by name and the exit code says so; a missing folder is refused.
+    QFile damaged(QDir(folder).filePath("KsQs2d.bin"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a solution");
+    damaged.close();
+    const struct {
+        QString folder;
+        int exitCode;
+        QString message;
+    } cases[] = {
+        {folder, 1, "left out: " + QDir(folder).filePath("KsQs2d.bin") + ": not a solution file: "},
+        {work_.filePath("none"), 2, "no such folder: " + work_.filePath("none")},
+    };
+    for (const auto& c : cases) {
+        const ToolRun result = run({"report", c.folder});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out.toStdString() << result.err.toStdString();
+        EXPECT_TRUE((result.out + result.err).contains(c.message))
+            << result.out.toStdString() << result.err.toStdString();
+    }
 }
 
 }  // namespace
