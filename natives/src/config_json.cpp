@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "natives/cards.h"
+
 namespace natives {
 namespace {
 
@@ -71,6 +73,18 @@ ordered_json locksToJson(const std::vector<NodeLock>& locks) {
     return out;
 }
 
+// A step of a lock's line: an action index or card index, or a card as text ("Kd"), "*" for every card.
+int lineStepAt(const ordered_json& step) {
+    if (!step.is_string()) return intAt(step, "line");
+    const std::string text = step.get<std::string>();
+    if (text == "*") return kEveryCard;
+    try {
+        return parseCard(text);
+    } catch (const SolverError&) {
+        fail("\"line\" of a lock holds \"" + text + "\", which is neither a card nor \"*\"");
+    }
+}
+
 std::vector<NodeLock> locksAt(const ordered_json& value) {
     if (!value.is_array()) fail("\"locks\" must be a list");
     std::vector<NodeLock> locks;
@@ -81,7 +95,7 @@ std::vector<NodeLock> locksAt(const ordered_json& value) {
             fail("a lock needs a \"line\" and \"frequencies\"");
         NodeLock lock;
         if (!item["line"].is_array()) fail("\"line\" of a lock must be a list");
-        for (const ordered_json& step : item["line"]) lock.line.push_back(intAt(step, "line"));
+        for (const ordered_json& step : item["line"]) lock.line.push_back(lineStepAt(step));
         if (item.contains("hands")) {
             if (!item["hands"].is_array()) fail("\"hands\" of a lock must be a list");
             for (const ordered_json& hand : item["hands"]) lock.hands.push_back(textAt(hand, "hands"));

@@ -65,6 +65,11 @@ TEST(ConfigJson, EveryFieldRoundTrips) {
     EXPECT_EQ(configFromJson(R"({"compressed": false})").storage, StorageMode::Float32);
     EXPECT_EQ(configFromJson(R"({"compressed": true})").storage, StorageMode::Compressed);
     EXPECT_EQ(configFromJson("{}").storage, StorageMode::Automatic);
+    // A lock's line may name its cards by text, and every card by "*".
+    EXPECT_EQ(configFromJson(R"({"locks": [{"line": [0, 0, "Kd", 1, "*"], "frequencies": [1]}]})")
+                  .locks.front()
+                  .line,
+              (std::vector<int>{0, 0, Solver::cardIndex("Kd"), 1, kEveryCard}));
 }
 
 TEST(ConfigJson, KeysLeftOutKeepTheirValues) {
@@ -107,8 +112,10 @@ TEST(ConfigJson, BadSpotsAreRejectedAndChangeNothing) {
         {R"({"locks": [{"line": [0]}]})", "invalid spot: a lock needs a \"line\" and \"frequencies\""},
         {R"({"locks": [{"line": [0], "frequencies": [1], "player": 0}]})",
          "invalid spot: unknown key \"player\" in a lock"},
-        {R"({"locks": [{"line": ["Ah"], "frequencies": [1]}]})",
+        {R"({"locks": [{"line": [0.5], "frequencies": [1]}]})",
          "invalid spot: \"line\" must be a whole number"},
+        {R"({"locks": [{"line": [0, "Ax"], "frequencies": [1]}]})",
+         "invalid spot: \"line\" of a lock holds \"Ax\", which is neither a card nor \"*\""},
         {R"({"locks": [{"line": [0], "hands": "AhKh", "frequencies": [1]}]})",
          "invalid spot: \"hands\" of a lock must be a list"},
     };
