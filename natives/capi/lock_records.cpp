@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "natives/cards.h"
+
 namespace natives::capi {
 
 NodeLock lockOfPositions(const Solver& engine, std::vector<int> line, const std::vector<std::int32_t>& hands,
@@ -24,9 +26,12 @@ Value locksValue(const Solver& engine) {
     for (const NodeLock& lock : engine.locks()) {
         const std::vector<std::string> list = engine.rangeHands(engine.playerAt(lock.line));
         std::vector<std::int32_t> hands;
-        for (const std::string& hand : lock.hands)
+        for (const std::string& text : lock.hands) {
+            // The list writes each hand as handToString does; a spot file may write it otherwise.
+            const std::string hand = handToString(parseHand(text));
             hands.push_back(
                 static_cast<std::int32_t>(std::find(list.begin(), list.end(), hand) - list.begin()));
+        }
         items.push_back(
             Value::list({Value::int32Array({lock.line.begin(), lock.line.end()}),
                          Value::int32Array(std::move(hands)), Value::float64Array(lock.frequencies)}));

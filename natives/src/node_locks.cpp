@@ -14,14 +14,6 @@ namespace {
 // How far a hand's frequencies may sum from 1; they are then divided by their sum.
 constexpr double kSumTolerance = 1e-3;
 
-Hand parseHand(const std::string& text) {
-    if (text.size() != 4) throw SolverError("invalid hand in a lock: " + text);
-    const Card a = parseCard(std::string_view(text).substr(0, 2));
-    const Card b = parseCard(std::string_view(text).substr(2, 2));
-    if (a == b) throw SolverError("invalid hand in a lock: " + text);
-    return handAt(handIndex(a, b));
-}
-
 // Every real position the line leads to: one, or one per card where a step is kEveryCard.
 void forEachLinePosition(const Game& game, const std::vector<int>& line,
                          const std::function<void(const TreePosition&)>& fn) {

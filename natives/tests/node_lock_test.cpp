@@ -33,36 +33,41 @@ std::vector<std::string> airHands(const Solver& solver) {
 }
 
 TEST(NodeLock, BluffsLockedToZeroMakeTheBluffCatcherFoldAndTheEvsFollowTheClosedForm) {
-    Solver solver(polarizedRiver());
-    solver.build();
-    // Check 1, bet 0 for every air hand.
-    solver.setLock(NodeLock{kAfterCheck, airHands(solver), {1.0, 0.0}});
-    ASSERT_EQ(solver.run().reason, StopReason::Target);
+    for (const StorageMode storage : {StorageMode::Float32, StorageMode::Compressed}) {
+        SCOPED_TRACE(storage == StorageMode::Compressed ? "16-bit storage" : "float32 storage");
+        SolveConfig config = polarizedRiver();
+        config.storage = storage;
+        Solver solver(config);
+        solver.build();
+        // Check 1, bet 0 for every air hand.
+        solver.setLock(NodeLock{kAfterCheck, airHands(solver), {1.0, 0.0}});
+        ASSERT_EQ(solver.run().reason, StopReason::Target);
 
-    // The air hands never bet, the sets win the pot either way, so the queens win the pot against the air
-    // and give up to a bet: a bet is always a set.
-    const double pot = 10;
-    const double tolerance = 0.005 * pot;
-    const NodeResult root = solver.result();
-    for (double ev : root.ev[0]) EXPECT_NEAR(ev, pot * 4 / 7, tolerance);
-    const std::vector<std::string> ipHands = solver.privateHands(1);
-    for (std::size_t i = 0; i < ipHands.size(); ++i)
-        EXPECT_NEAR(root.ev[1][i], ipHands[i][0] == 'K' ? pot : 0.0, tolerance);
+        // The air hands never bet, the sets win the pot either way, so the queens win the pot against the air
+        // and give up to a bet: a bet is always a set.
+        const double pot = 10;
+        const double tolerance = 0.005 * pot;
+        const NodeResult root = solver.result();
+        for (double ev : root.ev[0]) EXPECT_NEAR(ev, pot * 4 / 7, tolerance);
+        const std::vector<std::string> ipHands = solver.privateHands(1);
+        for (std::size_t i = 0; i < ipHands.size(); ++i)
+            EXPECT_NEAR(root.ev[1][i], ipHands[i][0] == 'K' ? pot : 0.0, tolerance);
 
-    solver.applyHistory(kAfterCheck);
-    const NodeResult bettor = solver.result();
-    ASSERT_EQ(bettor.actionCount, 2);
-    for (std::size_t i = 0; i < ipHands.size(); ++i) {
-        if (ipHands[i][0] != 'T') continue;
-        // Read back exactly as locked.
-        EXPECT_EQ(bettor.strategy[i], 1.0) << ipHands[i];
-        EXPECT_EQ(bettor.strategy[ipHands.size() + i], 0.0) << ipHands[i];
+        solver.applyHistory(kAfterCheck);
+        const NodeResult bettor = solver.result();
+        ASSERT_EQ(bettor.actionCount, 2);
+        for (std::size_t i = 0; i < ipHands.size(); ++i) {
+            if (ipHands[i][0] != 'T') continue;
+            // Read back exactly as locked.
+            EXPECT_EQ(bettor.strategy[i], 1.0) << ipHands[i];
+            EXPECT_EQ(bettor.strategy[ipHands.size() + i], 0.0) << ipHands[i];
+        }
+
+        solver.applyHistory(kFacingTheBet);
+        const NodeResult catcher = solver.result();
+        const int hands = catcher.handsOfPlayerToAct;
+        for (int i = 0; i < hands; ++i) EXPECT_GT(catcher.strategy[i], 0.99) << "fold of hand " << i;
     }
-
-    solver.applyHistory(kFacingTheBet);
-    const NodeResult catcher = solver.result();
-    const int hands = catcher.handsOfPlayerToAct;
-    for (int i = 0; i < hands; ++i) EXPECT_GT(catcher.strategy[i], 0.99) << "fold of hand " << i;
 }
 
 // A player's EV over the hands at the current node, each weighted by its normalizer (its reach times the
