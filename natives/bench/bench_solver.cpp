@@ -88,7 +88,8 @@ NodeLock lockFromJson(const std::string& json) {
 }
 
 // Runs the solve, printing every check and the milestones it reaches.
-RunResult runAndReport(Solver& solver, double buildSeconds) {
+// `before`: the iterations of earlier runs, which a continued run counts on from.
+RunResult runAndReport(Solver& solver, double buildSeconds, int before = 0) {
     double reached[std::size(kMilestones)];
     int reachedAt[std::size(kMilestones)];
     std::fill(std::begin(reached), std::end(reached), -1.0);
@@ -106,7 +107,7 @@ RunResult runAndReport(Solver& solver, double buildSeconds) {
 
     std::printf("stopped after %d iterations at %.4f%% (%.2f s solving, %.2f s per iteration)\n",
                 result.iterations, 100.0 * result.exploitability, result.seconds,
-                result.iterations > 0 ? result.seconds / result.iterations : 0.0);
+                result.iterations > before ? result.seconds / (result.iterations - before) : 0.0);
     for (std::size_t m = 0; m < std::size(kMilestones); ++m) {
         if (reached[m] >= 0) {
             std::printf("time to %.1f%%: %8.2f s (iteration %d, build included)\n", 100.0 * kMilestones[m],
@@ -147,7 +148,7 @@ int run(const std::string& spotFile, int threads, StorageMode storage, int maxIt
         const int before = result.iterations;
         solver.setLock(*lock);
         std::printf("lock set after %d iterations; the solve continues\n", before);
-        result = runAndReport(solver, 0.0);
+        result = runAndReport(solver, 0.0, before);
         std::printf("continued solve: %d iterations, %.2f s\n", result.iterations - before, result.seconds);
     }
     const auto peak = peakResidentBytes();
