@@ -100,9 +100,12 @@ std::map<int, std::vector<float>> lockedMixes(const Game& game, const NodeLock& 
     const std::size_t given = lock.frequencies.size();
     const bool perHand = given == static_cast<std::size_t>(actions) * count && count > 1;
     if (given != static_cast<std::size_t>(actions) && !perHand) {
+        const std::string expected = count > 1
+                                         ? std::to_string(actions) + " or " + std::to_string(actions * count)
+                                         : std::to_string(actions);
         throw SolverError("wrong number of frequencies: " + std::to_string(given) + " for " +
                           std::to_string(actions) + " actions and " + std::to_string(count) + " hands (" +
-                          std::to_string(actions) + " or " + std::to_string(actions * count) + " expected)");
+                          expected + " expected)");
     }
     std::map<int, std::vector<float>> mixes;
     for (std::size_t k = 0; k < count; ++k) {
