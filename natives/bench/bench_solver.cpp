@@ -2,9 +2,13 @@
 // and 0.3 % exploitability (tree building included), the iterations, the
 // engine's memory figures and the peak resident memory. With --dest it also
 // writes the solution file, reports its size against the float32 size of the
-// average strategies, reloads it and compares the root EVs.
+// average strategies, reloads it and compares the root EVs. With --lock the
+// spot is solved with one more node lock (a lock of the spot file's format);
+// with --continue as well, it is first solved without it, then the lock is
+// set and the solve continues, and the second run's figures are reported.
 //
 //   bench_solver natives/bench/spots/headline_flop.json --threads 2 [--compressed] [--dest /tmp/h.qsol]
+//   bench_solver natives/bench/spots/default_bu_bb_Th9h8d.json --lock '{"line": [0], ...}' [--continue]
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -13,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "config_json.h"
@@ -75,9 +80,51 @@ void reportSolutionFile(const std::string& path) {
                 static_cast<double>(floatBytes) / static_cast<double>(fileBytes));
 }
 
+// One lock written as in a spot file's "locks".
+NodeLock lockFromJson(const std::string& json) {
+    SolveConfig withLock;
+    applyConfigJson("{\"locks\": [" + json + "]}", withLock);
+    return withLock.locks.front();
+}
+
+// Runs the solve, printing every check and the milestones it reaches.
+// `before`: the iterations of earlier runs, which a continued run counts on from.
+RunResult runAndReport(Solver& solver, double buildSeconds, int before = 0) {
+    double reached[std::size(kMilestones)];
+    int reachedAt[std::size(kMilestones)];
+    std::fill(std::begin(reached), std::end(reached), -1.0);
+    const RunResult result = solver.run([&](const ProgressPoint& point) {
+        std::printf("  iteration %5d  exploitability %7.4f%%  %8.2f s\n", point.iteration,
+                    100.0 * point.exploitability, buildSeconds + point.seconds);
+        std::fflush(stdout);
+        for (std::size_t m = 0; m < std::size(kMilestones); ++m) {
+            if (reached[m] < 0 && point.exploitability <= kMilestones[m]) {
+                reached[m] = buildSeconds + point.seconds;
+                reachedAt[m] = point.iteration;
+            }
+        }
+    });
+
+    std::printf("stopped after %d iterations at %.4f%% (%.2f s solving, %.2f s per iteration)\n",
+                result.iterations, 100.0 * result.exploitability, result.seconds,
+                result.iterations > before ? result.seconds / (result.iterations - before) : 0.0);
+    for (std::size_t m = 0; m < std::size(kMilestones); ++m) {
+        if (reached[m] >= 0) {
+            std::printf("time to %.1f%%: %8.2f s (iteration %d, build included)\n", 100.0 * kMilestones[m],
+                        reached[m], reachedAt[m]);
+        } else {
+            std::printf("time to %.1f%%: not reached\n", 100.0 * kMilestones[m]);
+        }
+    }
+    return result;
+}
+
 int run(const std::string& spotFile, int threads, StorageMode storage, int maxIterations,
-        double targetPercent, const std::string& dest) {
+        double targetPercent, const std::string& dest, const std::string& lockJson, bool continued) {
     SolveConfig config = configFromJson(readTextFile(spotFile));
+    const std::optional<NodeLock> lock =
+        lockJson.empty() ? std::nullopt : std::optional<NodeLock>(lockFromJson(lockJson));
+    if (lock && !continued) config.locks.push_back(*lock);
     config.threads = threads;
     config.storage = storage;
     config.targetExploitability = targetPercent / 100.0;
@@ -96,31 +143,13 @@ int run(const std::string& spotFile, int threads, StorageMode storage, int maxIt
     std::printf("build %.2f s: %zu decision nodes, storage %.1f MB, tree %.1f MB\n", buildSeconds,
                 memory.decisionNodes, megabytes(memory.storageBytes), megabytes(memory.treeBytes));
 
-    double reached[std::size(kMilestones)];
-    int reachedAt[std::size(kMilestones)];
-    std::fill(std::begin(reached), std::end(reached), -1.0);
-    const RunResult result = solver.run([&](const ProgressPoint& point) {
-        std::printf("  iteration %5d  exploitability %7.4f%%  %8.2f s\n", point.iteration,
-                    100.0 * point.exploitability, buildSeconds + point.seconds);
-        std::fflush(stdout);
-        for (std::size_t m = 0; m < std::size(kMilestones); ++m) {
-            if (reached[m] < 0 && point.exploitability <= kMilestones[m]) {
-                reached[m] = buildSeconds + point.seconds;
-                reachedAt[m] = point.iteration;
-            }
-        }
-    });
-
-    std::printf("stopped after %d iterations at %.4f%% (%.2f s solving, %.2f s per iteration)\n",
-                result.iterations, 100.0 * result.exploitability, result.seconds,
-                result.iterations > 0 ? result.seconds / result.iterations : 0.0);
-    for (std::size_t m = 0; m < std::size(kMilestones); ++m) {
-        if (reached[m] >= 0) {
-            std::printf("time to %.1f%%: %8.2f s (iteration %d, build included)\n", 100.0 * kMilestones[m],
-                        reached[m], reachedAt[m]);
-        } else {
-            std::printf("time to %.1f%%: not reached\n", 100.0 * kMilestones[m]);
-        }
+    RunResult result = runAndReport(solver, buildSeconds);
+    if (lock && continued) {
+        const int before = result.iterations;
+        solver.setLock(*lock);
+        std::printf("lock set after %d iterations; the solve continues\n", before);
+        result = runAndReport(solver, 0.0, before);
+        std::printf("continued solve: %d iterations, %.2f s\n", result.iterations - before, result.seconds);
     }
     const auto peak = peakResidentBytes();
     std::printf("peak resident memory: %.1f MB (VmHWM)\n", peak ? megabytes(*peak) : 0.0);
@@ -145,6 +174,8 @@ int main(int argc, char** argv) {
     int maxIterations = 0;
     double targetPercent = 0.3;
     std::string dest;
+    std::string lockJson;
+    bool continued = false;
     app.add_option("spot", spotFile, "Spot file (JSON)")->required();
     app.add_option("--threads", threads, "Worker threads (default 2)");
     app.add_flag("--compressed", compressed, "16-bit storage");
@@ -153,12 +184,15 @@ int main(int argc, char** argv) {
     app.add_option("--max-iterations", maxIterations, "Iteration limit (default: the spot's)");
     app.add_option("--target", targetPercent, "Stop at this exploitability, % of the pot (default 0.3)");
     app.add_option("--dest", dest, "Write the solution file here, then check its size and reloaded EVs");
+    app.add_option("--lock", lockJson, "One more node lock, as a lock of the spot file's \"locks\" (JSON)");
+    app.add_flag("--continue", continued, "With --lock: solve without it first, then set it and continue")
+        ->needs("--lock");
     CLI11_PARSE(app, argc, argv);
     try {
         const StorageMode storage = compressed ? StorageMode::Compressed
                                     : float32  ? StorageMode::Float32
                                                : StorageMode::Automatic;
-        return run(spotFile, threads, storage, maxIterations, targetPercent, dest);
+        return run(spotFile, threads, storage, maxIterations, targetPercent, dest, lockJson, continued);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -17,6 +17,7 @@
 #include "first_nodes.h"
 #include "game_result.h"
 #include "handles.h"
+#include "lock_records.h"
 #include "natives/bet_sizes.h"
 #include "natives/cards.h"
 #include "natives/range.h"
@@ -413,6 +414,42 @@ NATIVES_API void wire_read_first_nodes(int64_t port_, wire_uint_8_list* path) {
 
 NATIVES_API void wire_get_spot(int64_t port_, wire_ArcMutexSolverData solver) {
     onEngine(port_, solver, [](Solver& engine) { return Value::of(configToJson(engine.config())); });
+}
+
+NATIVES_API void wire_set_node_lock(int64_t port_, wire_ArcMutexSolverData solver, wire_int_32_list* history,
+                                    wire_int_32_list* hands, wire_float_64_list* frequencies) {
+    auto line = takeInts(history);
+    auto positions = takeInts(hands);
+    auto mix = takeDoubles(frequencies);
+    onEngine(
+        port_, solver,
+        [line = std::move(line), positions = std::move(positions), mix = std::move(mix)](Solver& engine) {
+            if (!line) throw SolverError(std::string(kMissingArgument) + "history");
+            if (!positions) throw SolverError(std::string(kMissingArgument) + "hands");
+            if (!mix) throw SolverError(std::string(kMissingArgument) + "frequencies");
+            engine.setLock(lockOfPositions(engine, *line, *positions, *mix));
+            return Value::unit();
+        });
+}
+
+NATIVES_API void wire_clear_node_lock(int64_t port_, wire_ArcMutexSolverData solver,
+                                      wire_int_32_list* history) {
+    auto line = takeInts(history);
+    onEngine(port_, solver, [line = std::move(line)](Solver& engine) {
+        if (!line) throw SolverError(std::string(kMissingArgument) + "history");
+        return Value::of(engine.clearLock(*line));
+    });
+}
+
+NATIVES_API void wire_clear_node_locks(int64_t port_, wire_ArcMutexSolverData solver) {
+    onEngine(port_, solver, [](Solver& engine) {
+        engine.clearLocks();
+        return Value::unit();
+    });
+}
+
+NATIVES_API void wire_get_node_locks(int64_t port_, wire_ArcMutexSolverData solver) {
+    onEngine(port_, solver, [](Solver& engine) { return locksValue(engine); });
 }
 
 }  // extern "C"

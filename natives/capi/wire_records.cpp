@@ -1,6 +1,7 @@
 #include "wire_records.h"
 
 #include <new>
+#include <type_traits>
 
 namespace natives::capi {
 
@@ -10,6 +11,30 @@ void freeBytes(wire_uint_8_list* list) {
     if (list == nullptr) return;
     delete[] list->ptr;
     delete list;
+}
+
+// A record of `len` zeroed elements, or null for a negative length or when memory runs out.
+template <class Record, class Element>
+Record* newList(int32_t len) {
+    if (len < 0) return nullptr;
+    auto* list = new (std::nothrow) Record{nullptr, len};
+    if (list == nullptr) return nullptr;
+    list->ptr = new (std::nothrow) Element[static_cast<std::size_t>(len)]();
+    if (list->ptr == nullptr) {
+        delete list;
+        return nullptr;
+    }
+    return list;
+}
+
+// The elements of a record of numbers, which is freed.
+template <class Record>
+auto takeNumbers(Record* list) -> std::optional<std::vector<std::remove_pointer_t<decltype(list->ptr)>>> {
+    if (list == nullptr) return std::nullopt;
+    std::vector<std::remove_pointer_t<decltype(list->ptr)>> values(list->ptr, list->ptr + list->len);
+    delete[] list->ptr;
+    delete list;
+    return values;
 }
 
 }  // namespace
@@ -22,11 +47,11 @@ std::optional<std::string> takeText(wire_uint_8_list* list) {
 }
 
 std::optional<std::vector<std::int32_t>> takeInts(wire_int_32_list* list) {
-    if (list == nullptr) return std::nullopt;
-    std::vector<std::int32_t> values(list->ptr, list->ptr + list->len);
-    delete[] list->ptr;
-    delete list;
-    return values;
+    return takeNumbers(list);
+}
+
+std::optional<std::vector<double>> takeDoubles(wire_float_64_list* list) {
+    return takeNumbers(list);
 }
 
 std::optional<std::vector<std::string>> takeTexts(wire_StringList* list) {
@@ -50,39 +75,19 @@ std::optional<std::vector<std::string>> takeTexts(wire_StringList* list) {
 extern "C" {
 
 NATIVES_API wire_uint_8_list* new_uint_8_list_0(int32_t len) {
-    if (len < 0) return nullptr;
-    auto* list = new (std::nothrow) wire_uint_8_list{nullptr, len};
-    if (list == nullptr) return nullptr;
-    list->ptr = new (std::nothrow) uint8_t[static_cast<std::size_t>(len)]();
-    if (list->ptr == nullptr) {
-        delete list;
-        return nullptr;
-    }
-    return list;
+    return natives::capi::newList<wire_uint_8_list, uint8_t>(len);
 }
 
 NATIVES_API wire_int_32_list* new_int_32_list_0(int32_t len) {
-    if (len < 0) return nullptr;
-    auto* list = new (std::nothrow) wire_int_32_list{nullptr, len};
-    if (list == nullptr) return nullptr;
-    list->ptr = new (std::nothrow) int32_t[static_cast<std::size_t>(len)]();
-    if (list->ptr == nullptr) {
-        delete list;
-        return nullptr;
-    }
-    return list;
+    return natives::capi::newList<wire_int_32_list, int32_t>(len);
+}
+
+NATIVES_API wire_float_64_list* new_float_64_list_0(int32_t len) {
+    return natives::capi::newList<wire_float_64_list, double>(len);
 }
 
 NATIVES_API wire_StringList* new_StringList_0(int32_t len) {
-    if (len < 0) return nullptr;
-    auto* list = new (std::nothrow) wire_StringList{nullptr, len};
-    if (list == nullptr) return nullptr;
-    list->ptr = new (std::nothrow) wire_uint_8_list*[static_cast<std::size_t>(len)]();
-    if (list->ptr == nullptr) {
-        delete list;
-        return nullptr;
-    }
-    return list;
+    return natives::capi::newList<wire_StringList, wire_uint_8_list*>(len);
 }
 
 NATIVES_API wire_ArcMutexSolverData new_ArcMutexSolverData(void) {

@@ -14,6 +14,7 @@ namespace natives::capi {
 // The UTF-8 text of a byte list; absent for a null record.
 std::optional<std::string> takeText(wire_uint_8_list* list);
 std::optional<std::vector<std::int32_t>> takeInts(wire_int_32_list* list);
+std::optional<std::vector<double>> takeDoubles(wire_float_64_list* list);
 // Absent for a null list or a null element.
 std::optional<std::vector<std::string>> takeTexts(wire_StringList* list);
 

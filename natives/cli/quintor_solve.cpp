@@ -94,6 +94,14 @@ int solve(const std::string& spotFile, const SpotOptions& spot, bool printSpot,
               << static_cast<double>(memory.storageBytes) / (1024.0 * 1024.0) << " MB ("
               << (solver.config().storage == StorageMode::Compressed ? "16-bit" : "float32") << "), tree "
               << static_cast<double>(memory.treeBytes) / (1024.0 * 1024.0) << " MB\n";
+    for (const NodeLock& lock : solver.locks()) {
+        std::cout << "locked: line";
+        for (std::size_t i = 0; i < lock.line.size(); ++i) std::cout << (i == 0 ? " " : ",") << lock.line[i];
+        std::cout << (lock.line.empty() ? " (root)" : "") << ", "
+                  << (lock.hands.empty() ? std::string("every hand")
+                                         : std::to_string(lock.hands.size()) + " hands")
+                  << "\n";
+    }
 
     runningSolver.store(&solver);
     std::signal(SIGINT, onInterrupt);

@@ -82,6 +82,7 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
     }
     if (derived < 0) {
         normalizePositive(stored, n.childCount, hands, out);
+        applyLockedStrategy(game, node, context, out, hands);
         return;
     }
     // The derived action's sum is the node's total less the stored actions' sums (negative rounding
@@ -99,7 +100,33 @@ void storedAverageStrategy(const Game& game, int node, int context, float* out) 
         }
     }
     normalizePositive(sums, n.childCount, hands, out);
+    applyLockedStrategy(game, node, context, out, hands);
 }
+
+namespace {
+
+// A strategy as the game loaded from its solution file plays it: rounded to the file's levels, the locked
+// hands on their exact mix (the loaded game knows its locks).
+void roundLikeSaved(const Game& game, int node, int context, float* strategy, int hands) {
+    roundAsSaved(strategy, game.tree.nodes[node].childCount, hands);
+    applyLockedStrategy(game, node, context, strategy, hands);
+}
+
+// A best response follows the locks: a locked hand's value is its mix's, not the best action's.
+// `values` are the hands' best values, `childValues` the actions' values `stride` apart; `positions` are
+// the locked hands' positions in the numbering of both (stored or hand list), in the order of the mixes.
+void followLocks(const LockedHands& locked, const std::vector<int>& positions, const float* childValues,
+                 std::size_t stride, float* values) {
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        const int h = positions[k];
+        float value = 0.0f;
+        for (int a = 0; a < locked.actions; ++a)
+            value += locked.mix[k * locked.actions + a] * childValues[a * stride + h];
+        values[h] = value;
+    }
+}
+
+}  // namespace
 
 void averageStrategy(const Game& game, int node, int context, float* out, bool asSaved) {
     const BoardContext& c = game.contexts.contexts[context];
@@ -107,7 +134,7 @@ void averageStrategy(const Game& game, int node, int context, float* out, bool a
     const int stored = game.storedHands(n.player, context);
     if (c.street != kRiver) {
         storedAverageStrategy(game, node, context, out);
-        if (asSaved) roundAsSaved(out, n.childCount, stored);
+        if (asSaved) roundLikeSaved(game, node, context, out, stored);
         return;
     }
     const RiverBoardHands& board = game.riverBoards[c.runoutBoards.front()];
@@ -115,7 +142,7 @@ void averageStrategy(const Game& game, int node, int context, float* out, bool a
     ScratchScope scope;
     float* strategy = scope.floats(static_cast<std::size_t>(n.childCount) * stored);
     storedAverageStrategy(game, node, context, strategy);
-    if (asSaved) roundAsSaved(strategy, n.childCount, stored);
+    if (asSaved) roundLikeSaved(game, node, context, strategy, stored);
     const float uniform = 1.0f / static_cast<float>(n.childCount);
     for (int a = 0; a < n.childCount; ++a) {
         toListOrder(board, n.player, strategy + static_cast<std::size_t>(a) * stored, uniform,
@@ -187,6 +214,8 @@ void evaluateValues(const Game& game, int node, int context, int player, const f
             const float* v = childValues + static_cast<std::size_t>(a) * hands;
             for (int h = 0; h < hands; ++h) out[h] = std::max(out[h], v[h]);
         }
+        if (const LockedHands* locked = game.locks.find(node, context))
+            followLocks(*locked, locked->list, childValues, hands, out);
     } else {
         averageOverActions(strategy, childValues, actions, hands, out);
     }
@@ -238,6 +267,8 @@ void combineBoth(const Game& game, int node, int context, int player, const floa
             average[h] += s[h] * vAverage[h];
         }
     }
+    if (const LockedHands* locked = game.locks.find(node, context))
+        followLocks(*locked, locked->stored, childValues, width, best);
 }
 
 // The opponent's average strategy times its reach: the reach of each child.

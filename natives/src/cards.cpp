@@ -86,6 +86,14 @@ Hand handAt(int index) {
     return handTable().hands[index];
 }
 
+Hand parseHand(std::string_view text) {
+    if (text.size() != 4) throw SolverError("invalid hand text: " + std::string(text));
+    const Card a = parseCard(text.substr(0, 2));
+    const Card b = parseCard(text.substr(2, 2));
+    if (a == b) throw SolverError("invalid hand text: " + std::string(text));
+    return handAt(handIndex(a, b));
+}
+
 std::string handToString(Hand h) {
     const Card first = h.high > h.low ? h.high : h.low;
     const Card second = h.high > h.low ? h.low : h.high;

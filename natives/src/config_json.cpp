@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "natives/cards.h"
+
 namespace natives {
 namespace {
 
@@ -59,6 +61,53 @@ StorageMode storageAt(const ordered_json& value, const std::string& key) {
     return value.get<bool>() ? StorageMode::Compressed : StorageMode::Float32;
 }
 
+ordered_json locksToJson(const std::vector<NodeLock>& locks) {
+    ordered_json out = ordered_json::array();
+    for (const NodeLock& lock : locks) {
+        ordered_json json;
+        json["line"] = lock.line;
+        if (!lock.hands.empty()) json["hands"] = lock.hands;
+        json["frequencies"] = lock.frequencies;
+        out.push_back(std::move(json));
+    }
+    return out;
+}
+
+// A step of a lock's line: an action index or card index, or a card as text ("Kd"), "*" for every card.
+int lineStepAt(const ordered_json& step) {
+    if (!step.is_string()) return intAt(step, "line");
+    const std::string text = step.get<std::string>();
+    if (text == "*") return kEveryCard;
+    try {
+        return parseCard(text);
+    } catch (const SolverError&) {
+        fail("\"line\" of a lock holds \"" + text + "\", which is neither a card nor \"*\"");
+    }
+}
+
+std::vector<NodeLock> locksAt(const ordered_json& value) {
+    if (!value.is_array()) fail("\"locks\" must be a list");
+    std::vector<NodeLock> locks;
+    for (const ordered_json& item : value) {
+        objectAt(item, "a lock");
+        checkKeys(item, "a lock", {"line", "hands", "frequencies"});
+        if (!item.contains("line") || !item.contains("frequencies"))
+            fail("a lock needs a \"line\" and \"frequencies\"");
+        NodeLock lock;
+        if (!item["line"].is_array()) fail("\"line\" of a lock must be a list");
+        for (const ordered_json& step : item["line"]) lock.line.push_back(lineStepAt(step));
+        if (item.contains("hands")) {
+            if (!item["hands"].is_array()) fail("\"hands\" of a lock must be a list");
+            for (const ordered_json& hand : item["hands"]) lock.hands.push_back(textAt(hand, "hands"));
+        }
+        if (!item["frequencies"].is_array()) fail("\"frequencies\" of a lock must be a list");
+        for (const ordered_json& f : item["frequencies"])
+            lock.frequencies.push_back(numberAt(f, "frequencies"));
+        locks.push_back(std::move(lock));
+    }
+    return locks;
+}
+
 }  // namespace
 
 std::string configToJson(const SolveConfig& config, int indent) {
@@ -94,6 +143,8 @@ std::string configToJson(const SolveConfig& config, int indent) {
     json["destination"] = config.destPath;
     // Written only when it is not the default, so that spots in whole big blinds stay as they were.
     if (config.bigBlind != 1) json["big_blind"] = config.bigBlind;
+    // Written only when there are locks, so that spots without them stay as they were.
+    if (!config.locks.empty()) json["locks"] = locksToJson(config.locks);
     return json.dump(indent);
 }
 
@@ -108,7 +159,7 @@ void applyConfigJson(std::string_view text, SolveConfig& config) {
     checkKeys(json, "",
               {"board", "pot", "stack", "oop_range", "ip_range", "sizes", "allin_threshold", "add_allin",
                "raise_cap", "rake", "threads", "target_exploitability", "max_iterations", "compressed",
-               "destination", "big_blind"});
+               "destination", "big_blind", "locks"});
 
     // Work on a copy so that a bad value leaves `config` unchanged.
     SolveConfig next = config;
@@ -142,6 +193,8 @@ void applyConfigJson(std::string_view text, SolveConfig& config) {
             next.destPath = textAt(value, key);
         else if (key == "big_blind")
             next.bigBlind = intAt(value, key);
+        else if (key == "locks")
+            next.locks = locksAt(value);
         else if (key == "rake") {
             objectAt(value, "\"rake\"");
             checkKeys(value, "\"rake\"", {"rate", "cap"});

@@ -104,6 +104,9 @@ int DcfrTrainer::iterate(int t, int firstPlayer) {
         const int n = game_.handCount(player);
         float* out = scope.floats(n);
         traverse(0, 0, player, game_.hands.players[1 - player].weights.data(), out);
+        // The traversal updated the locked hands' regrets like any other: make them the mix again before
+        // anything plays them.
+        if (!game_.locks.empty()) imposeLockedRegrets(game_);
     }
     return 2;
 }

@@ -12,6 +12,7 @@
 #include "hands.h"
 #include "natives/range.h"
 #include "natives/solver.h"
+#include "node_locks.h"
 #include "runout_equity.h"
 #include "showdown.h"
 #include "strategy_storage.h"
@@ -54,6 +55,8 @@ struct Game {
     // share of it, the same for a loaded solution as for the solve that wrote it, so that both evaluate
     // alike.
     std::array<std::size_t, 2> solveStorageBytes{};
+    // The node locks of config.locks resolved against this game (node_locks.h).
+    LockTable locks;
 
     int handCount(int player) const { return hands.players[player].size(); }
     NodeSlot slot(int node, int context) const;

@@ -25,7 +25,7 @@ namespace natives {
 //
 //   offset  size  field
 //        0     8  magic "QNTRSOL\x1a"
-//        8     4  format version (2; files of version 1 are read as well)
+//        8     4  format version (4; files of versions 1 to 3 are read as well)
 //       12     4  quantization levels L (kSolutionLevels, 255)
 //       16     8  configuration JSON size C
 //       24     8  payload size before compression R
@@ -37,9 +37,10 @@ namespace natives {
 //       64     4  CRC-32 of bytes 0..63
 //       68     4  zero
 //       72     C  configuration JSON (UTF-8)
-//     72+C    24  version 3: the figures section's sizes before (F) and after (G) compression (8 bytes
+//     72+C    24  version 3 and later: the figures section's sizes before (F) and after (G) compression (8
+//     bytes
 //                 each), the CRC-32 of its G bytes, zero (4 bytes each)
-//     96+C     G  version 3: the figures section, one zstd frame (nothing when F is 0)
+//     96+C     G  version 3 and later: the figures section, one zstd frame (nothing when F is 0)
 //   then       P  payload, one zstd frame; the file ends right after it
 //
 // The figures section holds what the reader of a file wants before its strategies (solution_io.cpp

@@ -41,12 +41,15 @@ struct SolutionSummary {
     std::uint64_t iterations = 0;
 };
 
-// Version 3 (written): a figures section before the strategies. Version 2
+// Version 4 (written): as version 3; its configuration may name node locks ("locks"), which a reader that
+// does not know them must not ignore, since the strategies follow them. Version 3 (still read): a figures
+// section before the strategies. Version 2
 // (still read): a block on a river board lists the acting player's hands in
 // their strength order on that board (see solution_io.h), as in version 3.
 // Version 1 (still read): every block lists the hands in the order of the
 // hand list.
-inline constexpr std::uint32_t kSolutionFormatVersion = 3;
+inline constexpr std::uint32_t kSolutionFormatVersion = 4;
+inline constexpr std::uint32_t kFirstSolutionVersionWithLocks = 4;
 inline constexpr std::uint32_t kOldestSolutionFormatVersion = 1;
 // Action probabilities are stored as whole multiples of 1 / kSolutionLevels;
 // kSolutionQuantizationStep is the largest error of one after a round trip.

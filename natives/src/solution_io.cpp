@@ -16,6 +16,9 @@ LoadedSolution loadedSolutionOf(SolutionData data, const std::string& path, int 
     } catch (const SolverError& e) {
         throw SolverError("corrupt solution file: " + path + " (" + e.what() + ")");
     }
+    if (loaded.data.version < kFirstSolutionVersionWithLocks && !loaded.config.locks.empty())
+        throw SolverError("corrupt solution file: " + path + " (locks in a file of version " +
+                          std::to_string(loaded.data.version) + ")");
     loaded.config.threads = threads;
     loaded.config.destPath = path;
     loaded.exploitability = loaded.data.exploitability;

@@ -12,6 +12,7 @@
 #include "dcfr.h"
 #include "game.h"
 #include "memory_budget.h"
+#include "node_locks.h"
 #include "node_result.h"
 #include "parallel.h"
 #include "solution_io.h"
@@ -146,6 +147,27 @@ struct Solver::Impl {
     }
 
     RunResult solve(const ProgressFn& onCheck);
+
+    // Takes a new set of locks: checks them against the game (throwing, with nothing changed, when one does
+    // not fit), makes the locked hands play their mix, and forgets what was measured of the game before.
+    void replaceLocks(std::vector<NodeLock> next) {
+        Game& g = requireGame();
+        if (next == config.locks) return;
+        if (loaded)
+            throw SolverError(
+                "a solution loaded from its file takes no new locks: solve the spot to lock it");
+        if (running.load()) throw SolverError("locks cannot change while the solver runs");
+        LockTable table = compileLocks(g, next);
+        g.locks = std::move(table);
+        g.config.locks = next;
+        config.locks = std::move(next);
+        imposeLockedRegrets(g);
+        lastResult.reset();
+        lastExploitability = -1;
+        initialExploitability = -1;
+        checkedExploitability.store(kUnknownExploitability);
+        progressValue.store(0.0);
+    }
 };
 
 namespace {
@@ -274,6 +296,9 @@ void Solver::build() {
         s.arena.execute([&] { buildWithinMemory(*game, s.config, *s.spot, use); });
         s.config.storage = game->config.storage;  // automatic storage settled by the game's size
     }
+    // A loaded game reads its locks from the file's configuration: its strategies play them exactly.
+    game->locks = compileLocks(*game, game->config.locks);
+    if (!s.loaded) imposeLockedRegrets(*game);
     s.game = std::move(game);
     s.position.reset();
 }
@@ -450,6 +475,53 @@ NodeResult Solver::result() {
         s.lastResultLine = line;
     }
     return *s.lastResult;
+}
+
+void Solver::setLock(const NodeLock& lock) {
+    std::vector<NodeLock> next = impl_->config.locks;
+    const auto same =
+        std::find_if(next.begin(), next.end(), [&](const NodeLock& l) { return l.line == lock.line; });
+    if (same != next.end()) {
+        *same = lock;
+    } else {
+        next.push_back(lock);
+    }
+    impl_->replaceLocks(std::move(next));
+}
+
+bool Solver::clearLock(const std::vector<int>& line) {
+    std::vector<NodeLock> next = impl_->config.locks;
+    const auto same =
+        std::find_if(next.begin(), next.end(), [&](const NodeLock& l) { return l.line == line; });
+    if (same == next.end()) {
+        impl_->requireGame();
+        return false;
+    }
+    next.erase(same);
+    impl_->replaceLocks(std::move(next));
+    return true;
+}
+
+void Solver::clearLocks() {
+    impl_->replaceLocks({});
+}
+
+const std::vector<NodeLock>& Solver::locks() const {
+    return impl_->config.locks;
+}
+
+int Solver::playerAt(const std::vector<int>& line) const {
+    const Game& g = impl_->requireGame();
+    return g.tree.nodes[lockedTreeNode(g, line)].player;
+}
+
+std::vector<std::string> Solver::rangeHands(int player) const {
+    if (player != 0 && player != 1)
+        throw SolverError("player must be 0 (oop) or 1 (ip): " + std::to_string(player));
+    const Game& g = impl_->requireGame();
+    std::vector<std::string> out;
+    for (const Hand& hand : g.hands.players[player].hands) out.push_back(handToString(hand));
+    return out;
 }
 
 MemoryStats Solver::memory() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -236,6 +237,23 @@ void StrategyStorage::loadRegrets(const NodeSlot& slot, std::size_t count, float
 void StrategyStorage::storeRegrets(const NodeSlot& slot, std::size_t count, const float* in) {
     regretScale_[slot.instance] = encode(in, count, ditherSeed(slot.instance, regretStamp_[slot.instance]),
                                          regret16_.data() + slot.offset);
+}
+
+void StrategyStorage::setRegretColumn(const NodeSlot& slot, int actions, int hands, int hand,
+                                      const float* values) {
+    if (levels_) return;
+    const auto stride = static_cast<std::size_t>(hands);
+    if (!compressed_) {
+        float* regrets = regret_.data() + slot.offset + hand;
+        for (int a = 0; a < actions; ++a) regrets[a * stride] = values[a];
+        return;
+    }
+    constexpr float kTop = std::numeric_limits<std::int16_t>::max();
+    float& scale = regretScale_[slot.instance];
+    if (scale == 0.0f) scale = 1.0f / kTop;  // every regret of the instance is 0
+    std::int16_t* regrets = regret16_.data() + slot.offset + hand;
+    for (int a = 0; a < actions; ++a)
+        regrets[a * stride] = static_cast<std::int16_t>(std::lround(values[a] * kTop));
 }
 
 void StrategyStorage::loadCumulative(const NodeSlot& slot, std::size_t first, std::size_t count,

@@ -136,6 +136,11 @@ class StrategyStorage {
     void loadCumulative(const NodeSlot& slot, std::size_t first, std::size_t count, float* out) const;
     void storeCumulative(const NodeSlot& slot, std::size_t count, const float* in);
 
+    // Sets one hand's regrets of a node instance (`hands` values per action) to `values`, which are at most
+    // 1. Compressed mode keeps the instance's scale (taking one when its regrets are all 0), so the
+    // hand's regrets keep their ratios to 1 / 32767. Saved-levels mode holds no regrets: nothing to set.
+    void setRegretColumn(const NodeSlot& slot, int actions, int hands, int hand, const float* values);
+
   private:
     bool compressed_ = false;
     bool levels_ = false;

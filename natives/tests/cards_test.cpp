@@ -106,6 +106,9 @@ TEST(Cards, HandTextPutsTheHigherCardFirst) {
     EXPECT_EQ(text("Ah", "As"), "AsAh");
     EXPECT_EQ(text("2c", "Td"), "Td2c");
     EXPECT_EQ(handToString(Hand{parseCard("Kd"), parseCard("Ah")}), "AhKd");
+    EXPECT_EQ(handToString(parseHand("kdAH")), "AhKd");
+    EXPECT_EQ(handToString(parseHand("2cTd")), "Td2c");
+    for (const char* bad : {"AhAh", "AhK", "AhKdQ", "AhKx"}) EXPECT_THROW(parseHand(bad), SolverError) << bad;
     EXPECT_THROW(handAt(-1), SolverError);
     EXPECT_THROW(handAt(kHandCount), SolverError);
 }

@@ -29,6 +29,7 @@ void expectSameConfig(const SolveConfig& a, const SolveConfig& b) {
     EXPECT_EQ(a.maxIterations, b.maxIterations);
     EXPECT_EQ(a.storage, b.storage);
     EXPECT_EQ(a.destPath, b.destPath);
+    EXPECT_EQ(a.locks, b.locks);
 }
 
 TEST(ConfigJson, EveryFieldRoundTrips) {
@@ -53,6 +54,8 @@ TEST(ConfigJson, EveryFieldRoundTrips) {
     config.targetExploitability = 0.003;
     config.maxIterations = 400;
     config.destPath = "/tmp/spot.qsol";
+    config.locks = {NodeLock{{0, 1}, {"AhKh", "QdQc"}, {0.25, 0.75}},
+                    NodeLock{{0, 0, kEveryCard, 2}, {}, {1.0, 0.0, 0.0}}};
     for (StorageMode storage : {StorageMode::Automatic, StorageMode::Float32, StorageMode::Compressed}) {
         config.storage = storage;
         expectSameConfig(configFromJson(configToJson(config)), config);
@@ -62,6 +65,11 @@ TEST(ConfigJson, EveryFieldRoundTrips) {
     EXPECT_EQ(configFromJson(R"({"compressed": false})").storage, StorageMode::Float32);
     EXPECT_EQ(configFromJson(R"({"compressed": true})").storage, StorageMode::Compressed);
     EXPECT_EQ(configFromJson("{}").storage, StorageMode::Automatic);
+    // A lock's line may name its cards by text, and every card by "*".
+    EXPECT_EQ(configFromJson(R"({"locks": [{"line": [0, 0, "Kd", 1, "*"], "frequencies": [1]}]})")
+                  .locks.front()
+                  .line,
+              (std::vector<int>{0, 0, Solver::cardIndex("Kd"), 1, kEveryCard}));
 }
 
 TEST(ConfigJson, KeysLeftOutKeepTheirValues) {
@@ -100,6 +108,16 @@ TEST(ConfigJson, BadSpotsAreRejectedAndChangeNothing) {
         {R"({"sizes": {"flop": {"oop": {"bet": 33}}}})",
          "invalid spot: \"sizes.flop.oop.bet\" must be a text"},
         {R"({"threads": 99999999999})", "invalid spot: \"threads\" is out of range"},
+        {R"({"locks": {"line": [0]}})", "invalid spot: \"locks\" must be a list"},
+        {R"({"locks": [{"line": [0]}]})", "invalid spot: a lock needs a \"line\" and \"frequencies\""},
+        {R"({"locks": [{"line": [0], "frequencies": [1], "player": 0}]})",
+         "invalid spot: unknown key \"player\" in a lock"},
+        {R"({"locks": [{"line": [0.5], "frequencies": [1]}]})",
+         "invalid spot: \"line\" must be a whole number"},
+        {R"({"locks": [{"line": [0, "Ax"], "frequencies": [1]}]})",
+         "invalid spot: \"line\" of a lock holds \"Ax\", which is neither a card nor \"*\""},
+        {R"({"locks": [{"line": [0], "hands": "AhKh", "frequencies": [1]}]})",
+         "invalid spot: \"hands\" of a lock must be a list"},
     };
     for (const Case& c : cases) {
         SolveConfig config;

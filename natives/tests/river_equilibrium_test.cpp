@@ -8,6 +8,7 @@
 #include <string>
 
 #include "natives/solver.h"
+#include "test_spots.h"
 
 namespace natives {
 namespace {
@@ -17,25 +18,10 @@ struct PolarizedCase {
     double betPerPot;  // b / p
 };
 
-SolveConfig polarizedSpot(int stack) {
-    SolveConfig config;
-    config.board = "AcKd8h6s2c";
-    config.oopRange = "QQ";     // 6 bluff catchers: beat T9 high, lose to a set of kings
-    config.ipRange = "KK,T9s";  // 3 sets and 4 air hands
-    config.tree.startingPot = 10;
-    config.tree.effectiveStack = stack;
-    config.tree.addAllin = false;
-    config.tree.allinThreshold = 1.0;
-    for (auto& street : config.tree.sizes) street[1].bet = std::to_string(stack * 10) + "%";
-    config.targetExploitability = 0.0002;
-    config.maxIterations = 5000;
-    return config;
-}
-
 TEST(RiverEquilibrium, PolarizedBettorAgainstBluffCatcherMatchesTheClosedForm) {
     for (const PolarizedCase c : {PolarizedCase{10, 1.0}, PolarizedCase{5, 0.5}}) {
         SCOPED_TRACE("bet " + std::to_string(c.betPerPot) + " pot");
-        Solver solver(polarizedSpot(c.stack));
+        Solver solver(test::polarizedRiverSpot(c.stack));
         solver.build();
         const RunResult run = solver.run();
         ASSERT_EQ(run.reason, StopReason::Target);

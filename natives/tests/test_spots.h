@@ -2,6 +2,8 @@
 // kind of node (bets, raises, all-ins, folds, showdowns, dealt cards).
 #pragma once
 
+#include <string>
+
 #include "natives/solver.h"
 
 namespace natives::test {
@@ -19,6 +21,24 @@ inline SolveConfig smallTurnSpot() {
     }
     config.targetExploitability = 0.01;
     config.maxIterations = 200;
+    return config;
+}
+
+// A river with a polarized bettor in position (3 sets of kings, 4 ten-nine suited air hands) against 6
+// bluff catchers (queens) that can only check; the bettor's one size is the stack, so the bet is `stack`
+// into a pot of 10.
+inline SolveConfig polarizedRiverSpot(int stack) {
+    SolveConfig config;
+    config.board = "AcKd8h6s2c";
+    config.oopRange = "QQ";     // 6 bluff catchers: beat T9 high, lose to a set of kings
+    config.ipRange = "KK,T9s";  // 3 sets and 4 air hands
+    config.tree.startingPot = 10;
+    config.tree.effectiveStack = stack;
+    config.tree.addAllin = false;
+    config.tree.allinThreshold = 1.0;
+    for (auto& street : config.tree.sizes) street[1].bet = std::to_string(stack * 10) + "%";
+    config.targetExploitability = 0.0002;
+    config.maxIterations = 5000;
     return config;
 }
 

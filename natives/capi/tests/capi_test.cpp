@@ -551,3 +551,151 @@ TEST_F(CapiTest, HandlesLiveUntilTheirLastReferenceIsDropped) {
 
 }  // namespace
 }  // namespace natives::capi::test
+
+namespace natives::capi::test {
+namespace {
+
+wire_int_32_list* ints(const std::vector<std::int32_t>& values) {
+    wire_int_32_list* list = new_int_32_list_0(static_cast<int32_t>(values.size()));
+    std::copy(values.begin(), values.end(), list->ptr);
+    return list;
+}
+
+wire_float_64_list* doubles(const std::vector<double>& values) {
+    wire_float_64_list* list = new_float_64_list_0(static_cast<int32_t>(values.size()));
+    std::copy(values.begin(), values.end(), list->ptr);
+    return list;
+}
+
+// The locks as wire_get_node_locks lists them: (history, hands, frequencies) per lock.
+struct ListedLock {
+    std::vector<std::int32_t> history;
+    std::vector<std::int32_t> hands;
+    std::vector<double> frequencies;
+    bool operator==(const ListedLock&) const = default;
+};
+
+class CapiLockTest : public CapiTest {
+  protected:
+    Reply setLock(const std::vector<std::int32_t>& history, const std::vector<std::int32_t>& hands,
+                  const std::vector<double>& frequencies) {
+        return call([&](auto p) {
+            wire_set_node_lock(p, solverArg(solver_), ints(history), ints(hands), doubles(frequencies));
+        });
+    }
+    std::vector<ListedLock> locks() {
+        const Reply reply = call([&](auto p) { wire_get_node_locks(p, solverArg(solver_)); });
+        EXPECT_EQ(reply.status, 0) << reply.value.text;
+        EXPECT_EQ(reply.value.kind, NATIVES_LIST);
+        std::vector<ListedLock> out;
+        for (const Message& item : reply.value.items) {
+            EXPECT_EQ(item.items.size(), 3u);
+            if (item.items.size() != 3) continue;
+            out.push_back({item.items[0].int32s, item.items[1].int32s, item.items[2].float64s});
+        }
+        return out;
+    }
+    double iterationsDone() {
+        const Reply status = call([&](auto p) { wire_get_solve_status(p, progressArg(progress_)); });
+        EXPECT_EQ(status.status, 0) << status.value.text;
+        return status.value.float64s.at(1);
+    }
+};
+
+TEST_F(CapiLockTest, ALockIsListedTakesEffectInTheContinuedRunAndIsCleared) {
+    SolveConfig config = turnSpot();
+    config.targetExploitability = 0.02;
+    config.maxIterations = 1000;
+    createSolver(config);
+    build();
+    ASSERT_EQ(call([&](auto p) { wire_run_solver(p, solverArg(solver_)); }).status, 0);
+    const double firstRun = iterationsDone();
+
+    // In position after a check: check, bet, all-in. Hands 0 and 2 always bet.
+    const std::vector<std::int32_t> afterCheck = {0};
+    expectUnit(setLock(afterCheck, {0, 2}, {0.0, 1.0, 0.0}));
+    EXPECT_EQ(locks(), (std::vector<ListedLock>{{afterCheck, {0, 2}, {0.0, 1.0, 0.0}}}));
+
+    // The run continues from the strategies reached, and the locked hands play the lock exactly.
+    const Reply run = call([&](auto p) { wire_run_solver(p, solverArg(solver_)); });
+    ASSERT_EQ(run.status, 0) << run.value.text;
+    EXPECT_GT(iterationsDone(), firstRun);
+    expectUnit(call([&](auto p) { wire_apply_history(p, solverArg(solver_), ints(afterCheck)); }));
+    const Reply result = call([&](auto p) { wire_get_game_result(p, solverArg(solver_)); });
+    ASSERT_EQ(result.status, 0) << result.value.text;
+    const std::vector<double>& strategy = result.value.items.at(14).float64s;
+    const auto hands = static_cast<std::size_t>(result.value.items.at(2).integer);
+    for (std::size_t h : {0, 2}) {
+        EXPECT_EQ(strategy.at(h), 0.0);
+        EXPECT_EQ(strategy.at(hands + h), 1.0);
+        EXPECT_EQ(strategy.at(2 * hands + h), 0.0);
+    }
+
+    // The same line replaces the lock; clearing it answers whether there was one.
+    expectUnit(setLock(afterCheck, {}, {1.0, 0.0, 0.0}));
+    expectUnit(setLock({1}, {}, {0.0, 1.0, 0.0}));
+    EXPECT_EQ(locks(),
+              (std::vector<ListedLock>{{afterCheck, {}, {1.0, 0.0, 0.0}}, {{1}, {}, {0.0, 1.0, 0.0}}}));
+    const Reply cleared =
+        call([&](auto p) { wire_clear_node_lock(p, solverArg(solver_), ints(afterCheck)); });
+    EXPECT_EQ(cleared.value.kind, NATIVES_BOOL);
+    EXPECT_TRUE(cleared.value.boolean);
+    EXPECT_FALSE(
+        call([&](auto p) { wire_clear_node_lock(p, solverArg(solver_), ints(afterCheck)); }).value.boolean);
+    EXPECT_EQ(locks().size(), 1u);
+    expectUnit(call([&](auto p) { wire_clear_node_locks(p, solverArg(solver_)); }));
+    EXPECT_TRUE(locks().empty());
+}
+
+TEST_F(CapiLockTest, BadLocksReplyWithAnErrorAndChangeNothing) {
+    createSolver(turnSpot());
+    // Before the build there is no game to lock.
+    EXPECT_EQ(setLock({0}, {}, {1.0, 0.0, 0.0}).value.text, "solver is not built");
+    build();
+    const ListedLock good{{0}, {1}, {1.0, 0.0, 0.0}};
+    expectUnit(setLock(good.history, good.hands, good.frequencies));
+
+    struct BadLock {
+        const char* what;
+        std::function<void(std::int64_t)> call;
+        const char* message;
+    };
+    const int hands = static_cast<int>(
+        textsOf(call([&](auto p) { wire_get_private_card_str(p, solverArg(solver_), 1); })).size());
+    const auto lock = [this](std::vector<std::int32_t> history, std::vector<std::int32_t> handList,
+                             std::vector<double> frequencies) {
+        return [=, this](std::int64_t p) {
+            wire_set_node_lock(p, solverArg(solver_), ints(history), ints(handList), doubles(frequencies));
+        };
+    };
+    const BadLock cases[] = {
+        {"unknown history", lock({9}, {}, {1.0, 0.0, 0.0}), "unknown line for a lock: step 1 is action 9"},
+        {"terminal node", lock({1, 0}, {}, {1.0}), "a lock needs a decision node: the line ends the hand"},
+        {"chance node", lock({0, 0}, {}, {1.0}),
+         "a lock needs a decision node: the line ends at a chance node"},
+        {"wrong number of frequencies", lock({0}, {}, {0.5, 0.5}),
+         "wrong number of frequencies: 2 for 3 actions"},
+        {"frequencies not summing to 1", lock({0}, {}, {0.5, 0.2, 0.1}), "frequencies must sum to 1"},
+        {"hand index out of range", lock({0}, {hands}, {1.0, 0.0, 0.0}), "hand index out of range: "},
+        {"negative hand index", lock({0}, {-1}, {1.0, 0.0, 0.0}), "hand index out of range: -1"},
+        {"missing hands",
+         [this](std::int64_t p) {
+             wire_set_node_lock(p, solverArg(solver_), ints({0}), nullptr, doubles({1.0, 0.0, 0.0}));
+         },
+         "argument is missing: hands"},
+        {"missing history to clear",
+         [this](std::int64_t p) { wire_clear_node_lock(p, solverArg(solver_), nullptr); },
+         "argument is missing: history"},
+    };
+    for (const BadLock& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reply reply = call(c.call);
+        EXPECT_EQ(reply.status, 1);
+        ASSERT_EQ(reply.value.kind, NATIVES_TEXT);
+        EXPECT_NE(reply.value.text.find(c.message), std::string::npos) << reply.value.text;
+        EXPECT_EQ(locks(), std::vector<ListedLock>{good});
+    }
+}
+
+}  // namespace
+}  // namespace natives::capi::test

@@ -73,5 +73,7 @@ inline CardMask handMask(int index) {
 
 // "AhKd": the higher-ranked card first.
 std::string handToString(Hand h);
+// Two cards ("AhKd" or "kdah", either first); throws SolverError("invalid hand text: ...").
+Hand parseHand(std::string_view text);
 
 }  // namespace natives

@@ -50,6 +50,11 @@ typedef struct wire_int_32_list {
     int32_t len;
 } wire_int_32_list;
 
+typedef struct wire_float_64_list {
+    double* ptr;
+    int32_t len;
+} wire_float_64_list;
+
 typedef struct wire_StringList {
     wire_uint_8_list** ptr;
     int32_t len;
@@ -108,6 +113,7 @@ NATIVES_API void natives_register_post_function(NativesPostFn fn);
 /* Record allocators. A negative length gives a null pointer. */
 NATIVES_API wire_uint_8_list* new_uint_8_list_0(int32_t len);
 NATIVES_API wire_int_32_list* new_int_32_list_0(int32_t len);
+NATIVES_API wire_float_64_list* new_float_64_list_0(int32_t len);
 NATIVES_API wire_StringList* new_StringList_0(int32_t len);
 NATIVES_API wire_ArcMutexSolverData new_ArcMutexSolverData(void);
 NATIVES_API wire_ArcResultProgress new_ArcResultProgress(void);
@@ -193,6 +199,31 @@ NATIVES_API void wire_get_spot(int64_t port_, wire_ArcMutexSolverData solver); /
  * the actions there (text list, as wire_get_current_actions) and the game result (as wire_get_game_result).
  * Calls run side by side on the library's file-reading threads. */
 NATIVES_API void wire_read_first_nodes(int64_t port_, wire_uint_8_list* path);
+
+/* Node locks on a built solver (docs/solver.md, Node locks). A lock fixes the strategy of hands of the
+ * player to act at one decision node; the solve never changes it and the other player answers it.
+ * wire_run_solver continues the solve from the strategies reached (also after a finished run), so a lock
+ * set between runs takes effect in the next one; the exploitability it reports then counts only what a
+ * player gains where they are free. Every lock call that fails replies with an error naming the problem
+ * and changes nothing; a solver loaded from its solution file keeps the locks it was solved with and
+ * refuses new ones.
+ *
+ * history: the node's line from the root as in wire_apply_history (action indices, card indices at
+ * chance nodes), where -1 at a chance node stands for every card that can come there. hands: positions
+ * in the acting player's whole hand list (wire_get_private_card_str at the root); empty locks every hand.
+ * frequencies: one mix for all locked hands (one frequency per action, in the order of
+ * wire_get_current_actions), or one per action and hand: action j of locked hand k at
+ * j * (number of locked hands) + k. Each hand's frequencies sum to 1 (within 0.001). A lock on the line of
+ * an existing lock replaces it. */
+NATIVES_API void wire_set_node_lock(int64_t port_, wire_ArcMutexSolverData solver, wire_int_32_list* history,
+                                    wire_int_32_list* hands, wire_float_64_list* frequencies); /* unit */
+/* Removes the lock of that line; replies whether there was one. */
+NATIVES_API void wire_clear_node_lock(int64_t port_, wire_ArcMutexSolverData solver,
+                                      wire_int_32_list* history);                      /* bool */
+NATIVES_API void wire_clear_node_locks(int64_t port_, wire_ArcMutexSolverData solver); /* unit */
+/* The locks in the order they were set: a LIST with one LIST per lock of INT32_ARRAY history, INT32_ARRAY
+ * hands (as given to wire_set_node_lock; empty for every hand) and FLOAT64_ARRAY frequencies. */
+NATIVES_API void wire_get_node_locks(int64_t port_, wire_ArcMutexSolverData solver);
 
 #ifdef __cplusplus
 }

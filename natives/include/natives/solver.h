@@ -49,6 +49,24 @@ struct TreeConfig {
 // float32 storage would pass kCompressedStorageAboveBytes or would not fit into the memory available, and
 // float32 for the rest; after build() the solver's configuration names the storage it took.
 enum class StorageMode { Automatic, Float32, Compressed };
+
+// A step of a lock's line that stands for every card that can be dealt at that chance node.
+inline constexpr int kEveryCard = -1;
+
+// A fixed strategy for hands of the player to act at one decision node (docs/solver.md, Node locks): the
+// solve never changes it, and the other player answers it.
+struct NodeLock {
+    // The node, by its line from the root as applyHistory takes it: action indices at decisions, card
+    // indices (cards.h) at chance nodes, or kEveryCard for every card that can come there.
+    std::vector<int> line;
+    // The hands locked ("AhKd", higher card first); empty: every hand of the player's range.
+    std::vector<std::string> hands;
+    // One mix for every locked hand (one frequency per action), or one per hand: action a of locked hand
+    // k at a * (number of locked hands) + k. Each hand's frequencies sum to 1.
+    std::vector<double> frequencies;
+
+    bool operator==(const NodeLock&) const = default;
+};
 inline constexpr std::size_t kCompressedStorageAboveBytes = std::size_t{1} << 30;
 
 struct SolveConfig {
@@ -64,6 +82,8 @@ struct SolveConfig {
     // Chips in one big blind. The engine plays in chips and never reads it; it travels with the spot (and
     // in every solution file) so that a reader can show the amounts in big blinds.
     int bigBlind = 1;
+    // Locked nodes, applied in this order (a later lock of the same hands of a node instance wins).
+    std::vector<NodeLock> locks;
 };
 
 enum class StopReason { NotRun, Target, IterationLimit, Cancelled, Loaded };
@@ -164,6 +184,21 @@ class Solver {
 
     NodeResult result();
     MemoryStats memory() const;
+
+    // Node locks on a built solver, between runs; a following run() continues the solve from the
+    // strategies reached. Each call checks the lock against the game and throws SolverError, changing
+    // nothing, for a line that is not a decision node, an unknown hand, a wrong number of frequencies or
+    // frequencies that do not sum to 1. A solution loaded from its file keeps the locks it was solved
+    // with and takes no new ones.
+    void setLock(const NodeLock& lock);            // replaces a lock of the same line
+    bool clearLock(const std::vector<int>& line);  // false when no lock has that line
+    void clearLocks();
+    const std::vector<NodeLock>& locks() const;
+    // The player to act at the node a line leads to (0 OOP, 1 IP); throws SolverError for a line that
+    // does not lead to a decision node.
+    int playerAt(const std::vector<int>& line) const;
+    // A player's whole hand list, the order of privateHands(player) at the root.
+    std::vector<std::string> rangeHands(int player) const;
 
     struct Impl;
 
