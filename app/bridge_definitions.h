@@ -56,6 +56,17 @@ struct FirstNodeResponse {
     GameResultsResponse result;
 };
 
+// A lock on the strategy of the player to act at one node: the node's line from the root (action indices,
+// card indices at chance nodes, -1 for every card), the locked hands (positions in the player's whole hand
+// list; empty for all) and their frequencies (one mix, or action j of locked hand k at j * hands + k).
+struct NodeLock {
+    QList<std::int32_t> history;
+    QList<std::int32_t> hands;
+    QList<double> frequencies;
+
+    bool operator==(const NodeLock&) const = default;
+};
+
 // The first positions of a solution file.
 struct FirstNodesResponse {
     QString spotJson;                // the file's spot, as getSpot gives it for a solver that loads the file
@@ -168,6 +179,15 @@ class Natives {
     virtual QCoro::Task<I32Array2> getTotalBetAmount(const ArcMutexSolverData& solver) = 0;
     // The built solver's spot as JSON; for a loaded solution, the file's own spot.
     virtual QCoro::Task<QString> getSpot(const ArcMutexSolverData& solver) = 0;
+    // Node locks of a built solver: a set lock replaces the lock of its line; the next run continues from the
+    // strategies reached and keeps every locked entry fixed. Bad input fails with the library's message and
+    // changes nothing.
+    virtual QCoro::Task<void> setNodeLock(const ArcMutexSolverData& solver, NodeLock lock) = 0;
+    // Whether the line had a lock.
+    virtual QCoro::Task<bool> clearNodeLock(const ArcMutexSolverData& solver, QList<std::int32_t> history) = 0;
+    virtual QCoro::Task<void> clearNodeLocks(const ArcMutexSolverData& solver) = 0;
+    // In the order they were set.
+    virtual QCoro::Task<QList<NodeLock>> getNodeLocks(const ArcMutexSolverData& solver) = 0;
     // The root of a solution file and the position after each of its actions, as a solver that loads the
     // file gives them, without building one: the library reads only the figures the file keeps of them.
     // Many calls may be pending at once; the library serves them side by side.

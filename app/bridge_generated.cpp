@@ -112,6 +112,17 @@ wire_int_32_list* NativesPlatform::apiToWireInt32List(const QList<std::int32_t>&
     return list;
 }
 
+wire_float_64_list* NativesPlatform::apiToWireFloat64List(const QList<double>& values) const {
+    wire_float_64_list* list = wire_->new_float_64_list_0()(static_cast<std::int32_t>(values.size()));
+    if (list == nullptr) {
+        fail(QStringLiteral("natives library cannot allocate a number list argument"));
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        list->ptr[i] = values[i];
+    }
+    return list;
+}
+
 wire_StringList* NativesPlatform::apiToWireStringList(const QStringList& texts) const {
     wire_StringList* list = wire_->new_StringList_0()(static_cast<std::int32_t>(texts.size()));
     if (list == nullptr) {
@@ -222,6 +233,21 @@ SolveStatus decodeSolveStatus(const NativeValue& value) {
     }
     return SolveStatus{figures[0],        static_cast<int>(figures[1]),   figures[2], figures[3],
                        figures[4] != 0.0, static_cast<qint64>(figures[5])};
+}
+
+QList<NodeLock> decodeNodeLocks(const NativeValue& value) {
+    expectKind(value, NATIVES_LIST);
+    QList<NodeLock> locks;
+    for (const NativeValue& item : value.items) {
+        expectKind(item, NATIVES_LIST);
+        if (item.items.size() != 3) {
+            fail("unexpected natives reply: a node lock of " + QString::number(item.items.size()) + " parts");
+        }
+        const std::vector<double> frequencies = decodeFloat64Array(item.items[2]);
+        locks.append(NodeLock{decodeInt32List(item.items[0]), decodeInt32List(item.items[1]),
+                              QList<double>(frequencies.begin(), frequencies.end())});
+    }
+    return locks;
 }
 
 GameResultsResponse decodeGameResultsResponse(const NativeValue& value) {
@@ -494,6 +520,34 @@ QCoro::Task<I32Array2> NativesImpl::getTotalBetAmount(const ArcMutexSolverData& 
 
 QCoro::Task<QString> NativesImpl::getSpot(const ArcMutexSolverData& solver) {
     return QUINTOR_SOLVER_CALL(wire_get_spot, decodeText, platform_.apiToWireArcMutexSolverData(solver));
+}
+
+QCoro::Task<void> NativesImpl::setNodeLock(const ArcMutexSolverData& solver, NodeLock lock) {
+    return call<void>([&] { return platform_.wire().wire_set_node_lock(); },
+                      [&](auto function, std::int64_t port) {
+                          wire_int_32_list* history = platform_.apiToWireInt32List(lock.history);
+                          wire_int_32_list* hands = platform_.apiToWireInt32List(lock.hands);
+                          wire_float_64_list* frequencies = platform_.apiToWireFloat64List(lock.frequencies);
+                          function(port, platform_.apiToWireArcMutexSolverData(solver), history, hands, frequencies);
+                      },
+                      decodeUnit);
+}
+
+QCoro::Task<bool> NativesImpl::clearNodeLock(const ArcMutexSolverData& solver, QList<std::int32_t> history) {
+    return call<bool>([&] { return platform_.wire().wire_clear_node_lock(); },
+                      [&](auto function, std::int64_t port) {
+                          wire_int_32_list* line = platform_.apiToWireInt32List(history);
+                          function(port, platform_.apiToWireArcMutexSolverData(solver), line);
+                      },
+                      decodeBool);
+}
+
+QCoro::Task<void> NativesImpl::clearNodeLocks(const ArcMutexSolverData& solver) {
+    return QUINTOR_SOLVER_CALL(wire_clear_node_locks, decodeUnit, platform_.apiToWireArcMutexSolverData(solver));
+}
+
+QCoro::Task<QList<NodeLock>> NativesImpl::getNodeLocks(const ArcMutexSolverData& solver) {
+    return QUINTOR_SOLVER_CALL(wire_get_node_locks, decodeNodeLocks, platform_.apiToWireArcMutexSolverData(solver));
 }
 
 QCoro::Task<FirstNodesResponse> NativesImpl::readFirstNodes(QString path) {

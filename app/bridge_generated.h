@@ -50,6 +50,7 @@ class NativesWire {
     QUINTOR_NATIVES_SYMBOL(natives_register_post_function)
     QUINTOR_NATIVES_SYMBOL(new_uint_8_list_0)
     QUINTOR_NATIVES_SYMBOL(new_int_32_list_0)
+    QUINTOR_NATIVES_SYMBOL(new_float_64_list_0)
     QUINTOR_NATIVES_SYMBOL(new_StringList_0)
     QUINTOR_NATIVES_SYMBOL(new_ArcMutexSolverData)
     QUINTOR_NATIVES_SYMBOL(new_ArcResultProgress)
@@ -92,6 +93,10 @@ class NativesWire {
     QUINTOR_NATIVES_SYMBOL(wire_get_total_bet_amount)
     QUINTOR_NATIVES_SYMBOL(wire_get_spot)
     QUINTOR_NATIVES_SYMBOL(wire_read_first_nodes)
+    QUINTOR_NATIVES_SYMBOL(wire_set_node_lock)
+    QUINTOR_NATIVES_SYMBOL(wire_clear_node_lock)
+    QUINTOR_NATIVES_SYMBOL(wire_clear_node_locks)
+    QUINTOR_NATIVES_SYMBOL(wire_get_node_locks)
 
   private:
     template <typename Fn>
@@ -119,6 +124,7 @@ class NativesPlatform {
     // UTF-8 bytes without terminator; the length is the byte count.
     wire_uint_8_list* apiToWireString(const QString& text) const;
     wire_int_32_list* apiToWireInt32List(const QList<std::int32_t>& values) const;
+    wire_float_64_list* apiToWireFloat64List(const QList<double>& values) const;
     wire_StringList* apiToWireStringList(const QStringList& texts) const;
     // A fresh native reference to the handle's object, or a null pointer for a stale handle.
     wire_ArcMutexSolverData apiToWireArcMutexSolverData(const ArcMutexSolverData& handle) const;
@@ -219,6 +225,10 @@ class NativesImpl : public Natives {
     QCoro::Task<GameResultsResponse> getGameResult(const ArcMutexSolverData& solver) override;
     QCoro::Task<I32Array2> getTotalBetAmount(const ArcMutexSolverData& solver) override;
     QCoro::Task<QString> getSpot(const ArcMutexSolverData& solver) override;
+    QCoro::Task<void> setNodeLock(const ArcMutexSolverData& solver, NodeLock lock) override;
+    QCoro::Task<bool> clearNodeLock(const ArcMutexSolverData& solver, QList<std::int32_t> history) override;
+    QCoro::Task<void> clearNodeLocks(const ArcMutexSolverData& solver) override;
+    QCoro::Task<QList<NodeLock>> getNodeLocks(const ArcMutexSolverData& solver) override;
     QCoro::Task<FirstNodesResponse> readFirstNodes(QString path) override;
 
   private:

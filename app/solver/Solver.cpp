@@ -165,6 +165,30 @@ QCoro::Task<void> Solver::moveToRoot() {
     _clearHands();
 }
 
+QCoro::Task<void> Solver::setNodeLock(NodeLock lock) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_await natives_->setNodeLock(solverData_, std::move(lock));
+}
+
+QCoro::Task<bool> Solver::clearNodeLock(QList<int> history) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_return co_await natives_->clearNodeLock(solverData_, std::move(history));
+}
+
+QCoro::Task<void> Solver::clearNodeLocks() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_await natives_->clearNodeLocks(solverData_);
+}
+
+QCoro::Task<QList<NodeLock>> Solver::getNodeLocks() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_return co_await natives_->getNodeLocks(solverData_);
+}
+
 QCoro::Task<void> Solver::applyHistory(QList<int> history) {
     _checkNotDisposed();
     const auto self = weak_from_this().lock();

@@ -89,6 +89,13 @@ class Solver : public std::enable_shared_from_this<Solver> {
     // Replays a path from the root: action indices at decision nodes, card indices at chance nodes.
     QCoro::Task<void> applyHistory(QList<int> history);
 
+    // Node locks (see Natives::setNodeLock): the next runSolver continues from the strategies reached and
+    // keeps the locked entries fixed.
+    QCoro::Task<void> setNodeLock(NodeLock lock);
+    QCoro::Task<bool> clearNodeLock(QList<int> history);
+    QCoro::Task<void> clearNodeLocks();
+    QCoro::Task<QList<NodeLock>> getNodeLocks();
+
     // The seat's values per single hand, in the library's hand order, EVs in big blinds; the strategy only
     // for the seat to act.
     QCoro::Task<CardValues> getCardEvAndEQAndEQRAndWeightAndNormalize(TablePosition pos);

@@ -125,6 +125,14 @@ class RecordingNatives : public Natives {
         return unused<I32Array2>();
     }
     QCoro::Task<FirstNodesResponse> readFirstNodes(QString) override { return unused<FirstNodesResponse>(); }
+    QCoro::Task<void> setNodeLock(const ArcMutexSolverData&, NodeLock) override { return unused<void>(); }
+    QCoro::Task<bool> clearNodeLock(const ArcMutexSolverData&, QList<std::int32_t>) override {
+        return unused<bool>();
+    }
+    QCoro::Task<void> clearNodeLocks(const ArcMutexSolverData&) override { return unused<void>(); }
+    QCoro::Task<QList<NodeLock>> getNodeLocks(const ArcMutexSolverData&) override {
+        return unused<QList<NodeLock>>();
+    }
 
   private:
     std::int32_t pot_ = 0;

@@ -300,6 +300,43 @@ TEST(SolverTurnTest, TheRangeSummaryIsTheReachWeightedSumOnTheTurnAndTheRiver) {
     expectSummary(*solver, TablePosition::BU, false);
 }
 
+// A lock through the binding: the big blind checks its whole range at the root; the continued solve keeps it
+// exactly, and locks the library refuses change nothing.
+TEST_F(SolverTest, ANodeLockHoldsThroughAContinuedSolveAndBadLocksChangeNothing) {
+    const QStringList actions = waitForTask(solver_->getCurrentActions());
+    ASSERT_EQ(actions.first(), "Check:0");
+    QList<double> alwaysCheck(actions.size(), 0.0);
+    alwaysCheck[0] = 1.0;
+    const NodeLock lock{{}, {}, alwaysCheck};
+    waitForTask(solver_->setNodeLock(lock));
+    EXPECT_EQ(waitForTask(solver_->getNodeLocks()), QList<NodeLock>{lock});
+
+    const struct {
+        const char* why;
+        NodeLock lock;
+    } refused[] = {
+        {"a line the tree does not have", {{99}, {}, alwaysCheck}},
+        {"one frequency too few", {{}, {}, alwaysCheck.mid(1)}},
+        {"frequencies that do not sum to 1", {{}, {}, QList<double>(actions.size(), 0.5)}},
+        {"a hand out of range", {{}, {100000}, alwaysCheck}},
+    };
+    for (const auto& bad : refused) {
+        SCOPED_TRACE(bad.why);
+        EXPECT_THROW(waitForTask(solver_->setNodeLock(bad.lock)), NativesError);
+        EXPECT_EQ(waitForTask(solver_->getNodeLocks()), QList<NodeLock>{lock});
+    }
+
+    waitForTask(solver_->runSolver());
+    const CardValues root = waitForTask(solver_->getCardEvAndEQAndEQRAndWeightAndNormalize(TablePosition::BB));
+    for (const auto& [hand, value] : root) {
+        EXPECT_EQ(*value.action2strategy.find("Check:0"), 1.0) << hand.toString().toStdString();
+    }
+
+    EXPECT_TRUE(waitForTask(solver_->clearNodeLock({})));
+    EXPECT_FALSE(waitForTask(solver_->clearNodeLock({})));
+    EXPECT_TRUE(waitForTask(solver_->getNodeLocks()).isEmpty());
+}
+
 TEST_F(SolverTest, TreeMovesFollowTheEngine) {
     EXPECT_TRUE(waitForTask(solver_->playAction(1)));  // OOP bets
     engine_.playAction(1);
