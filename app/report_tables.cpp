@@ -1,6 +1,8 @@
 #include "report_tables.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
 #include <limits>
 
 #include "model/FlopStudyGroups.h"
@@ -142,8 +144,8 @@ QVariant GroupReportModel::headerData(int section, Qt::Orientation orientation, 
 
 namespace {
 
-constexpr double kFaceWidth = 22;
-constexpr double kFaceHeight = 28;
+constexpr double kFaceWidth = 34;
+constexpr double kFaceHeight = 26;
 constexpr double kFaceGap = 2;
 
 }  // namespace
@@ -156,8 +158,9 @@ void BoardCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
-    background.text.clear();
-    QStyledItemDelegate::paint(painter, background, QModelIndex());
+    // The cell's background and selection only: the faces stand for the text.
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, option.widget);
     const QList<CardItem> cards = CardItem::parseCardItems(index.data().toString());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
