@@ -18,6 +18,7 @@
 #include "KeepAlivePage.h"
 #include "SettingUI.h"
 #include "presolve_flop.h"
+#include "report_page.h"
 #include "Theme.h"
 #include "model/Setting.h"
 #include "utils/tr.h"
@@ -66,6 +67,8 @@ const QList<PageEntry>& pageList() {
         {QT_TRANSLATE_NOOP("Quintor", "Pre-solved flops"),
          [](QWidget* parent) -> QWidget* { return new PresolvedFlopPage(parent); }},
         {QT_TRANSLATE_NOOP("Quintor", "Setting"), [](QWidget* parent) -> QWidget* { return new SettingUI(parent); }},
+        {QT_TRANSLATE_NOOP("Quintor", "Reports"),
+         [](QWidget* parent) -> QWidget* { return new ReportPage(parent); }},
     };
     return pages;
 }

@@ -3,7 +3,7 @@
 // The application's frame. MyApp is the root: window title, themes, and the main page. MyHomePage is the
 // main window's page: a title bar (drawer button, the current page's title, the theme toggle and the
 // language indicator with its menu), a navigation drawer that slides over the page, and the body with
-// one of the three pages.
+// one of the pages.
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -30,7 +30,7 @@ struct PageEntry {
     std::function<QWidget*(QWidget* parent)> make;
 };
 
-// The three pages in drawer order: the analysis page, the presolved flops, the settings. Made at first use
+// The pages in drawer order: the analysis page, the presolved flops, the settings, the reports. Made at first use
 // and kept for the run.
 const QList<PageEntry>& pageList();
 

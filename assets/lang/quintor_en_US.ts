@@ -884,5 +884,65 @@
         <source>Some settings could not be read and are back to their defaults; the old settings file is kept as {path}</source>
         <translation>Some settings could not be read and are back to their defaults; the old settings file is kept as {path}</translation>
     </message>
+    <message>
+        <source>Reports</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Flops</source>
+        <translation>Flops</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Situation</source>
+        <translation>Situation</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>Choose folder…</translation>
+    </message>
+    <message>
+        <source>Texture groups</source>
+        <translation>Texture groups</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>Reading the report…</source>
+        <translation>Reading the report…</translation>
+    </message>
+    <message>
+        <source>The report cannot be made: {}</source>
+        <translation>The report cannot be made: {}</translation>
+    </message>
+    <message>
+        <source>{}: {} solved flops, standing for {} of {} flops; {} files left out</source>
+        <translation>{}: {} solved flops, standing for {} of {} flops; {} files left out</translation>
+    </message>
+    <message>
+        <source>Pick a situation folder to see its report.</source>
+        <translation>Pick a situation folder to see its report.</translation>
+    </message>
+    <message>
+        <source>Saved to {}</source>
+        <translation>Saved to {}</translation>
+    </message>
+    <message>
+        <source>Cannot save to {}: {}</source>
+        <translation>Cannot save to {}: {}</translation>
+    </message>
+    <message>
+        <source>Export PNG</source>
+        <translation>Export PNG</translation>
+    </message>
 </context>
 </TS>

@@ -884,5 +884,65 @@
         <source>Some settings could not be read and are back to their defaults; the old settings file is kept as {path}</source>
         <translation>部分设置无法读取，已恢复为默认值；原设置文件保留为 {path}</translation>
     </message>
+    <message>
+        <source>Reports</source>
+        <translation>报告</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>组</translation>
+    </message>
+    <message>
+        <source>Flops</source>
+        <translation>翻牌</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>权重</translation>
+    </message>
+    <message>
+        <source>Situation</source>
+        <translation>局面</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>选择文件夹…</translation>
+    </message>
+    <message>
+        <source>Texture groups</source>
+        <translation>牌面分组</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>导出 CSV</translation>
+    </message>
+    <message>
+        <source>Reading the report…</source>
+        <translation>正在读取报告…</translation>
+    </message>
+    <message>
+        <source>The report cannot be made: {}</source>
+        <translation>无法生成报告：{}</translation>
+    </message>
+    <message>
+        <source>{}: {} solved flops, standing for {} of {} flops; {} files left out</source>
+        <translation>{}：已解 {} 个翻牌，代表 {} 个（共 {} 个）翻牌；{} 个文件未纳入</translation>
+    </message>
+    <message>
+        <source>Pick a situation folder to see its report.</source>
+        <translation>选择一个局面文件夹以查看其报告。</translation>
+    </message>
+    <message>
+        <source>Saved to {}</source>
+        <translation>已保存到 {}</translation>
+    </message>
+    <message>
+        <source>Cannot save to {}: {}</source>
+        <translation>无法保存到 {}：{}</translation>
+    </message>
+    <message>
+        <source>Export PNG</source>
+        <translation>导出 PNG</translation>
+    </message>
 </context>
 </TS>

@@ -884,5 +884,65 @@
         <source>Some settings could not be read and are back to their defaults; the old settings file is kept as {path}</source>
         <translation>部分設定無法讀取，已恢復為預設值；原設定檔保留為 {path}</translation>
     </message>
+    <message>
+        <source>Reports</source>
+        <translation>報告</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>組</translation>
+    </message>
+    <message>
+        <source>Flops</source>
+        <translation>翻牌</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>權重</translation>
+    </message>
+    <message>
+        <source>Situation</source>
+        <translation>局面</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>選擇資料夾…</translation>
+    </message>
+    <message>
+        <source>Texture groups</source>
+        <translation>牌面分組</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>匯出 CSV</translation>
+    </message>
+    <message>
+        <source>Reading the report…</source>
+        <translation>正在讀取報告…</translation>
+    </message>
+    <message>
+        <source>The report cannot be made: {}</source>
+        <translation>無法產生報告：{}</translation>
+    </message>
+    <message>
+        <source>{}: {} solved flops, standing for {} of {} flops; {} files left out</source>
+        <translation>{}：已解 {} 個翻牌，代表 {} 個（共 {} 個）翻牌；{} 個檔案未納入</translation>
+    </message>
+    <message>
+        <source>Pick a situation folder to see its report.</source>
+        <translation>選擇一個局面資料夾以查看其報告。</translation>
+    </message>
+    <message>
+        <source>Saved to {}</source>
+        <translation>已儲存到 {}</translation>
+    </message>
+    <message>
+        <source>Cannot save to {}: {}</source>
+        <translation>無法儲存到 {}：{}</translation>
+    </message>
+    <message>
+        <source>Export PNG</source>
+        <translation>匯出 PNG</translation>
+    </message>
 </context>
 </TS>

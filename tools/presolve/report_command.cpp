@@ -8,6 +8,7 @@
 
 #include "bridge_generated.h"
 #include "model/ReportCsv.h"
+#include "model/ReportFigureText.h"
 #include "model/ReportTable.h"
 #include "model/SituationReport.h"
 #include "model/StrategicFlops.h"
@@ -17,21 +18,6 @@
 namespace presolve {
 
 namespace {
-
-QString figureText(const std::optional<double>& value, ReportFigure figure) {
-    if (!value) {
-        return QStringLiteral("-");
-    }
-    switch (figure) {
-        case ReportFigure::Frequency:
-        case ReportFigure::Equity:
-            return QString::number(*value * 100.0, 'f', 1) + u'%';
-        case ReportFigure::Value:
-            return QString::number(*value, 'f', 2);
-        default:
-            return QString::number(*value, 'f', 3);
-    }
-}
 
 // The group table as aligned text: a header line, then one line per group.
 void printGroupTable(const SituationReport& report) {
@@ -47,7 +33,7 @@ void printGroupTable(const SituationReport& report) {
         QStringList line = {row.dimension, row.group, QString::number(row.flops),
                             QString::number(row.weight)};
         for (qsizetype c = 0; c < columns.size(); ++c) {
-            line.append(figureText(row.averages[c], columns[c].figure));
+            line.append(reportFigureText(row.averages[c], columns[c].figure));
         }
         lines.append(line);
     }
