@@ -142,7 +142,9 @@ void writeValue(const QString& key, const QVariant& value) {
     const bool changed = store.value(key).toString() != value.toString();
     store.setValue(key, value);
     store.sync();
-    if (store.status() != QSettings::NoError) {
+    // The status also reports a file that was missing when the store was opened; only a value that did not
+    // reach the file is a failed write.
+    if (store.status() != QSettings::NoError && QSettings().value(key).toString() != value.toString()) {
         // The disk refused the file (full, read-only, too large): the old file stays as it was.
         logError("cannot store the setting " + key + " in " + store.fileName(),
                  store.status() == QSettings::AccessError ? QStringLiteral("the file cannot be written")

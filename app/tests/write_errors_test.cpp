@@ -113,7 +113,12 @@ TEST(WriteErrors, ASettingsWriteThatFailsIsLogged) {
     TempWorkingDir folder;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
-    waitForTask(Setting().setRakeRate(0.05));  // the folder and a sound file exist
+    {
+        // The first write makes the folder and the file: no error.
+        LogCapture capture;
+        waitForTask(Setting().setRakeRate(0.05));
+        EXPECT_TRUE(capture.messagesStartingWith(spdlog::level::err, "cannot store the setting").empty());
+    }
     const QString path = QSettings().fileName();
     const pid_t child = fork();
     if (child == 0) {
