@@ -139,12 +139,14 @@ int& gameRevisionCounter() {
 
 void writeValue(const QString& key, const QVariant& value) {
     QSettings store;
+    const bool existed = QFileInfo::exists(store.fileName());
     const bool changed = store.value(key).toString() != value.toString();
     store.setValue(key, value);
     store.sync();
-    // The status also reports a file that was missing when the store was opened; only a value that did not
-    // reach the file is a failed write.
-    if (store.status() != QSettings::NoError && QSettings().value(key).toString() != value.toString()) {
+    // The status also reports a file that was missing when the store was opened: a first write that made
+    // the file went through.
+    const bool madeTheFile = !existed && QFileInfo(store.fileName()).size() > 0;
+    if (store.status() != QSettings::NoError && !madeTheFile) {
         // The disk refused the file (full, read-only, too large): the old file stays as it was.
         logError("cannot store the setting " + key + " in " + store.fileName(),
                  store.status() == QSettings::AccessError ? QStringLiteral("the file cannot be written")
