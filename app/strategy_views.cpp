@@ -425,6 +425,10 @@ void PostflopView::refreshNodeViews() {
     }
     viewBar_->refresh(*tab_);
     legend_->setScale(tab_->gridMode, heatScaleOf(*details, tab_->gridMode));
+    if (chartRevision_ == tab_->nodeRevision()) {
+        return;
+    }
+    chartRevision_ = tab_->nodeRevision();
     // The seats in the solve's order, out of position first, each in its own colour at every node.
     QList<EquityChart::Series> series;
     const QColor colors[] = {kOutOfPositionColor, kInPositionColor};
@@ -443,6 +447,11 @@ void PostflopView::refreshSummary() {
         summary_->hide();
         return;
     }
+    const FiguresKey key{tab_->nodeRevision(), tab_->showOtherSeat, board.size()};
+    if (key == summaryKey_ && summary_->isVisible()) {
+        return;
+    }
+    summaryKey_ = key;
     const bool toAct = tab_->shownSeat() == node->pos;
     const bool ownActions = !node->actions.isEmpty();
     const QStringList nodeActions = ownActions ? node->actions : tab_->currentActions().value_or(QStringList{});

@@ -120,5 +120,15 @@ class PostflopView : public QWidget {
     EquityChart* chart_;
     RangeSummaryTable* summary_;
     QTabWidget* lowerViews_;
+    // What the summary and the chart were last made from (node revision, shown seat, board size): a refresh
+    // over the same figures (a hover, a class selected) keeps them.
+    struct FiguresKey {
+        int revision = -1;
+        bool otherSeat = false;
+        qsizetype boardSize = 0;
+        bool operator==(const FiguresKey&) const = default;
+    };
+    FiguresKey summaryKey_;
+    int chartRevision_ = -1;
     PostflopDetailTable* table_;
 };

@@ -79,8 +79,11 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.filePath("settings"));
     QDir::setCurrent(profile.path());
     RangePaths::setDocumentsDir(profile.filePath("documents"));
-    RangePaths::setAssetRoot(profile.filePath("assets"));
     const bool defaultSpot = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--default-spot");
+    // The default spot plays the shipped ranges; the other one only the user ranges written below.
+    if (!defaultSpot) {
+        RangePaths::setAssetRoot(profile.filePath("assets"));
+    }
     // Both seats play every hand at 20 big blinds: 1326 rows, a small tree.
     QList<RangeCardFrequency> everything;
     for (const RangeCardFrequency& record : RangeCardFrequency::createCardPairsFromStr("22+,A2+,K2+,Q2+,J2+,T2+,92+,82+,72+,62+,52+,42+,32")) {

@@ -174,6 +174,9 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // The pot of the node on display and the smaller stack behind, in the active solver's chips.
     int potSize() const { return potSize_; }
     int behindSize() const { return behind_; }
+    // Counts the changes of the node on display and its figures, so that views can keep what they made of
+    // the same figures.
+    int nodeRevision() const { return nodeRevision_; }
     // Chips in one big blind in the active solver (1 without one).
     int chipsPerBigBlind() const;
 
@@ -378,5 +381,6 @@ class TabData : public std::enable_shared_from_this<TabData> {
     std::optional<SeatRangeDetails> activeNodeAllPosDetails_;
     std::optional<QStringList> currentActions_;
     int potSize_ = 0;
+    int nodeRevision_ = 0;
     int behind_ = 0;
 };

@@ -330,6 +330,7 @@ void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> no
         logInfo("is chance or ternimal node");
         return;
     }
+    ++nodeRevision_;
     activePostflopNode_ = std::move(node);
     activeNodeDetails_ = std::move(details);
     activeNodeAllPosDetails_ = std::move(allPosDetails);
@@ -343,6 +344,7 @@ void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> no
 }
 
 void TabData::_clearPostSolverStage() {
+    ++nodeRevision_;
     detailRows.clear();
     detailSortStates.clear();
     currentActions_.reset();
