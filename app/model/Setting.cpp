@@ -139,19 +139,17 @@ int& gameRevisionCounter() {
 
 void writeValue(const QString& key, const QVariant& value) {
     QSettings store;
-    const bool existed = QFileInfo::exists(store.fileName());
     const bool changed = store.value(key).toString() != value.toString();
     store.setValue(key, value);
     store.sync();
-    // The status also reports a file that was missing when the store was opened: a first write that made
-    // the file went through.
-    const bool madeTheFile = !existed && QFileInfo(store.fileName()).size() > 0;
-    if (store.status() != QSettings::NoError && !madeTheFile) {
+    // The store's status also reports a file that was missing when it was opened, so the file itself is
+    // asked whether the key reached it. The value stays in force for this run either way.
+    QFile written(store.fileName());
+    const bool stored = written.open(QIODevice::ReadOnly) && written.readAll().contains(key.toUtf8() + '=');
+    if (!stored) {
         // The disk refused the file (full, read-only, too large): the old file stays as it was.
         logError("cannot store the setting " + key + " in " + store.fileName(),
-                 store.status() == QSettings::AccessError ? QStringLiteral("the file cannot be written")
-                                                         : QStringLiteral("the file is not a settings file"));
-        return;
+                 QStringLiteral("the value did not reach the file"));
     }
     // The theme, the cache size and the thread count leave the game a solve plays unchanged.
     static const QStringList outsideTheGame = {QString::fromLatin1(Setting::kLightThemeKey),
