@@ -84,14 +84,7 @@ void NodeViewBar::refresh(const TabData& tab) {
     refreshing_ = true;
     const std::shared_ptr<PostFlopActionNode>& node = tab.activePostflopNode();
     const std::optional<TablePosition> shown = tab.shownSeat();
-    std::optional<TablePosition> other;
-    if (node && tab.activeNodeAllPosDetails()) {
-        for (const auto& [seat, details] : *tab.activeNodeAllPosDetails()) {
-            if (seat != node->pos) {
-                other = seat;
-            }
-        }
-    }
+    const std::optional<TablePosition> other = tab.otherSeat();
     toAct_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "{seat} to act"), {},
                              {{QStringLiteral("seat"), node ? name(node->pos) : QString()}}));
     other_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "{seat} range"), {},

@@ -1,16 +1,15 @@
 #include "strategy_views.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
-
-#include <QClipboard>
 #include <QTabWidget>
-#include <QFileDialog>
-#include <QGuiApplication>
+#include <QVBoxLayout>
 
 #include "ActionNodeCollection.h"
 #include "PostflopActionNode.h"
@@ -19,17 +18,17 @@
 #include "heat_legend.h"
 #include "model/DetailTableRows.h"
 #include "model/EquityCurve.h"
-#include "model/TableExport.h"
 #include "model/TabData.h"
+#include "model/TableExport.h"
 #include "model/double_text.h"
 #include "model/enum_text.h"
 #include "node_view_bar.h"
 #include "poker_hand.h"
 #include "postflop_detail_table.h"
 #include "quintor_page_state.h"
-#include "strategy_cells.h"
 #include "range_summary_table.h"
 #include "solve_progress_panel.h"
+#include "strategy_cells.h"
 #include "uis/ScreenBuilders.h"
 #include "uis/SnackMessages.h"
 #include "uis/StrategyColors.h"
@@ -187,7 +186,8 @@ PreflopDetailView::PreflopDetailView(QuintorPageState& page, std::shared_ptr<Tab
         }
         QuintorPageState::_notifyPostChange(*tab_);
     });
-    connect(builderBox_, &QCheckBox::clicked, this, [this](bool checked) { page_.setRangeBuilding(*tab_, checked); });
+    connect(builderBox_, &QCheckBox::clicked, this,
+            [this](bool checked) { page_.setRangeBuilding(*tab_, checked); });
 }
 
 void PreflopDetailView::refresh() {
@@ -206,7 +206,8 @@ void PreflopDetailView::refresh() {
             tagBox_->clear();
             tagBox_->addItems(entries);
         }
-        tagBox_->setCurrentIndex(tab_->tag() ? std::max(0, static_cast<int>(entries.indexOf(*tab_->tag()))) : 0);
+        tagBox_->setCurrentIndex(tab_->tag() ? std::max(0, static_cast<int>(entries.indexOf(*tab_->tag())))
+                                             : 0);
     }
     randomBox_->setText(trFormat(QT_TRANSLATE_NOOP("Quintor", "Show action color based on random:{}"),
                                  {QString::number(tab_->randomNumber())}));
@@ -297,8 +298,10 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
             QuintorPageState::_notifyPostChange(*tab_);
         }
     });
-    viewBar_->setOnCopy([this](NodeViewBar::Table table) { copyTable(table == NodeViewBar::Table::Summary); });
-    viewBar_->setOnSave([this](NodeViewBar::Table table) { saveTable(table == NodeViewBar::Table::Summary); });
+    viewBar_->setOnCopy(
+        [this](NodeViewBar::Table table) { copyTable(table == NodeViewBar::Table::Summary); });
+    viewBar_->setOnSave(
+        [this](NodeViewBar::Table table) { saveTable(table == NodeViewBar::Table::Summary); });
 
     summary_->setOnCategoryPressed([this](const CategoryRow& row) {
         if (tab_->selectedCategory == row.category) {
@@ -352,8 +355,8 @@ void PostflopView::refresh() {
         stateLabel_->hide();
     } else {
         stateLabel_->setVisible(tab_->usePresolvedFlop());
-        stateLabel_->setText(
-            trText(QT_TRANSLATE_NOOP("Quintor", "The actual flop is solved, it can replace current approximate one")));
+        stateLabel_->setText(trText(QT_TRANSLATE_NOOP(
+            "Quintor", "The actual flop is solved, it can replace current approximate one")));
     }
     progress_->refresh(*tab_);
     const std::weak_ptr<TabData> weak = tab_;
@@ -378,15 +381,15 @@ void PostflopView::refresh() {
 
 std::function<QString(QWidget*)>& PostflopView::csvPathPicker() {
     static std::function<QString(QWidget*)> picker = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, trText(QT_TRANSLATE_NOOP("Quintor", "Save CSV")), QString(),
-                                            QStringLiteral("CSV (*.csv)"));
+        return QFileDialog::getSaveFileName(parent, trText(QT_TRANSLATE_NOOP("Quintor", "Save CSV")),
+                                            QString(), QStringLiteral("CSV (*.csv)"));
     };
     return picker;
 }
 
 void PostflopView::copyTable(bool summary) {
-    const QAbstractItemModel& model = summary ? static_cast<const QAbstractItemModel&>(*summary_->summaryModel())
-                                              : *table_->detailModel();
+    const QAbstractItemModel& model =
+        summary ? static_cast<const QAbstractItemModel&>(*summary_->summaryModel()) : *table_->detailModel();
     QGuiApplication::clipboard()->setText(tableAsTabText(model));
     showSnackMessages(trText(QT_TRANSLATE_NOOP("Quintor", "Copied to the clipboard")), this);
 }
@@ -399,12 +402,13 @@ void PostflopView::saveTable(bool summary) {
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
         path += QStringLiteral(".csv");
     }
-    const QAbstractItemModel& model = summary ? static_cast<const QAbstractItemModel&>(*summary_->summaryModel())
-                                              : *table_->detailModel();
+    const QAbstractItemModel& model =
+        summary ? static_cast<const QAbstractItemModel&>(*summary_->summaryModel()) : *table_->detailModel();
     try {
         saveTableAsCsv(model, path);
-        showSnackMessages(trFormat(QT_TRANSLATE_NOOP("Quintor", "Saved {path}"), {}, {{QStringLiteral("path"), path}}),
-                          this);
+        showSnackMessages(
+            trFormat(QT_TRANSLATE_NOOP("Quintor", "Saved {path}"), {}, {{QStringLiteral("path"), path}}),
+            this);
     } catch (const std::exception& error) {
         logError(QStringLiteral("save csv"), QString::fromUtf8(error.what()));
         showSnackMessages(trText(QT_TRANSLATE_NOOP("Quintor", "The CSV file could not be saved")) +
@@ -439,6 +443,18 @@ void PostflopView::refreshNodeViews() {
     chart_->setSeries(std::move(series));
 }
 
+std::pair<QStringList, int> PostflopView::shownActionsAndPot() const {
+    // The node's own actions and pot: while its action is played the solver's current ones are unknown for a
+    // moment. The player not to act has no actions.
+    const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
+    const bool ownActions = !node->actions.isEmpty();
+    const int pot = ownActions && node->potSize > 0 ? node->potSize : tab_->potSize();
+    if (tab_->shownSeat() != node->pos) {
+        return {QStringList{}, pot};
+    }
+    return {ownActions ? node->actions : tab_->currentActions().value_or(QStringList{}), pot};
+}
+
 void PostflopView::refreshSummary() {
     const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
     const RangeDetails* details = tab_->shownSeatDetails();
@@ -452,11 +468,7 @@ void PostflopView::refreshSummary() {
         return;
     }
     summaryKey_ = key;
-    const bool toAct = tab_->shownSeat() == node->pos;
-    const bool ownActions = !node->actions.isEmpty();
-    const QStringList nodeActions = ownActions ? node->actions : tab_->currentActions().value_or(QStringList{});
-    const QStringList actions = toAct ? nodeActions : QStringList{};
-    const int pot = ownActions && node->potSize > 0 ? node->potSize : tab_->potSize();
+    const auto [actions, pot] = shownActionsAndPot();
     const double potInBigBlinds = static_cast<double>(pot) / tab_->chipsPerBigBlind();
     summary_->summaryModel()->setFigures(summarizeRange(*details, actions, potInBigBlinds),
                                          categorizeRange(*details, actions, board), actions, pot);
@@ -481,26 +493,23 @@ void PostflopView::refreshTable() {
         lowerViews_->hide();
         return;
     }
-    const std::optional<RangeCardPair> filter = tab_->selectedCardPair ? tab_->selectedCardPair : tab_->hoveredCardPair;
+    const std::optional<RangeCardPair> filter =
+        tab_->selectedCardPair ? tab_->selectedCardPair : tab_->hoveredCardPair;
     QList<CardPairActionDetail> rows = filteredDetailRows(*tab_, *seat, filter);
     if (tab_->selectedCategory) {
         const auto inCategory = tab_->selectedCategoryTest();
-        rows.removeIf([&inCategory](const CardPairActionDetail& row) { return !inCategory(row.cardFreq.cardPair); });
+        rows.removeIf(
+            [&inCategory](const CardPairActionDetail& row) { return !inCategory(row.cardFreq.cardPair); });
     }
     if (filter) {
         logInfo(QStringLiteral("total :") + QString::number(tab_->detailRows[*seat].size()) +
-                QStringLiteral(" filteredCaritems:") + QString::number(rows.size()) + QStringLiteral(",selected card:") +
+                QStringLiteral(" filteredCaritems:") + QString::number(rows.size()) +
+                QStringLiteral(",selected card:") +
                 (tab_->selectedCardPair ? tab_->selectedCardPair->toString() : QStringLiteral("null")));
     }
-    // The sort column is marked ascending while the press counter is odd. The action columns are the
-    // node's own: while its action is played the solver's current actions are unknown for a moment. The
-    // player not to act has no action columns.
+    // The sort column is marked ascending while the press counter is odd.
     const DetailSortState sort = tab_->detailSortStates[*seat];
-    const bool ownActions = !node->actions.isEmpty();
-    const QStringList actions = *seat != node->pos ? QStringList{}
-                                : ownActions      ? node->actions
-                                                  : tab_->currentActions().value_or(QStringList{});
-    table_->showRows(std::move(rows), actions, ownActions && node->potSize > 0 ? node->potSize : tab_->potSize(),
-                     sort.columnIndex, sort.clickCount % 2 == 1);
+    const auto [actions, pot] = shownActionsAndPot();
+    table_->showRows(std::move(rows), actions, pot, sort.columnIndex, sort.clickCount % 2 == 1);
     lowerViews_->show();
 }

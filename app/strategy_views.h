@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -105,6 +106,8 @@ class PostflopView : public QWidget {
     void refreshTable();
     void refreshSummary();
     void refreshNodeViews();
+    // The actions of the shown seat at the node (none for the seat not to act) and the node's pot in chips.
+    std::pair<QStringList, int> shownActionsAndPot() const;
     void copyTable(bool summary);
     void saveTable(bool summary);
 

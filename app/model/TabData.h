@@ -246,6 +246,8 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // The seat whose range the views show at the node on display: the seat to act, or with showOtherSeat
     // the other seat of the solve; none without a solved node.
     std::optional<TablePosition> shownSeat() const;
+    // The seat of the solve that is not to act at the node on display, or none.
+    std::optional<TablePosition> otherSeat() const;
     // The shown seat's details at the node, or none.
     const RangeDetails* shownSeatDetails() const;
     // Whether a hand belongs to the selected category on the shown board (always true without a selection);

@@ -84,8 +84,9 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
         std::optional<QList<RangeCardFrequency>> ranges =
             heroStrategy_->getRanges(nodeStage, seat, node->getCurrentVallian());
         if (!ranges) {
-            const QString reason = trFormat(QT_TRANSLATE_NOOP("Quintor", "Failed to get range for {} on stage:{}"),
-                                            {name(seat), name(nodeStage)});
+            const QString reason =
+                trFormat(QT_TRANSLATE_NOOP("Quintor", "Failed to get range for {} on stage:{}"),
+                         {name(seat), name(nodeStage)});
             directSolveFailure_ = reason;
             onPostUIChange();
             const std::shared_ptr<ScreenContext> screen = context.lock();
@@ -268,15 +269,19 @@ std::optional<TablePosition> TabData::shownSeat() const {
         return std::nullopt;
     }
     const TablePosition toAct = activePostflopNode_->pos;
-    if (!showOtherSeat) {
-        return toAct;
+    return showOtherSeat ? otherSeat().value_or(toAct) : toAct;
+}
+
+std::optional<TablePosition> TabData::otherSeat() const {
+    if (!activePostflopNode_ || !activeNodeAllPosDetails_) {
+        return std::nullopt;
     }
     for (const auto& [seat, details] : *activeNodeAllPosDetails_) {
-        if (seat != toAct) {
+        if (seat != activePostflopNode_->pos) {
             return seat;
         }
     }
-    return toAct;
+    return std::nullopt;
 }
 
 const RangeDetails* TabData::shownSeatDetails() const {
@@ -510,7 +515,8 @@ bool TabData::isDirectSolveStopped() const {
 }
 
 std::optional<double> TabData::directSolveExploitability() const {
-    if (!directSolverProxy_ || !directSolverProxy_->finalExploitability || *directSolverProxy_->finalExploitability < 0) {
+    if (!directSolverProxy_ || !directSolverProxy_->finalExploitability ||
+        *directSolverProxy_->finalExploitability < 0) {
         return std::nullopt;
     }
     return directSolverProxy_->finalExploitability;
