@@ -2,7 +2,9 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QToolTip>
 #include <array>
 #include <cmath>
@@ -36,6 +38,27 @@ void applyOptions(PokerHandCard& card, PokerHandCard::PressHandler onPress, Poke
     card.rightBottomText = std::move(options.rightBottomText);
     card.tooltip = std::move(options.tooltip);
     card.onHover = std::move(options.onHover);
+}
+
+// A cell label laid out once per text and font: a grid repaints its 169 labels on every change, and laying
+// out and shaping each label again took most of a grid's paint.
+const QStaticText& laidOutLabel(const QString& text, const QFont& font) {
+    static QHash<QString, QStaticText> labels;
+    static QString labelsFont;
+    const QString fontKey = font.key();
+    // Bounded: the labels of a few grids' worth of texts, made again after a change of font.
+    if (fontKey != labelsFont || labels.size() > 4096) {
+        labels.clear();
+        labelsFont = fontKey;
+    }
+    auto found = labels.find(text);
+    if (found == labels.end()) {
+        QStaticText label(text);
+        label.setTextFormat(Qt::PlainText);
+        label.prepare(QTransform(), font);
+        found = labels.insert(text, label);
+    }
+    return *found;
 }
 
 }  // namespace
@@ -129,9 +152,11 @@ void PokerHandCard::paint(QPainter& painter, const QRectF& rect) const {
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QRectF textArea = rect.adjusted(kLabelInset, 1, -kLabelInset, -1);
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop, hand.toString());
+    painter.drawStaticText(textArea.topLeft(), laidOutLabel(hand.toString(), font));
     if (rightBottomText) {
-        painter.drawText(textArea, Qt::AlignRight | Qt::AlignBottom, *rightBottomText);
+        const QStaticText& label = laidOutLabel(*rightBottomText, font);
+        const QSizeF size = label.size();
+        painter.drawStaticText(QPointF(textArea.right() - size.width(), textArea.bottom() - size.height()), label);
     }
 
     if (isSelected) {

@@ -8,7 +8,9 @@
 //   analysis_page_bench                 the 1326-hand spot above
 //   analysis_page_bench --default-spot  the button's default spot instead (BU opens 2.5, BB calls, Th 9h 8d,
 //                                       100 BB stacks and the default ranges)
-// (QUINTOR_NATIVES_LIBRARY names the solver library when it is not beside the program)
+// (QUINTOR_NATIVES_LIBRARY names the solver library when it is not beside the program; QUINTOR_BENCH_DIR names a
+// working folder kept between runs, so that a second run loads the solved spot from its cache of solved spots
+// instead of solving it again)
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,11 +22,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <type_traits>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "PostflopActionNode.h"
 #include "action_line_bar.h"
+#include "equity_chart.h"
+#include "heat_legend.h"
+#include "node_view_bar.h"
+#include "range_summary_table.h"
 #include "home_page.h"
 #include "model/HeroPreflopStrategy.h"
 #include "model/RangeFiles.h"
@@ -41,6 +49,29 @@
 
 namespace {
 
+// A time in milliseconds: on the wall clock, and the main thread's own CPU time, which is what the views cost
+// whatever else the machine runs (the raster engine paints on the main thread).
+struct Sample {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+class Stopwatch {
+  public:
+    Stopwatch() : cpuStart_(threadCpuMs()) { wall_.start(); }
+    Sample sample() const { return {static_cast<double>(wall_.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart_}; }
+
+  private:
+    QElapsedTimer wall_;
+    double cpuStart_;
+};
+
 struct Figures {
     double median = 0;
     double p95 = 0;
@@ -55,8 +86,17 @@ Figures summarise(std::vector<double> values) {
     return {values[values.size() / 2], values[values.size() * 95 / 100], values.back()};
 }
 
-void print(const char* what, const Figures& figures) {
-    std::printf("%-44s median %6.2f ms   p95 %6.2f ms   max %6.2f ms\n", what, figures.median, figures.p95, figures.max);
+void print(const char* what, const std::vector<Sample>& samples) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (const Sample& sample : samples) {
+        wall.push_back(sample.wall);
+        cpu.push_back(sample.cpu);
+    }
+    const Figures w = summarise(wall);
+    const Figures c = summarise(cpu);
+    std::printf("%-48s wall median %6.2f p95 %6.2f max %6.2f ms | main-thread CPU median %6.2f p95 %6.2f ms\n", what,
+                w.median, w.p95, w.max, c.median, c.p95);
 }
 
 bool clickBar(QuintorTabView* view, TablePosition seat, const QString& prefix,
@@ -74,7 +114,12 @@ bool clickBar(QuintorTabView* view, TablePosition seat, const QString& prefix,
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QTemporaryDir profile;
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("QUINTOR_BENCH_DIR");
+    if (!kept.isEmpty()) {
+        QDir().mkpath(kept);
+    }
+    const QDir profile(kept.isEmpty() ? temporary.path() : QDir(kept).absolutePath());
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.filePath("settings"));
     QDir::setCurrent(profile.path());
@@ -166,36 +211,34 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(grid, &move);
         QCoreApplication::processEvents();
     };
-    std::vector<double> hovers;
-    std::vector<double> fullRepaints;
+    std::vector<Sample> hovers;
+    std::vector<Sample> fullRepaints;
     for (int round = 0; round < 4; ++round) {
         for (int cell = 0; cell < grid->cells().size(); ++cell) {
-            QElapsedTimer timer;
-            timer.start();
+            Stopwatch timer;
             hover(cell);
             if (round < 3) {
                 QCoreApplication::processEvents();
             } else {
                 view->repaint();
             }
-            (round < 3 ? hovers : fullRepaints).push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            (round < 3 ? hovers : fullRepaints).push_back(timer.sample());
         }
     }
-    print("hover: handler, filter, refresh and repaint", summarise(hovers));
-    print("hover with a repaint of the whole tab", summarise(fullRepaints));
+    print("hover: handler, filter, refresh and repaint", hovers);
+    print("hover with a repaint of the whole tab", fullRepaints);
 
     // A change notification: the whole tab read again and repainted (no filter: all 1326 rows).
     tab->hoveredCardPair.reset();
-    std::vector<double> refreshes;
+    std::vector<Sample> refreshes;
     for (int round = 0; round < 200; ++round) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch timer;
         QuintorPageState::_notifyPostChange(*tab);
         QCoreApplication::processEvents();
         view->repaint();  // every widget of the tab, whether it changed or not
-        refreshes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        refreshes.push_back(timer.sample());
     }
-    print("notification: refresh and repaint of the tab", summarise(refreshes));
+    print("notification: refresh and repaint of the tab", refreshes);
 
     // Moving between two nodes: each node's figures as the bar's click reads them, then set and shown.
     struct NodeFigures {
@@ -220,16 +263,89 @@ int main(int argc, char** argv) {
     }
     QTest::qWait(50);
     const NodeFigures second = capture();
-    std::vector<double> moves;
-    for (int round = 0; round < 100; ++round) {
-        const NodeFigures& to = round % 2 == 0 ? first : second;
-        QElapsedTimer timer;
-        timer.start();
+    // What the strategy grid shows at a node once every refresh has run: the check below that the timed
+    // refresh is the whole of it.
+    const auto gridText = [grid] {
+        QString text;
+        for (const PokerHandCard& cell : grid->cells()) {
+            text += cell.rightBottomText.value_or(QString()) + cell.tooltip.value_or(QString());
+            for (const QColor& color : cell.colors) {
+                text += color.name();
+            }
+        }
+        return text;
+    };
+    QString shown[2];
+    for (int node = 0; node < 2; ++node) {
+        const NodeFigures& to = node == 0 ? first : second;
         tab->setActivePostflopActionNode(to.node, to.details, to.allSeats, to.actions, to.pot, to.behind);
-        QCoreApplication::processEvents();
-        view->repaint();
-        moves.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        QTest::qWait(20);
+        shown[node] = gridText();
     }
-    print("another node: every view refreshed and repainted", summarise(moves));
+    if (shown[0] == shown[1]) {
+        std::fprintf(stderr, "the two nodes draw the same grid\n");
+        return 1;
+    }
+    // 100 moves between the two nodes, each timed from setting the node through `timed`; `after` runs outside
+    // the timed part. Each returns the samples and counts the moves whose grid did not show the node yet.
+    int incomplete = 0;
+    const auto timeMoves = [&](const auto& timed, const auto& after) {
+        std::vector<Sample> samples;
+        for (int round = 0; round < 100; ++round) {
+            const NodeFigures& to = round % 2 == 0 ? first : second;
+            Stopwatch timer;
+            tab->setActivePostflopActionNode(to.node, to.details, to.allSeats, to.actions, to.pot, to.behind);
+            timed();
+            samples.push_back(timer.sample());
+            incomplete += gridText() != shown[round % 2] ? 1 : 0;
+            after();
+            QCoreApplication::processEvents();
+        }
+        return samples;
+    };
+    const auto refresh = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); };
+    const auto nothing = [] {};
+    // The coalesced refresh of every view (a queued call), then one paint of the whole tab, changed or not; the
+    // update requests the refresh posted find nothing left to paint.
+    print("another node: every view refreshed and repainted", timeMoves([&] { refresh(); view->repaint(); }, nothing));
+    // As this line was measured before: every posted event handled (the refresh and the paint of what it
+    // changed), then the whole tab painted a second time.
+    print("  the same, the changed views painted twice",
+          timeMoves([&] { QCoreApplication::processEvents(); view->repaint(); }, nothing));
+    // Where a move's time goes: the refresh alone (the views' figures and models, no paint), then each view's
+    // own repaint at the node.
+    print("  of which the refresh without painting", timeMoves(refresh, [&] { view->repaint(); }));
+    if (incomplete > 0) {
+        std::fprintf(stderr, "%d moves were timed before their refresh had run\n", incomplete);
+        return 1;
+    }
+    const auto repaintEach = [](const char* what, const QList<QWidget*>& widgets) {
+        std::vector<Sample> times;
+        for (int round = 0; round < 50; ++round) {
+            Stopwatch timer;
+            for (QWidget* widget : widgets) {
+                if (widget->isVisible()) {
+                    widget->repaint();
+                }
+            }
+            times.push_back(timer.sample());
+        }
+        print(what, times);
+    };
+    const auto widgetsOf = [view](auto* typed) {
+        QList<QWidget*> widgets;
+        for (auto* widget : view->findChildren<std::remove_pointer_t<decltype(typed)>*>()) {
+            widgets.append(widget);
+        }
+        return widgets;
+    };
+    repaintEach("  repaint: strategy grid", widgetsOf(static_cast<PokerHandGrid*>(nullptr)));
+    repaintEach("  repaint: heat legend", widgetsOf(static_cast<HeatLegend*>(nullptr)));
+    repaintEach("  repaint: range summary", widgetsOf(static_cast<RangeSummaryTable*>(nullptr)));
+    repaintEach("  repaint: hand table", widgetsOf(static_cast<PostflopDetailTable*>(nullptr)));
+    repaintEach("  repaint: equity chart", widgetsOf(static_cast<EquityChart*>(nullptr)));
+    repaintEach("  repaint: node view bar", widgetsOf(static_cast<NodeViewBar*>(nullptr)));
+    repaintEach("  repaint: action line bar", widgetsOf(static_cast<ActionLineBar*>(nullptr)));
+    repaintEach("  repaint: the whole tab", {view});
     return 0;
 }
