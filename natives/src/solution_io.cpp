@@ -233,6 +233,9 @@ void fileHandOrder(const Game& game, int node, int context, std::vector<int>& or
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations) {
     SolveConfig stored = game.config;
     stored.destPath.clear();
+    // A loaded game needs of the storage only whether it was compressed (the all-in tables' share of it),
+    // and programs that do not know compact storage read the file as well.
+    if (stored.storage == StorageMode::Compact) stored.storage = StorageMode::Compressed;
     SolutionEncoder encoder;
     std::vector<float> strategy;
     std::vector<float> inFileOrder;
