@@ -99,8 +99,10 @@ TEST(SolverRun, CompressedStorageTakesLessMemoryAndStillReachesTheTarget) {
 }
 
 // Compact storage keeps the regrets in 12 bits: a quarter less memory for them than 16-bit storage, and after the
-// same iterations the solve is about as close to the equilibrium as the 16-bit one.
+// same iterations the solve is about as close to the equilibrium as the 16-bit one. Its solution file names
+// 16-bit storage, which programs without compact storage read, and loads with the solve's exploitability.
 TEST(SolverRun, CompactStorageTakesLessMemoryThanSixteenBitsAndConvergesAlike) {
+    TempFolder folder;
     SolveConfig config = test::smallTurnSpot();
     config.targetExploitability = 1e-9;  // never reached: both run every iteration
     config.maxIterations = 150;
@@ -108,6 +110,7 @@ TEST(SolverRun, CompactStorageTakesLessMemoryThanSixteenBitsAndConvergesAlike) {
     Solver sixteen(config);
     sixteen.build();
     config.storage = StorageMode::Compact;
+    config.destPath = folder.file("compact.qsol");
     Solver compact(config);
     compact.build();
     EXPECT_EQ(compact.config().storage, StorageMode::Compact);
@@ -116,6 +119,13 @@ TEST(SolverRun, CompactStorageTakesLessMemoryThanSixteenBitsAndConvergesAlike) {
     ASSERT_EQ(compact.run().reason, StopReason::IterationLimit);
     EXPECT_LT(sixteen.exploitability(), 0.01);
     EXPECT_LT(compact.exploitability(), sixteen.exploitability() * 1.15) << sixteen.exploitability();
+
+    SolveConfig other;
+    other.destPath = config.destPath;
+    Solver loaded(other);
+    loaded.build();
+    EXPECT_EQ(loaded.config().storage, StorageMode::Compressed);
+    EXPECT_DOUBLE_EQ(loaded.run().exploitability, compact.exploitability());
 }
 
 TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
