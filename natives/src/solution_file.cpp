@@ -548,7 +548,8 @@ std::string SolutionEncoder::finish(const std::string& configJson, double exploi
                           std::to_string(dims_.size()) + " announced");
     }
     feed(true);
-    const std::string_view payload(payload_.data(), payloadUsed_);
+    payload_.resize(payloadUsed_);
+    const std::string_view payload(payload_);
     std::string out(kMagic.begin(), kMagic.end());
     putU32(out, version);
     putU32(out, kLevels);
@@ -572,8 +573,10 @@ std::string SolutionEncoder::finish(const std::string& configJson, double exploi
     } else if (!figures.empty()) {
         throw SolverError("invalid solution data: figures in a file of version " + std::to_string(version));
     }
-    out += payload;
-    return out;
+    // The front goes before the payload in the payload's own buffer, which usually has the room: the file's
+    // bytes are not a second copy of the payload.
+    payload_.insert(0, out);
+    return std::move(payload_);
 }
 
 std::string encodeSolution(const SolutionData& data) {

@@ -107,7 +107,8 @@ class SolutionEncoder {
     // strategy[a * hands + h], as in SolutionBlock. SolverError when the block is not the next one
     // announced.
     void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
-    // SolverError when blocks announced were not added.
+    // The file's bytes, built in the payload's buffer (called once). SolverError when blocks announced were
+    // not added.
     std::string finish(const std::string& configJson, double exploitability, std::uint64_t iterations,
                        const std::string& figures = {}, std::uint32_t version = kSolutionFormatVersion);
 
