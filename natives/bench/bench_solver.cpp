@@ -137,7 +137,7 @@ int run(const std::string& spotFile, int threads, StorageMode storage, int maxIt
     solver.build();
     std::printf("spot %s: board %s, pot %d, stack %d, %d threads, %s storage\n", spotFile.c_str(),
                 config.board.c_str(), config.tree.startingPot, config.tree.effectiveStack, threads,
-                solver.config().storage == StorageMode::Compressed ? "compressed" : "float32");
+                storageName(solver.config().storage));
     const double buildSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     const MemoryStats memory = solver.memory();
     std::printf("build %.2f s: %zu decision nodes, storage %.1f MB, tree %.1f MB\n", buildSeconds,
@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
     int threads = 2;
     bool compressed = false;
     bool float32 = false;
+    bool compact = false;
     int maxIterations = 0;
     double targetPercent = 0.3;
     std::string dest;
@@ -181,6 +182,9 @@ int main(int argc, char** argv) {
     app.add_flag("--compressed", compressed, "16-bit storage");
     app.add_flag("--float32", float32, "float32 storage (default: the engine's choice by the game's size)")
         ->excludes("--compressed");
+    app.add_flag("--compact", compact, "12-bit regrets, 16-bit cumulative strategies")
+        ->excludes("--compressed")
+        ->excludes("--float32");
     app.add_option("--max-iterations", maxIterations, "Iteration limit (default: the spot's)");
     app.add_option("--target", targetPercent, "Stop at this exploitability, % of the pot (default 0.3)");
     app.add_option("--dest", dest, "Write the solution file here, then check its size and reloaded EVs");
@@ -190,6 +194,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     try {
         const StorageMode storage = compressed ? StorageMode::Compressed
+                                    : compact  ? StorageMode::Compact
                                     : float32  ? StorageMode::Float32
                                                : StorageMode::Automatic;
         return run(spotFile, threads, storage, maxIterations, targetPercent, dest, lockJson, continued);

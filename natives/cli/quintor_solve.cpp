@@ -92,7 +92,7 @@ int solve(const std::string& spotFile, const SpotOptions& spot, bool printSpot,
     const MemoryStats memory = solver.memory();
     std::cout << "built in " << buildSeconds << " s: " << memory.decisionNodes << " decision nodes, storage "
               << static_cast<double>(memory.storageBytes) / (1024.0 * 1024.0) << " MB ("
-              << (solver.config().storage == StorageMode::Compressed ? "16-bit" : "float32") << "), tree "
+              << storageName(solver.config().storage) << "), tree "
               << static_cast<double>(memory.treeBytes) / (1024.0 * 1024.0) << " MB\n";
     for (const NodeLock& lock : solver.locks()) {
         std::cout << "locked: line";

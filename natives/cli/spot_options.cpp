@@ -69,8 +69,9 @@ SpotOptions::SpotOptions(CLI::App& app) {
             ->group(solve);
     storage_.option =
         app.add_option("--storage", storage_.value,
-                       "auto (the default: 16-bit above 1 GiB of float32 storage), float32 or compressed")
-            ->check(CLI::IsMember({"auto", "float32", "compressed"}))
+                       "auto (the default: 16-bit above 1 GiB of float32 storage, 12-bit regrets above 1 GiB "
+                       "of 16-bit storage), float32, compressed (16-bit) or compact (12-bit regrets)")
+            ->check(CLI::IsMember({"auto", "float32", "compressed", "compact"}))
             ->group(solve);
     compressed_.option = app.add_flag("--compressed", compressed_.value,
                                       "16-bit storage: about half the memory (--storage compressed)")
@@ -109,6 +110,7 @@ void SpotOptions::applyTo(SolveConfig& config) const {
     if (maxIterations_.given()) config.maxIterations = maxIterations_.value;
     if (storage_.given()) {
         config.storage = storage_.value == "compressed" ? StorageMode::Compressed
+                         : storage_.value == "compact"  ? StorageMode::Compact
                          : storage_.value == "float32"  ? StorageMode::Float32
                                                         : StorageMode::Automatic;
     }

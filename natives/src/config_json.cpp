@@ -54,10 +54,14 @@ bool boolAt(const ordered_json& value, const std::string& key) {
     return value.get<bool>();
 }
 
-// true (16-bit), false (float32) or "auto" (StorageMode::Automatic).
+// true (16-bit), false (float32), "auto" (StorageMode::Automatic) or "compact".
 StorageMode storageAt(const ordered_json& value, const std::string& key) {
     if (value.is_string() && value.get<std::string>() == kAutomaticStorageText) return StorageMode::Automatic;
-    if (!value.is_boolean()) fail("\"" + key + "\" must be true, false or \"" + kAutomaticStorageText + "\"");
+    if (value.is_string() && value.get<std::string>() == kCompactStorageText) return StorageMode::Compact;
+    if (!value.is_boolean()) {
+        fail("\"" + key + "\" must be true, false, \"" + kAutomaticStorageText + "\" or \"" + kCompactStorageText +
+             "\"");
+    }
     return value.get<bool>() ? StorageMode::Compressed : StorageMode::Float32;
 }
 
@@ -137,6 +141,8 @@ std::string configToJson(const SolveConfig& config, int indent) {
     json["max_iterations"] = config.maxIterations;
     if (config.storage == StorageMode::Automatic) {
         json["compressed"] = kAutomaticStorageText;
+    } else if (config.storage == StorageMode::Compact) {
+        json["compressed"] = kCompactStorageText;
     } else {
         json["compressed"] = config.storage == StorageMode::Compressed;
     }
@@ -227,6 +233,15 @@ SolveConfig configFromJson(std::string_view json) {
     SolveConfig config;
     applyConfigJson(json, config);
     return config;
+}
+
+const char* storageName(StorageMode mode) {
+    switch (mode) {
+        case StorageMode::Float32: return "float32";
+        case StorageMode::Compressed: return "16-bit";
+        case StorageMode::Compact: return "12-bit regrets";
+        default: return kAutomaticStorageText;
+    }
 }
 
 }  // namespace natives

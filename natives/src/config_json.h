@@ -9,8 +9,13 @@
 
 namespace natives {
 
-// The value of "compressed" for StorageMode::Automatic; true and false name the other two.
+// The value of "compressed" for StorageMode::Automatic and StorageMode::Compact; true and false name
+// Compressed and Float32.
 inline constexpr const char* kAutomaticStorageText = "auto";
+inline constexpr const char* kCompactStorageText = "compact";
+
+// The storage's name for people: "float32", "16-bit", "12-bit regrets" or "auto".
+const char* storageName(StorageMode mode);
 
 // Every field, keys in a fixed order; `indent` < 0 gives one compact line.
 std::string configToJson(const SolveConfig& config, int indent = 2);

@@ -66,8 +66,8 @@ void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, boo
     const bool everyAction = use == GameUse::Load || use == GameUse::SolveEveryAction;
     game.layout = makeStorageLayout(game.tree, game.contexts, game.hands, riverHands, !everyAction);
     const auto solveBytes = [&](const StorageLayout& layout) {
-        game.solveStorageBytes = {StrategyStorage::bytesFor(layout, false),
-                                  StrategyStorage::bytesFor(layout, true)};
+        game.solveStorageBytes = {StrategyStorage::bytesFor(layout, StorageMode::Float32),
+                                  StrategyStorage::bytesFor(layout, StorageMode::Compressed)};
     };
     if (use == GameUse::Load) {
         solveBytes(makeStorageLayout(game.tree, game.contexts, game.hands, riverHands, true));
@@ -76,12 +76,13 @@ void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, boo
     }
     if (game.config.storage == StorageMode::Automatic) {
         const bool large = game.solveStorageBytes[0] > kCompressedStorageAboveBytes;
-        game.config.storage = large ? StorageMode::Compressed : StorageMode::Float32;
+        const bool huge = game.solveStorageBytes[1] > kCompactStorageAboveBytes;
+        game.config.storage = huge ? StorageMode::Compact : large ? StorageMode::Compressed : StorageMode::Float32;
     }
 }
 
 bool compressedStorage(const Game& game) {
-    return game.config.storage == StorageMode::Compressed;
+    return game.config.storage == StorageMode::Compressed || game.config.storage == StorageMode::Compact;
 }
 
 namespace {
@@ -99,10 +100,11 @@ std::size_t runoutBudget(const Game& game, bool compressed) {
     return std::max<std::size_t>(std::size_t{64} << 20, game.solveStorageBytes[compressed ? 1 : 0] / 4);
 }
 
-std::uint64_t needWith(const Game& game, GameUse use, bool compressed) {
+std::uint64_t needWith(const Game& game, GameUse use, StorageMode mode) {
     // A loaded solution holds only the cumulative strategies, in the file's levels.
+    const bool compressed = mode != StorageMode::Float32;
     const std::uint64_t storage = use == GameUse::Load ? StrategyStorage::savedLevelsBytesFor(game.layout)
-                                                       : StrategyStorage::bytesFor(game.layout, compressed);
+                                                       : StrategyStorage::bytesFor(game.layout, mode);
     std::uint64_t total = storage + runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree),
                                                       runoutBudget(game, compressed));
     if (use == GameUse::SolveAndWrite) {
@@ -116,13 +118,14 @@ std::uint64_t needWith(const Game& game, GameUse use, bool compressed) {
 }  // namespace
 
 MemoryNeed memoryNeed(const Game& game, GameUse use) {
-    return MemoryNeed{needWith(game, use, compressedStorage(game)), needWith(game, use, true)};
+    return MemoryNeed{needWith(game, use, game.config.storage), needWith(game, use, StorageMode::Compressed),
+                      needWith(game, use, StorageMode::Compact)};
 }
 
 void fillGame(Game& game) {
     const bool compressed = compressedStorage(game);
     game.storage = game.use == GameUse::Load ? StrategyStorage::savedLevels(game.layout)
-                                             : StrategyStorage(game.layout, compressed);
+                                             : StrategyStorage(game.layout, game.config.storage);
     game.runoutEquity = makeRunoutEquities(game.contexts, game.hands, game.riverBoards,
                                            allinStreets(game.tree), runoutBudget(game, compressed));
 }

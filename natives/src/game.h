@@ -88,13 +88,14 @@ void planTreeAndHands(Game& game, const ParsedSpot& spot);
 void planGame(Game& game, const SolveConfig& config, const ParsedSpot& spot, bool useIsomorphism,
               GameUse use = GameUse::Solve);
 
-// Whether a planned game keeps 16-bit storage.
+// Whether a planned game keeps 16-bit or compact storage.
 bool compressedStorage(const Game& game);
 
 // Bytes that the strategy storage and the all-in tables of a planned game take once they are filled.
 struct MemoryNeed {
     std::uint64_t total = 0;
     std::uint64_t withCompressed = 0;  // the total with compressed storage
+    std::uint64_t withCompact = 0;     // the total with compact storage
 };
 MemoryNeed memoryNeed(const Game& game, GameUse use);
 

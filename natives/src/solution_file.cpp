@@ -447,50 +447,114 @@ void roundToSavedLevels(float* strategy, std::uint32_t actions, std::uint32_t ha
     }
 }
 
-void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy) {
-    if (actions > kMaxBlockActions) {
-        throw SolverError("invalid solution data: a block with " + std::to_string(actions) +
-                          " actions (at most " + std::to_string(kMaxBlockActions) + ")");
+struct SolutionEncoder::Stream {
+    std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context{ZSTD_createCCtx(), ZSTD_freeCCtx};
+};
+
+namespace {
+
+std::size_t checkedCompression(std::size_t result) {
+    if (ZSTD_isError(result)) {
+        throw SolverError(std::string("cannot compress solution: ") + ZSTD_getErrorName(result));
     }
-    putU32(dims_, actions);
-    putU32(dims_, hands);
+    return result;
+}
+
+// What addBlock appends for a block: the implied action, the bitmap of empty columns and the rows of the
+// other actions.
+std::uint64_t blockBytes(const BlockDims& d) {
+    return 1 + (std::uint64_t{d.hands} + 7) / 8 + std::uint64_t{d.actions > 0 ? d.actions - 1 : 0} * d.hands;
+}
+
+constexpr std::size_t kPendingBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+SolutionEncoder::SolutionEncoder(std::vector<BlockDims> dims) : dims_(std::move(dims)) {
+    std::string head;
+    putU64(head, dims_.size());
+    rawSize_ = 8;
+    for (const BlockDims& d : dims_) {
+        if (d.actions > kMaxBlockActions) {
+            throw SolverError("invalid solution data: a block with " + std::to_string(d.actions) +
+                              " actions (at most " + std::to_string(kMaxBlockActions) + ")");
+        }
+        putU32(head, d.actions);
+        putU32(head, d.hands);
+        rawSize_ += 8 + blockBytes(d);
+    }
+    stream_ = std::make_unique<Stream>();
+    if (!stream_->context) throw SolverError("cannot compress solution: out of memory");
+    checkedCompression(ZSTD_CCtx_setParameter(stream_->context.get(), ZSTD_c_compressionLevel, kCompressionLevel));
+    checkedCompression(ZSTD_CCtx_setPledgedSrcSize(stream_->context.get(), rawSize_));
+    pending_ = std::move(head);
+    feed(false);
+}
+
+SolutionEncoder::~SolutionEncoder() = default;
+
+void SolutionEncoder::feed(bool last) {
+    ZSTD_inBuffer input{pending_.data(), pending_.size(), 0};
+    const ZSTD_EndDirective mode = last ? ZSTD_e_end : ZSTD_e_continue;
+    while (true) {
+        if (payload_.size() - payloadUsed_ < ZSTD_CStreamOutSize()) {
+            payload_.resize(payload_.size() + std::max(ZSTD_CStreamOutSize(), payload_.size() / 4));
+        }
+        ZSTD_outBuffer output{payload_.data() + payloadUsed_, payload_.size() - payloadUsed_, 0};
+        const std::size_t left = checkedCompression(ZSTD_compressStream2(stream_->context.get(), &output, &input, mode));
+        payloadUsed_ += output.pos;
+        if (last ? left == 0 : input.pos == input.size) break;
+    }
+    pending_.clear();
+}
+
+void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy) {
+    if (blocks_ >= dims_.size() || dims_[blocks_].actions != actions || dims_[blocks_].hands != hands) {
+        throw SolverError("invalid solution data: block " + std::to_string(blocks_) + " has " +
+                          std::to_string(actions) + " actions of " + std::to_string(hands) +
+                          " hands, not the dimensions announced");
+    }
     ++blocks_;
     const StrategyView block{actions, hands, strategy};
     const std::uint32_t implied = impliedAction(block);
-    body_.push_back(static_cast<char>(implied));
-    const std::size_t bitmapAt = body_.size();
-    body_.append((hands + 7) / 8, '\0');
+    pending_.push_back(static_cast<char>(implied));
+    const std::size_t bitmapAt = pending_.size();
+    pending_.append((hands + 7) / 8, '\0');
     levels_.compute(strategy, actions, hands);
     for (std::uint32_t h = 0; h < hands; ++h) {
         if (!levels_.filled(h))
-            body_[bitmapAt + h / 8] = static_cast<char>(body_[bitmapAt + h / 8] | 1 << (h % 8));
+            pending_[bitmapAt + h / 8] = static_cast<char>(pending_[bitmapAt + h / 8] | 1 << (h % 8));
     }
     // The stored actions' rows, in action order without the implied one; an empty column stays 0.
     for (std::uint32_t a = 0; a < actions; ++a) {
         if (a == implied) continue;
-        const std::size_t rowAt = body_.size();
-        body_.append(hands, '\0');
+        const std::size_t rowAt = pending_.size();
+        pending_.append(hands, '\0');
         for (std::uint32_t h = 0; h < hands; ++h) {
-            if (levels_.filled(h)) body_[rowAt + h] = static_cast<char>(levels_.count(a, h));
+            if (levels_.filled(h)) pending_[rowAt + h] = static_cast<char>(levels_.count(a, h));
         }
     }
+    if (pending_.size() >= kPendingBytes) feed(false);
 }
 
 std::string SolutionEncoder::finish(const std::string& configJson, double exploitability,
                                     std::uint64_t iterations, const std::string& figures,
-                                    std::uint32_t version) const {
+                                    std::uint32_t version) {
     if (version < kOldestSolutionFormatVersion || version > kSolutionFormatVersion) {
         throw SolverError("invalid solution data: format version " + std::to_string(version));
     }
-    std::string head;
-    putU64(head, blocks_);
-    head += dims_;
-    const std::string payload = compress(head, body_);
+    if (blocks_ != dims_.size()) {
+        throw SolverError("invalid solution data: " + std::to_string(blocks_) + " blocks of the " +
+                          std::to_string(dims_.size()) + " announced");
+    }
+    feed(true);
+    payload_.resize(payloadUsed_);
+    const std::string_view payload(payload_);
     std::string out(kMagic.begin(), kMagic.end());
     putU32(out, version);
     putU32(out, kLevels);
     putU64(out, configJson.size());
-    putU64(out, head.size() + body_.size());
+    putU64(out, rawSize_);
     putU64(out, payload.size());
     putU64(out, std::bit_cast<std::uint64_t>(exploitability));
     putU64(out, iterations);
@@ -509,12 +573,17 @@ std::string SolutionEncoder::finish(const std::string& configJson, double exploi
     } else if (!figures.empty()) {
         throw SolverError("invalid solution data: figures in a file of version " + std::to_string(version));
     }
-    out += payload;
-    return out;
+    // The front goes before the payload in the payload's own buffer, which usually has the room: the file's
+    // bytes are not a second copy of the payload.
+    payload_.insert(0, out);
+    return std::move(payload_);
 }
 
 std::string encodeSolution(const SolutionData& data) {
-    SolutionEncoder encoder;
+    std::vector<BlockDims> dims;
+    dims.reserve(data.blocks.size());
+    for (const SolutionBlock& block : data.blocks) dims.push_back({block.actions, block.hands});
+    SolutionEncoder encoder(std::move(dims));
     for (std::size_t b = 0; b < data.blocks.size(); ++b) {
         const SolutionBlock& block = data.blocks[b];
         if (block.strategy.size() != std::size_t{block.actions} * block.hands) {

@@ -86,18 +86,43 @@ class BlockLevels {
 void roundToSavedLevels(float* strategy, std::uint32_t actions, std::uint32_t hands);
 
 // Builds a file's bytes one block at a time, so that saving a solve never holds
-// the float strategies of all nodes at once (only their 1-byte quantized form).
+// the float strategies of all nodes at once, nor their 1-byte quantized form: the
+// blocks' dimensions, which lead the payload, are given first, and each block is
+// compressed as it comes (the encoder holds the compressed payload and a
+// megabyte of pending bytes).
+struct BlockDims {
+    std::uint32_t actions = 0;
+    std::uint32_t hands = 0;
+};
+
 class SolutionEncoder {
   public:
-    // strategy[a * hands + h], as in SolutionBlock.
+    // The dimensions of every block, in the order addBlock will take them. SolverError for a block with
+    // more actions than a file holds.
+    explicit SolutionEncoder(std::vector<BlockDims> dims);
+    ~SolutionEncoder();
+    SolutionEncoder(const SolutionEncoder&) = delete;
+    SolutionEncoder& operator=(const SolutionEncoder&) = delete;
+
+    // strategy[a * hands + h], as in SolutionBlock. SolverError when the block is not the next one
+    // announced.
     void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
+    // The file's bytes, built in the payload's buffer (called once). SolverError when blocks announced were
+    // not added.
     std::string finish(const std::string& configJson, double exploitability, std::uint64_t iterations,
-                       const std::string& figures = {}, std::uint32_t version = kSolutionFormatVersion) const;
+                       const std::string& figures = {}, std::uint32_t version = kSolutionFormatVersion);
 
   private:
+    void feed(bool last);
+
+    std::vector<BlockDims> dims_;
     std::uint64_t blocks_ = 0;
-    std::string dims_;
-    std::string body_;
+    std::uint64_t rawSize_ = 0;  // dimensions and blocks, uncompressed
+    struct Stream;
+    std::unique_ptr<Stream> stream_;
+    std::string pending_;  // raw bytes not yet given to the compressor
+    std::string payload_;  // the compressed payload so far
+    std::size_t payloadUsed_ = 0;
     BlockLevels levels_;
 };
 

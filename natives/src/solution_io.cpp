@@ -233,7 +233,15 @@ void fileHandOrder(const Game& game, int node, int context, std::vector<int>& or
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations) {
     SolveConfig stored = game.config;
     stored.destPath.clear();
-    SolutionEncoder encoder;
+    // A loaded game needs of the storage only whether it was compressed (the all-in tables' share of it),
+    // and programs that do not know compact storage read the file as well.
+    if (stored.storage == StorageMode::Compact) stored.storage = StorageMode::Compressed;
+    std::vector<BlockDims> dims;
+    forEachNodeInstance(game, [&](int node, int) {
+        const TreeNode& n = game.tree.nodes[node];
+        dims.push_back({static_cast<std::uint32_t>(n.childCount), static_cast<std::uint32_t>(game.handCount(n.player))});
+    });
+    SolutionEncoder encoder(std::move(dims));
     std::vector<float> strategy;
     std::vector<float> inFileOrder;
     std::vector<int> order;

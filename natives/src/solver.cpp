@@ -33,18 +33,24 @@ int checkedThreads(int threads) {
 }
 
 // Plans the game, but refuses one whose storage needs more memory than the machine has available.
-// Automatic storage that would not fit in float32 takes 16-bit storage (and is refused with its figure
-// when that does not fit either). fillGame allocates the storage.
+// Automatic storage that would not fit takes the next smaller storage, 16-bit and then compact (and is
+// refused with the figure of the last when that does not fit either). fillGame allocates the storage.
 void planWithinMemory(Game& game, const SolveConfig& config, const ParsedSpot& spot, GameUse use) {
     planGame(game, config, spot, true, use);
     const MemoryNeed need = memoryNeed(game, use);
     const std::optional<std::uint64_t> available = availableMemoryBytes();
-    if (config.storage == StorageMode::Automatic && available && need.total > *available) {
-        game.config.storage = StorageMode::Compressed;
+    std::uint64_t needed = need.total;
+    if (config.storage == StorageMode::Automatic && available) {
+        if (needed > *available && game.config.storage == StorageMode::Float32) {
+            game.config.storage = StorageMode::Compressed;
+            needed = need.withCompressed;
+        }
+        if (needed > *available && game.config.storage == StorageMode::Compressed) {
+            game.config.storage = StorageMode::Compact;
+            needed = need.withCompact;
+        }
     }
-    const bool compressed = compressedStorage(game);
-    checkMemoryFits(compressed ? need.withCompressed : need.total, need.withCompressed, compressed,
-                    available);
+    checkMemoryFits(needed, need.withCompressed, compressedStorage(game), available);
 }
 
 // Allocates the storage of a game planned for loading and sets the strategies of the solution file.

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "solution_file.h"
+#include "twelve_bit_planes.h"
 
 namespace natives {
 
@@ -124,16 +125,23 @@ std::int64_t StorageLayout::instanceSize(const ArrayLayout& array, int segment, 
            array.segmentActions[segment][1] * storedHands(street, 1, instance);
 }
 
-StrategyStorage::StrategyStorage(const StorageLayout& layout, bool compressed) : compressed_(compressed) {
+StrategyStorage::StrategyStorage(const StorageLayout& layout, StorageMode mode)
+    : compressed_(mode != StorageMode::Float32), compactRegrets_(mode == StorageMode::Compact) {
     const auto elements = static_cast<std::size_t>(layout.regrets.elements);
     const auto cumulativeElements = static_cast<std::size_t>(layout.cumulative.elements);
-    regretStamp_ = HugeArray<std::int32_t>(static_cast<std::size_t>(layout.nodeInstances));
-    cumulativeStamp_ = HugeArray<std::int32_t>(static_cast<std::size_t>(layout.nodeInstances));
-    if (compressed) {
+    const auto instances = static_cast<std::size_t>(layout.nodeInstances);
+    regretStamp_ = HugeArray<std::int32_t>(instances);
+    cumulativeStamp_ = HugeArray<std::int32_t>(instances);
+    if (compactRegrets_) {
+        regretLow_ = HugeArray<std::uint8_t>(elements);
+        regretHigh_ = HugeArray<std::uint8_t>(twelveBitHighBytes(elements, instances));
+    } else if (compressed_) {
         regret16_ = HugeArray<std::int16_t>(elements);
+    }
+    if (compressed_) {
         cumulative16_ = HugeArray<std::uint16_t>(cumulativeElements);
-        regretScale_ = HugeArray<float>(static_cast<std::size_t>(layout.nodeInstances));
-        cumulativeScale_ = HugeArray<float>(static_cast<std::size_t>(layout.nodeInstances));
+        regretScale_ = HugeArray<float>(instances);
+        cumulativeScale_ = HugeArray<float>(instances);
     } else {
         regret_ = HugeArray<float>(elements);
         cumulative_ = HugeArray<float>(cumulativeElements);
@@ -208,21 +216,57 @@ float encode(const float* in, std::size_t count, std::uint32_t seed, Q* q) {
     return largest > 0 ? largest / static_cast<float>(kTop) : 0.0f;
 }
 
+// encode for 12-bit values (twelve_bit_planes.h): the same scale, dither and rounding with a top of
+// kTwelveBitTop, the values packed a chunk at a time.
+float encodeTwelveBit(const float* in, std::size_t count, std::uint32_t seed, std::uint8_t* low,
+                      std::uint8_t* high) {
+    constexpr std::int32_t kTop = kTwelveBitTop;
+    const float largest = largestOf<std::int16_t>(in, count);
+    // A hair above the exact factor, so that the largest magnitude reaches kTop whatever the float rounding
+    // of the product and the dither (the clamp catches it); every other value moves by a millionth of itself.
+    const float inverse = largest > 0 ? static_cast<float>(kTop) / largest * (1.0f + 0x1p-20f) : 0.0f;
+    constexpr std::size_t kChunk = 256;
+    std::int16_t q[kChunk + 1];
+    for (std::size_t base = 0; base < count; base += kChunk) {
+        const std::size_t n = count - base < kChunk ? count - base : kChunk;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float x = in[base + i] * inverse + ditherAt(seed, static_cast<std::uint32_t>(base + i));
+            std::int32_t v = static_cast<std::int32_t>(x);
+            v -= static_cast<float>(v) > x ? 1 : 0;
+            v = v < -kTop ? -kTop : v;
+            v = v > kTop ? kTop : v;
+            q[i] = static_cast<std::int16_t>(v);
+        }
+        q[n] = 0;
+        packTwelveBit(q, n, low + base, high + base / 2);
+    }
+    return largest > 0 ? largest / static_cast<float>(kTop) : 0.0f;
+}
+
 }  // namespace
 
 std::size_t StrategyStorage::bytes() const {
     return regret_.bytes() + cumulative_.bytes() + cumulative8_.bytes() + regret16_.bytes() +
+           regretLow_.bytes() + regretHigh_.bytes() +
            cumulative16_.bytes() + regretScale_.bytes() + cumulativeScale_.bytes() + regretStamp_.bytes() +
            cumulativeStamp_.bytes();
 }
 
-std::size_t StrategyStorage::bytesFor(const StorageLayout& layout, bool compressed) {
+std::size_t StrategyStorage::bytesFor(const StorageLayout& layout, StorageMode mode) {
     const auto regrets = static_cast<std::size_t>(layout.regrets.elements);
+    const auto cumulative = static_cast<std::size_t>(layout.cumulative.elements);
     const auto instances = static_cast<std::size_t>(layout.nodeInstances);
     const std::size_t stamps = 2 * instances * sizeof(std::int32_t);
-    const std::size_t values = regrets + static_cast<std::size_t>(layout.cumulative.elements);
-    if (compressed) return values * sizeof(std::uint16_t) + 2 * instances * sizeof(float) + stamps;
-    return values * sizeof(float) + stamps;
+    const std::size_t scales = 2 * instances * sizeof(float);
+    switch (mode) {
+        case StorageMode::Compact:
+            return regrets + twelveBitHighBytes(regrets, instances) + cumulative * sizeof(std::uint16_t) +
+                   scales + stamps;
+        case StorageMode::Compressed:
+            return (regrets + cumulative) * sizeof(std::uint16_t) + scales + stamps;
+        default:
+            return (regrets + cumulative) * sizeof(float) + stamps;
+    }
 }
 
 std::size_t StrategyStorage::savedLevelsBytesFor(const StorageLayout& layout) {
@@ -231,10 +275,23 @@ std::size_t StrategyStorage::savedLevelsBytesFor(const StorageLayout& layout) {
 }
 
 void StrategyStorage::loadRegrets(const NodeSlot& slot, std::size_t count, float* out) const {
+    if (compactRegrets_) {
+        unpackTwelveBit(regretLow_.data() + slot.offset,
+                        regretHigh_.data() + twelveBitHighBase(slot.offset, slot.instance), 0, count,
+                        regretScale_[slot.instance], out);
+        return;
+    }
     decode(regret16_.data() + slot.offset, regretScale_[slot.instance], count, out);
 }
 
 void StrategyStorage::storeRegrets(const NodeSlot& slot, std::size_t count, const float* in) {
+    if (compactRegrets_) {
+        regretScale_[slot.instance] =
+            encodeTwelveBit(in, count, ditherSeed(slot.instance, regretStamp_[slot.instance]),
+                            regretLow_.data() + slot.offset,
+                            regretHigh_.data() + twelveBitHighBase(slot.offset, slot.instance));
+        return;
+    }
     regretScale_[slot.instance] = encode(in, count, ditherSeed(slot.instance, regretStamp_[slot.instance]),
                                          regret16_.data() + slot.offset);
 }
@@ -248,9 +305,17 @@ void StrategyStorage::setRegretColumn(const NodeSlot& slot, int actions, int han
         for (int a = 0; a < actions; ++a) regrets[a * stride] = values[a];
         return;
     }
-    constexpr float kTop = std::numeric_limits<std::int16_t>::max();
+    const float kTop = compactRegrets_ ? kTwelveBitTop : std::numeric_limits<std::int16_t>::max();
     float& scale = regretScale_[slot.instance];
     if (scale == 0.0f) scale = 1.0f / kTop;  // every regret of the instance is 0
+    if (compactRegrets_) {
+        std::uint8_t* high = regretHigh_.data() + twelveBitHighBase(slot.offset, slot.instance);
+        for (int a = 0; a < actions; ++a) {
+            setTwelveBit(regretLow_.data() + slot.offset, high, static_cast<std::size_t>(a) * stride + hand,
+                         static_cast<std::int32_t>(std::lround(values[a] * kTop)));
+        }
+        return;
+    }
     std::int16_t* regrets = regret16_.data() + slot.offset + hand;
     for (int a = 0; a < actions; ++a)
         regrets[a * stride] = static_cast<std::int16_t>(std::lround(values[a] * kTop));
@@ -285,7 +350,13 @@ void StrategyStorage::prefetch(std::int64_t regretOffset, std::int64_t regretCou
         const std::int64_t bytes = count * static_cast<std::int64_t>(sizeof(*base));
         for (std::int64_t b = 0; b < bytes; b += kLine) __builtin_prefetch(first + b);
     };
-    if (compressed_) {
+    if (compactRegrets_) {
+        // The high plane of the first node instance lies within half an element per instance of
+        // regretOffset / 2; the rows are what the prefetch is for.
+        fetch(regretLow_.data(), regretOffset, regretCount);
+        fetch(regretHigh_.data(), regretOffset / 2, regretCount / 2);
+        fetch(cumulative16_.data(), cumulativeOffset, cumulativeCount);
+    } else if (compressed_) {
         fetch(regret16_.data(), regretOffset, regretCount);
         fetch(cumulative16_.data(), cumulativeOffset, cumulativeCount);
     } else {

@@ -19,7 +19,8 @@
 //
 // Compressed mode keeps 16-bit values with one float scale per node instance
 // and array (regrets signed, strategies unsigned), and leaves out the same
-// derived actions.
+// derived actions. Compact mode keeps the regrets in 12 bits (twelve_bit_planes.h)
+// and the cumulative strategies as compressed mode does.
 //
 // Saved-levels mode holds a loaded solution: the cumulative strategies only, one byte per value, the
 // counts of levels the solution file stores (levelValue), and no regrets.
@@ -33,6 +34,7 @@
 #include "game_tree.h"
 #include "hands.h"
 #include "huge_array.h"
+#include "natives/solver.h"
 
 namespace natives {
 
@@ -95,16 +97,18 @@ struct NodeSlot {
 class StrategyStorage {
   public:
     StrategyStorage() = default;
-    StrategyStorage(const StorageLayout& layout, bool compressed);
+    // `mode` is Float32, Compressed or Compact.
+    StrategyStorage(const StorageLayout& layout, StorageMode mode);
     static StrategyStorage savedLevels(const StorageLayout& layout);
 
+    // Whether the values are decoded into float buffers and encoded back (compressed and compact mode).
     bool compressed() const { return compressed_; }
     // Whether cumulative() gives the cumulative strategies (float mode); the other modes decode them with
     // loadCumulative.
     bool directCumulative() const { return !compressed_ && !levels_; }
     std::size_t bytes() const;
     // What bytes() will be for a storage of this layout and mode.
-    static std::size_t bytesFor(const StorageLayout& layout, bool compressed);
+    static std::size_t bytesFor(const StorageLayout& layout, StorageMode mode);
     static std::size_t savedLevelsBytesFor(const StorageLayout& layout);
 
     // Saved-levels mode: a node instance's counts, written by the loader.
@@ -144,10 +148,13 @@ class StrategyStorage {
   private:
     bool compressed_ = false;
     bool levels_ = false;
+    bool compactRegrets_ = false;
     HugeArray<std::uint8_t> cumulative8_;
     HugeArray<float> regret_;
     HugeArray<float> cumulative_;
     HugeArray<std::int16_t> regret16_;
+    HugeArray<std::uint8_t> regretLow_;   // compact mode: each regret's low byte
+    HugeArray<std::uint8_t> regretHigh_;  // compact mode: the high four bits, two regrets to a byte
     HugeArray<std::uint16_t> cumulative16_;
     HugeArray<float> regretScale_;
     HugeArray<float> cumulativeScale_;

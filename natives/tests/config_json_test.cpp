@@ -56,7 +56,8 @@ TEST(ConfigJson, EveryFieldRoundTrips) {
     config.destPath = "/tmp/spot.qsol";
     config.locks = {NodeLock{{0, 1}, {"AhKh", "QdQc"}, {0.25, 0.75}},
                     NodeLock{{0, 0, kEveryCard, 2}, {}, {1.0, 0.0, 0.0}}};
-    for (StorageMode storage : {StorageMode::Automatic, StorageMode::Float32, StorageMode::Compressed}) {
+    for (StorageMode storage :
+         {StorageMode::Automatic, StorageMode::Float32, StorageMode::Compressed, StorageMode::Compact}) {
         config.storage = storage;
         expectSameConfig(configFromJson(configToJson(config)), config);
         expectSameConfig(configFromJson(configToJson(config, -1)), config);
@@ -65,6 +66,7 @@ TEST(ConfigJson, EveryFieldRoundTrips) {
     EXPECT_EQ(configFromJson(R"({"compressed": false})").storage, StorageMode::Float32);
     EXPECT_EQ(configFromJson(R"({"compressed": true})").storage, StorageMode::Compressed);
     EXPECT_EQ(configFromJson("{}").storage, StorageMode::Automatic);
+    EXPECT_EQ(configFromJson(R"({"compressed": "compact"})").storage, StorageMode::Compact);
     // A lock's line may name its cards by text, and every card by "*".
     EXPECT_EQ(configFromJson(R"({"locks": [{"line": [0, 0, "Kd", 1, "*"], "frequencies": [1]}]})")
                   .locks.front()
@@ -101,7 +103,7 @@ TEST(ConfigJson, BadSpotsAreRejectedAndChangeNothing) {
         {R"({"pot": 10, "boards": "AsKd7h"})", "invalid spot: unknown key \"boards\""},
         {R"({"board": 5})", "invalid spot: \"board\" must be a text"},
         {R"({"add_allin": 1})", "invalid spot: \"add_allin\" must be true or false"},
-        {R"({"compressed": "yes"})", "invalid spot: \"compressed\" must be true, false or \"auto\""},
+        {R"({"compressed": "yes"})", "invalid spot: \"compressed\" must be true, false, \"auto\" or \"compact\""},
         {R"({"rake": 0.05})", "invalid spot: \"rake\" must be an object"},
         {R"({"rake": {"percent": 5}})", "invalid spot: unknown key \"percent\" in \"rake\""},
         {R"({"sizes": {"preflop": {}}})", "invalid spot: unknown key \"preflop\" in \"sizes\""},

@@ -104,7 +104,7 @@ TEST(MemoryBudget, AGameLargerThanTheLimitIsRefusedBeforeAnythingIsWritten) {
 }
 
 // Automatic storage takes 16-bit storage for a game whose float32 storage does not fit while 16-bit storage
-// does, and is refused, naming the 16-bit figure, when neither fits.
+// does.
 TEST(MemoryBudget, AutomaticStorageFallsBackToSixteenBitsWhenFloat32DoesNotFit) {
     SolveConfig config = test::mediumFlopSpot();
     config.storage = StorageMode::Float32;
@@ -126,9 +126,29 @@ TEST(MemoryBudget, AutomaticStorageFallsBackToSixteenBitsWhenFloat32DoesNotFit) 
     Solver unlimited(config);
     unlimited.build();
     EXPECT_EQ(unlimited.config().storage, StorageMode::Float32);
+}
 
+// Automatic storage that fits neither in float32 nor in 16 bits takes compact storage when that fits, and
+// is refused with the compact figure when nothing fits.
+TEST(MemoryBudget, AutomaticStorageFallsBackToCompactWhenSixteenBitsDoNotFit) {
+    SolveConfig config = test::mediumFlopSpot();
+    config.storage = StorageMode::Compressed;
+    const double compressedNeed = figureAfter(refusal(config, "1"), "it needs ");
+    config.storage = StorageMode::Compact;
+    const double compactNeed = figureAfter(refusal(config, "1"), "it needs ");
+    ASSERT_GT(compactNeed, 0);
+    ASSERT_LT(compactNeed + 2, compressedNeed);
+    const std::string between = std::to_string(static_cast<int>(std::ceil((compactNeed + compressedNeed) / 2)));
+
+    config.storage = StorageMode::Automatic;
+    {
+        test::ScopedEnvironment limit(kLimitVariable, between.c_str());
+        Solver solver(config);
+        solver.build();
+        EXPECT_EQ(solver.config().storage, StorageMode::Compact);
+    }
     const std::string neither = refusal(config, "1");
-    EXPECT_NEAR(figureAfter(neither, "it needs "), compressedNeed, 0.05) << neither;
+    EXPECT_NEAR(figureAfter(neither, "it needs "), compactNeed, 0.05) << neither;
     EXPECT_NE(neither.find("fewer bet sizes"), std::string::npos) << neither;
 }
 

@@ -33,8 +33,8 @@ std::vector<std::string> airHands(const Solver& solver) {
 }
 
 TEST(NodeLock, BluffsLockedToZeroMakeTheBluffCatcherFoldAndTheEvsFollowTheClosedForm) {
-    for (const StorageMode storage : {StorageMode::Float32, StorageMode::Compressed}) {
-        SCOPED_TRACE(storage == StorageMode::Compressed ? "16-bit storage" : "float32 storage");
+    for (const StorageMode storage : {StorageMode::Float32, StorageMode::Compressed, StorageMode::Compact}) {
+        SCOPED_TRACE(storageName(storage));
         SolveConfig config = polarizedRiver();
         config.storage = storage;
         Solver solver(config);

@@ -17,29 +17,31 @@ namespace {
 namespace fs = std::filesystem;
 
 // Strategies shaped like solver output: most hands pure, some mixed, a few
-// that never reach the node.
-SolutionData sampleSolution() {
+// that never reach the node; `copies` times 15 blocks.
+SolutionData sampleSolution(int copies = 1) {
     SolutionData data;
     data.configJson = R"({"board":"QsJh2h","pot":10})";
     data.exploitability = 0.00297;
     data.iterations = 161;
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (std::uint32_t actions : {1u, 2u, 3u, 5u, 7u}) {
-        for (std::uint32_t hands : {1u, 9u, 250u}) {
-            SolutionBlock block{actions, hands, std::vector<float>(std::size_t{actions} * hands, 0.0f)};
-            for (std::uint32_t h = 0; h < hands; ++h) {
-                const float kind = unit(rng);
-                if (kind < 0.05f) continue;  // empty column
-                if (kind < 0.6f) {
-                    block.strategy[(rng() % actions) * hands + h] = 1.0f;
-                    continue;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (std::uint32_t actions : {1u, 2u, 3u, 5u, 7u}) {
+            for (std::uint32_t hands : {1u, 9u, 250u}) {
+                SolutionBlock block{actions, hands, std::vector<float>(std::size_t{actions} * hands, 0.0f)};
+                for (std::uint32_t h = 0; h < hands; ++h) {
+                    const float kind = unit(rng);
+                    if (kind < 0.05f) continue;  // empty column
+                    if (kind < 0.6f) {
+                        block.strategy[(rng() % actions) * hands + h] = 1.0f;
+                        continue;
+                    }
+                    float sum = 0;
+                    for (std::uint32_t a = 0; a < actions; ++a) sum += block.strategy[a * hands + h] = unit(rng);
+                    for (std::uint32_t a = 0; a < actions; ++a) block.strategy[a * hands + h] /= sum;
                 }
-                float sum = 0;
-                for (std::uint32_t a = 0; a < actions; ++a) sum += block.strategy[a * hands + h] = unit(rng);
-                for (std::uint32_t a = 0; a < actions; ++a) block.strategy[a * hands + h] /= sum;
+                data.blocks.push_back(std::move(block));
             }
-            data.blocks.push_back(std::move(block));
         }
     }
     return data;
@@ -64,43 +66,69 @@ std::string errorOf(const std::string& path) {
     return "accepted";
 }
 
+// 700 copies of the sample are about 2.4 MB of levels, which the encoder compresses in three parts.
 TEST(SolutionFile, RoundTripsWithinTheQuantizationStep) {
-    TempFolder folder;
-    const std::string path = folder.file("spot.qsol");
-    const SolutionData original = sampleSolution();
-    writeSolutionFile(path, original);
-    const SolutionData loaded = readSolutionFile(path);
+    for (const int copies : {1, 700}) {
+        SCOPED_TRACE(copies);
+        TempFolder folder;
+        const std::string path = folder.file("spot.qsol");
+        const SolutionData original = sampleSolution(copies);
+        writeSolutionFile(path, original);
+        const SolutionData loaded = readSolutionFile(path);
 
-    EXPECT_EQ(loaded.configJson, original.configJson);
-    EXPECT_EQ(loaded.exploitability, original.exploitability);
-    EXPECT_EQ(loaded.iterations, original.iterations);
-    ASSERT_EQ(loaded.blocks.size(), original.blocks.size());
-    for (std::size_t b = 0; b < original.blocks.size(); ++b) {
-        const SolutionBlock& in = original.blocks[b];
-        const SolutionBlock& out = loaded.blocks[b];
-        ASSERT_EQ(out.actions, in.actions);
-        ASSERT_EQ(out.hands, in.hands);
-        ASSERT_EQ(out.strategy.size(), in.strategy.size());
-        for (std::uint32_t h = 0; h < in.hands; ++h) {
-            float inSum = 0;
-            float outSum = 0;
-            for (std::uint32_t a = 0; a < in.actions; ++a) {
-                const float x = in.strategy[a * in.hands + h];
-                const float y = out.strategy[a * in.hands + h];
-                inSum += x;
-                outSum += y;
-                EXPECT_NEAR(y, x, kSolutionQuantizationStep + 1e-6f) << "block " << b << " hand " << h;
-                if (x == 0.0f || x == 1.0f) {
-                    EXPECT_EQ(y, x) << "pure strategies stay exact";
+        EXPECT_EQ(loaded.configJson, original.configJson);
+        EXPECT_EQ(loaded.exploitability, original.exploitability);
+        EXPECT_EQ(loaded.iterations, original.iterations);
+        ASSERT_EQ(loaded.blocks.size(), original.blocks.size());
+        for (std::size_t b = 0; b < original.blocks.size(); ++b) {
+            const SolutionBlock& in = original.blocks[b];
+            const SolutionBlock& out = loaded.blocks[b];
+            ASSERT_EQ(out.actions, in.actions);
+            ASSERT_EQ(out.hands, in.hands);
+            ASSERT_EQ(out.strategy.size(), in.strategy.size());
+            for (std::uint32_t h = 0; h < in.hands; ++h) {
+                float inSum = 0;
+                float outSum = 0;
+                for (std::uint32_t a = 0; a < in.actions; ++a) {
+                    const float x = in.strategy[a * in.hands + h];
+                    const float y = out.strategy[a * in.hands + h];
+                    inSum += x;
+                    outSum += y;
+                    EXPECT_NEAR(y, x, kSolutionQuantizationStep + 1e-6f) << "block " << b << " hand " << h;
+                    if (x == 0.0f || x == 1.0f) {
+                        EXPECT_EQ(y, x) << "pure strategies stay exact";
+                    }
                 }
+                EXPECT_NEAR(outSum, inSum, 1e-5f) << "a column sums to 1 or stays empty";
             }
-            EXPECT_NEAR(outSum, inSum, 1e-5f) << "a column sums to 1 or stays empty";
         }
-    }
 
-    const SolutionSummary summary = readSolutionSummary(path);
-    EXPECT_EQ(summary.configJson, original.configJson);
-    EXPECT_EQ(summary.iterations, original.iterations);
+        const SolutionSummary summary = readSolutionSummary(path);
+        EXPECT_EQ(summary.configJson, original.configJson);
+        EXPECT_EQ(summary.iterations, original.iterations);
+    }
+}
+
+// The encoder is told every block's dimensions first: a block that is not the next one announced, and a
+// file whose announced blocks did not all come, are refused.
+TEST(SolutionFile, TheEncoderRefusesBlocksThatWereNotAnnounced) {
+    const std::vector<float> strategy(6, 0.5f);
+    const auto errorOfEncoding = [&](std::vector<BlockDims> dims, std::vector<BlockDims> added) {
+        try {
+            SolutionEncoder encoder(std::move(dims));
+            for (const BlockDims& d : added) encoder.addBlock(d.actions, d.hands, strategy.data());
+            encoder.finish("{}", 0.01, 10);
+        } catch (const SolverError& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(errorOfEncoding({{2, 3}}, {{2, 3}}), "accepted");
+    EXPECT_EQ(errorOfEncoding({{2, 3}}, {{3, 2}}),
+              "invalid solution data: block 0 has 3 actions of 2 hands, not the dimensions announced");
+    EXPECT_EQ(errorOfEncoding({{2, 3}}, {{2, 3}, {2, 3}}),
+              "invalid solution data: block 1 has 2 actions of 3 hands, not the dimensions announced");
+    EXPECT_EQ(errorOfEncoding({{2, 3}, {2, 1}}, {{2, 3}}), "invalid solution data: 1 blocks of the 2 announced");
 }
 
 TEST(SolutionFile, RejectsTruncatedCorruptAndForeignFiles) {

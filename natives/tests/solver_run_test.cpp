@@ -98,6 +98,36 @@ TEST(SolverRun, CompressedStorageTakesLessMemoryAndStillReachesTheTarget) {
     EXPECT_LE(compressed.exploitability(), 0.005);
 }
 
+// Compact storage keeps the regrets in 12 bits: a quarter less memory for them than 16-bit storage, and after the
+// same iterations the solve is about as close to the equilibrium as the 16-bit one. Its solution file names
+// 16-bit storage, which programs without compact storage read, and loads with the solve's exploitability.
+TEST(SolverRun, CompactStorageTakesLessMemoryThanSixteenBitsAndConvergesAlike) {
+    TempFolder folder;
+    SolveConfig config = test::smallTurnSpot();
+    config.targetExploitability = 1e-9;  // never reached: both run every iteration
+    config.maxIterations = 150;
+    config.storage = StorageMode::Compressed;
+    Solver sixteen(config);
+    sixteen.build();
+    config.storage = StorageMode::Compact;
+    config.destPath = folder.file("compact.qsol");
+    Solver compact(config);
+    compact.build();
+    EXPECT_EQ(compact.config().storage, StorageMode::Compact);
+    EXPECT_LT(compact.memory().storageBytes, sixteen.memory().storageBytes * 9 / 10);
+    ASSERT_EQ(sixteen.run().reason, StopReason::IterationLimit);
+    ASSERT_EQ(compact.run().reason, StopReason::IterationLimit);
+    EXPECT_LT(sixteen.exploitability(), 0.01);
+    EXPECT_LT(compact.exploitability(), sixteen.exploitability() * 1.15) << sixteen.exploitability();
+
+    SolveConfig other;
+    other.destPath = config.destPath;
+    Solver loaded(other);
+    loaded.build();
+    EXPECT_EQ(loaded.config().storage, StorageMode::Compressed);
+    EXPECT_DOUBLE_EQ(loaded.run().exploitability, compact.exploitability());
+}
+
 TEST(SolverRun, SolutionFileRoundTripKeepsResults) {
     TempFolder folder;
     SolveConfig config = test::smallTurnSpot();

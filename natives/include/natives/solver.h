@@ -45,10 +45,13 @@ struct TreeConfig {
     double rakeCap = 0.0;          // chips; 0 (or rate 0) means no rake
 };
 
-// How the regrets and cumulative strategies are stored. Automatic takes 16-bit storage for games whose
-// float32 storage would pass kCompressedStorageAboveBytes or would not fit into the memory available, and
-// float32 for the rest; after build() the solver's configuration names the storage it took.
-enum class StorageMode { Automatic, Float32, Compressed };
+// How the regrets and cumulative strategies are stored. Compressed keeps 16-bit values with a per-node
+// scale; Compact keeps the regrets in 12 bits and the cumulative strategies as Compressed does. Automatic
+// takes 16-bit storage for games whose float32 storage would pass kCompressedStorageAboveBytes, compact
+// storage for games whose 16-bit storage would pass kCompactStorageAboveBytes, the next smaller one for a
+// game that would not fit into the memory available, and float32 for the rest; after build() the solver's
+// configuration names the storage it took.
+enum class StorageMode { Automatic, Float32, Compressed, Compact };
 
 // A step of a lock's line that stands for every card that can be dealt at that chance node.
 inline constexpr int kEveryCard = -1;
@@ -68,6 +71,7 @@ struct NodeLock {
     bool operator==(const NodeLock&) const = default;
 };
 inline constexpr std::size_t kCompressedStorageAboveBytes = std::size_t{1} << 30;
+inline constexpr std::size_t kCompactStorageAboveBytes = std::size_t{1} << 30;
 
 struct SolveConfig {
     std::string board;     // 3, 4 or 5 cards, e.g. "AsKd7h"
@@ -77,7 +81,7 @@ struct SolveConfig {
     int threads = 1;
     double targetExploitability = 0.003;  // fraction of the starting pot (0.003 = 0.3 %)
     int maxIterations = 1000;
-    StorageMode storage = StorageMode::Automatic;  // Compressed: 16-bit values with a per-node scale
+    StorageMode storage = StorageMode::Automatic;
     std::string destPath;  // solution file: loaded if it exists, written after a finished solve
     // Chips in one big blind. The engine plays in chips and never reads it; it travels with the spot (and
     // in every solution file) so that a reader can show the amounts in big blinds.
