@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QToolTip>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -15,6 +16,9 @@ namespace {
 
 constexpr double kLabelPixelSize = 12;
 constexpr double kLabelInset = 3;
+// A label's line height over its pixel size, and the smallest size a label still reads at.
+constexpr double kLineHeightPerPixel = 1.25;
+constexpr double kSmallestLabelPixelSize = 8;
 constexpr double kSelectionFrameWidth = 2;
 const QColor kSelectionFrameColor{0xee, 0xff, 0x41};
 
@@ -148,7 +152,11 @@ void PokerHandCard::paint(QPainter& painter, const QRectF& rect) const {
 
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(static_cast<int>(kLabelPixelSize));
+    // With a figure in the corner, the two labels take a line each: in a cell too low for two lines at the
+    // usual size (a grid at 1280x720) both shrink, so that they never overlap.
+    const double lines = rightBottomText ? 2 : 1;
+    const double fitting = std::floor((rect.height() - 2) / lines / kLineHeightPerPixel);
+    font.setPixelSize(static_cast<int>(std::clamp(fitting, kSmallestLabelPixelSize, kLabelPixelSize)));
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QRectF textArea = rect.adjusted(kLabelInset, 1, -kLabelInset, -1);
