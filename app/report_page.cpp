@@ -85,26 +85,32 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
     failures_->hide();
     layout->addWidget(failures_);
 
+    // Two columns: the flops on the left, the texture groups on the right, each a table over its chart.
+    auto* columns = new QHBoxLayout;
+    auto* flopColumn = new QVBoxLayout;
+    auto* groupColumn = new QVBoxLayout;
+    columns->addLayout(flopColumn, 1);
+    columns->addLayout(groupColumn, 1);
+    layout->addLayout(columns, 1);
+
     auto* flopRow = new QHBoxLayout;
     flopHeading_ = new QLabel(this);
     openHint_ = new QLabel(this);
     openHint_->setForegroundRole(QPalette::PlaceholderText);
     exportFlops_ = new QPushButton(this);
+    exportFlopChart_ = new QPushButton(this);
     flopRow->addWidget(flopHeading_);
     flopRow->addWidget(openHint_, 1);
     flopRow->addWidget(exportFlops_);
-    layout->addLayout(flopRow);
+    flopRow->addWidget(exportFlopChart_);
+    flopColumn->addLayout(flopRow);
     flopModel_ = new FlopReportModel(this);
     flopSort_ = sortingProxy(this, flopModel_);
     flopView_ = reportTableView(this, flopSort_);
     flopView_->setItemDelegate(new BoardCellDelegate(flopView_));
-    layout->addWidget(flopView_, 2);
-    auto* flopChartRow = new QHBoxLayout;
+    flopColumn->addWidget(flopView_, 3);
     flopChart_ = new ReportFrequencyChart(this);
-    exportFlopChart_ = new QPushButton(this);
-    flopChartRow->addWidget(flopChart_, 1);
-    flopChartRow->addWidget(exportFlopChart_, 0, Qt::AlignTop);
-    layout->addLayout(flopChartRow, 1);
+    flopColumn->addWidget(flopChart_, 2);
 
     auto* groupRow = new QHBoxLayout;
     groupHeading_ = new QLabel(this);
@@ -113,22 +119,20 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
         dimension_->addItem(reportDimensionTitle(name), name);
     }
     exportGroups_ = new QPushButton(this);
+    exportGroupChart_ = new QPushButton(this);
     groupRow->addWidget(groupHeading_);
     groupRow->addWidget(dimension_);
     groupRow->addStretch(1);
     groupRow->addWidget(exportGroups_);
-    layout->addLayout(groupRow);
+    groupRow->addWidget(exportGroupChart_);
+    groupColumn->addLayout(groupRow);
     groupModel_ = new GroupReportModel(this);
     groupModel_->setDimension(dimension_->currentData().toString());
     groupSort_ = sortingProxy(this, groupModel_);
     groupView_ = reportTableView(this, groupSort_);
-    layout->addWidget(groupView_, 1);
-    auto* groupChartRow = new QHBoxLayout;
+    groupColumn->addWidget(groupView_, 3);
     groupChart_ = new ReportFrequencyChart(this);
-    exportGroupChart_ = new QPushButton(this);
-    groupChartRow->addWidget(groupChart_, 1);
-    groupChartRow->addWidget(exportGroupChart_, 0, Qt::AlignTop);
-    layout->addLayout(groupChartRow, 1);
+    groupColumn->addWidget(groupChart_, 2);
 
     connect(situations_, &QComboBox::activated, this, [this](int index) {
         const QString folder = situations_->itemData(index).toString();

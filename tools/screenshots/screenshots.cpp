@@ -478,6 +478,7 @@ void renderReports(const QDir& out, const QString& profile) {
         return QStringList{"AsKd2c", "AhQh7d", "KsTs4s", "Kh7d2c", "QhJc4c", "JdTd9c", "Th9h8d",
                            "9s8s3d", "8h8d2s", "7c6c5d", "6h5h2c", "5c4d2h", "AhAd7c", "Qs8h2d"};
     };
+    QString folder;
     {
         Screen screen(true, kLanguages[0].language);
         screen.home()->_onItemTapped(1);
@@ -494,12 +495,16 @@ void renderReports(const QDir& out, const QString& profile) {
             return;
         }
         QTest::qWaitFor([page] { return page->queue()->buildList[0]->isSuccess.has_value(); }, 1800000);
+        const auto& build = *page->queue()->buildList[0];
+        std::fprintf(stderr, "report situation %s: %s %s\n", qPrintable(build.cacheDir),
+                     build.isSuccess.value_or(false) ? "built" : "not built", qPrintable(build.errorMessage));
+        folder = QStringLiteral("subsets/") + QFileInfo(build.cacheDir).fileName();
     }
-    const auto showReport = [](Screen& screen) -> ReportPage* {
+    const auto showReport = [&folder](Screen& screen) -> ReportPage* {
         screen.home()->_onItemTapped(3);
         auto* page = qobject_cast<ReportPage*>(screen.home()->currentPage());
         QTest::qWaitFor([page] { return page->situationBox()->count() > 0; }, 10000);
-        const int item = page->situationBox()->findText(QStringLiteral("subsets/"), Qt::MatchStartsWith);
+        const int item = page->situationBox()->findText(folder);
         page->situationBox()->setCurrentIndex(item);
         bool shown = false;
         QObject::connect(page, &ReportPage::reportShown, page, [&shown] { shown = true; });
