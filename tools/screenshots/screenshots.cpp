@@ -484,7 +484,7 @@ void renderReports(const QDir& out, const QString& profile) {
         screen.home()->_onItemTapped(1);
         auto* page = qobject_cast<PresolvedFlopPage*>(screen.home()->currentPage());
         QCoro::waitFor(Setting::instance().setMaxSolveThreadNumber(2));
-        QCoro::waitFor(Setting::instance().setTargetExploitability(5.0));
+        QCoro::waitFor(Setting::instance().setTargetExploitability(0.3));
         page->maxBBBox()->setCurrentIndex(page->maxBBBox()->findData(20));
         emit page->maxBBBox()->activated(page->maxBBBox()->currentIndex());
         page->buttonBox()->click();
