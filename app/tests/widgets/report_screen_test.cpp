@@ -511,6 +511,16 @@ class ReportScreenTest : public QObject {
         const ReportNode afterCheck = figuresHere(*solver, 1);
         QCOMPARE(afterCheck.actions, row->afterCheck->actions);
         QCOMPARE(afterCheck.frequencies, row->afterCheck->frequencies);
+
+        // Unticking "Use presolved flop" turns to the tab's own solve of the flop (which here finds no shipped
+        // range for a 20 BB cash table, and says so).
+        view->refresh();
+        const ActionBarTarget* use = view->bar()->target(QStringLiteral("similar:use"));
+        QVERIFY(use != nullptr);
+        QTest::mouseClick(view->bar()->canvas(), Qt::LeftButton, {}, use->rect.center().toPoint());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !tab->usePresolvedFlop() && (tab->directSolverProxy() || tab->directSolveFailure()); }, 10000));
+        QVERIFY(tab->flopCards() == CardItem::parseCardItems(flop));
     }
 
     void aFlopOutsideASituationFolderIsRefusedWithItsReason() {
