@@ -371,6 +371,20 @@ void renderSimilarFlop(const QDir& out, bool light, const Look& look) {
     screen.save(out.filePath(QStringLiteral("analysis_similar_flop_%1_%2.png").arg(light ? "light" : "dark", look.name)));
 }
 
+// Writes a user range file of the screenshot profile; the big blind calls its range (an opening range would be
+// left empty by the calling-range filter).
+void writeUserRange(const QString& relative, const char* range) {
+    const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QList<RangeCardFrequency> records = RangeCardFrequency::createCardPairsFromStr(range);
+    if (relative.contains(QStringLiteral("FaceRFI"))) {
+        for (RangeCardFrequency& record : records) {
+            record = RangeCardFrequency(record.cardPair, 0, 100, 0, 0);
+        }
+    }
+    writeTextFileAtomically(path, formatRangeFileText(records));
+}
+
 // The presolve page with one build finished, one running and one waiting: real solves of narrow ranges
 // from a range library of its own, a flop or two each, the running one held at an unreachable target.
 void renderPresolveBuilds(const QDir& out, const QString& profile) {
@@ -381,21 +395,9 @@ void renderPresolveBuilds(const QDir& out, const QString& profile) {
     RangePaths::setDocumentsDir(QDir(profile).filePath("documents"));
     RangePaths::setAssetRoot(QDir(profile).filePath("assets"));
     HeroPreflopStrategy::resetLibrary();
-    // The big blind calls its range (an opening range would be left empty by the calling-range filter).
-    const auto write = [](const QString& relative, const char* range) {
-        const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QList<RangeCardFrequency> records = RangeCardFrequency::createCardPairsFromStr(range);
-        if (relative.contains(QStringLiteral("FaceRFI"))) {
-            for (RangeCardFrequency& record : records) {
-                record = RangeCardFrequency(record.cardPair, 0, 100, 0, 0);
-            }
-        }
-        writeTextFileAtomically(path, formatRangeFileText(records));
-    };
     for (const char* folder : {"Cash_10BB_6Max", "Cash_100BB_9Max"}) {
-        write(QString::fromLatin1(folder) + "/BB_FaceRFI_from_UTG.yaml", "AA,KK,AKs");
-        write(QString::fromLatin1(folder) + "/UTG_RFI.yaml", "QQ,JJ,AQs");
+        writeUserRange(QString::fromLatin1(folder) + "/BB_FaceRFI_from_UTG.yaml", "AA,KK,AKs");
+        writeUserRange(QString::fromLatin1(folder) + "/UTG_RFI.yaml", "QQ,JJ,AQs");
     }
     QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges(true);
     QTest::qWaitFor([&ranges] { return ranges.isReady(); }, 60000);
@@ -458,20 +460,9 @@ void renderReports(const QDir& out, const QString& profile) {
     RangePaths::setDocumentsDir(QDir(profile).filePath("documents"));
     RangePaths::setAssetRoot(QDir(profile).filePath("assets"));
     HeroPreflopStrategy::resetLibrary();
-    const auto write = [](const QString& relative, const char* range, bool calls) {
-        const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QList<RangeCardFrequency> records = RangeCardFrequency::createCardPairsFromStr(range);
-        if (calls) {
-            for (RangeCardFrequency& record : records) {
-                record = RangeCardFrequency(record.cardPair, 0, 100, 0, 0);
-            }
-        }
-        writeTextFileAtomically(path, formatRangeFileText(records));
-    };
-    write(QStringLiteral("Cash_20BB_6Max/BU_RFI.yaml"), "55+,A7s+,KTs+,QTs+,JTs,T9s,ATo+,KJo+", false);
-    write(QStringLiteral("Cash_20BB_6Max/BB_FaceRFI_from_BU.yaml"),
-          "22-99,A2s-AJs,K9s+,Q9s+,J9s+,T9s,98s,87s,ATo-AQo,KJo+,QJo", true);
+    writeUserRange(QStringLiteral("Cash_20BB_6Max/BU_RFI.yaml"), "55+,A7s+,KTs+,QTs+,JTs,T9s,ATo+,KJo+");
+    writeUserRange(QStringLiteral("Cash_20BB_6Max/BB_FaceRFI_from_BU.yaml"),
+                   "22-99,A2s-AJs,K9s+,Q9s+,J9s+,T9s,98s,87s,ATo-AQo,KJo+,QJo");
     QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges(true);
     QTest::qWaitFor([&ranges] { return ranges.isReady(); }, 60000);
     PresolvedFlopPage::flopLists() = [](FlopSet) {
