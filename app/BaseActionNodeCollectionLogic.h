@@ -181,6 +181,22 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
     // No similar flop: goes back to the tab's own solve when the similar one was in use.
     QCoro::Task<void> resetOnFailFindSimilarFlop();
 
+    // ---- a cached flop opened from elsewhere (the reports page) ------------------------------------
+
+    // Whether the preflop line is finished as the situation's: single-raised pot, the in-position seat
+    // raises and the big blind calls (everyone else folds); 3-bet pot, the big blind 3-bets and the opener
+    // calls.
+    bool preflopLineIs(TablePosition ipPos, bool is3bet) const;
+    // Makes the preflop line the situation's (a new hand, the line clicked through), unless it already is;
+    // the flop picker the finished line would open is not opened. False when the line cannot be played so.
+    bool playSituationLine(TablePosition ipPos, bool is3bet);
+    // Shows the cached flop of the situation (its board, the solution file and the ranges stored beside it)
+    // in place of a solve: the board becomes the flop without the tab's own solve, the similar-flop block
+    // offers that file, and the flop line starts on its solution. Unticking "Use presolved flop" then
+    // solves the flop itself. The preflop line must already be the situation's.
+    QCoro::Task<void> openPresolvedFlop(QList<CardItem> cards, SimilarFlopboard presolved, TablePosition ipPos,
+                                        bool is3bet);
+
     // The bar leaves the screen: the lines are emptied and dropped, the tab loses its board, and the
     // running flows stop at their next wait.
     void dispose();

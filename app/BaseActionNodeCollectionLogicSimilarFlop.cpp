@@ -62,6 +62,11 @@ QCoro::Task<void> BaseActionNodeCollectionLogic::changeUsePresolvedFlop(bool use
     }
     QCoro::Task<void> switchLine = switchBetweenDirectToSimilarFlop();
     co_await switchLine;
+    // A cached flop opened without a solve of the tab's own (openPresolvedFlop): leaving it solves the flop.
+    if (!use && _isCurrentChoice(choice) && !tabData_->directSolverProxy()) {
+        QCoro::Task<void> solve = retryFlopSolve();
+        co_await solve;
+    }
 }
 
 void BaseActionNodeCollectionLogic::changeSingleRaisePot(bool singleRaisePot) {

@@ -351,6 +351,10 @@ QWidget* MyHomePage::makePage(int index) {
     }
     QWidget* page = pageList()[index].make(this);
     page->setProperty("pageIndex", index);
+    if (auto* reports = qobject_cast<ReportPage*>(page)) {
+        connect(reports, &ReportPage::flopOpenRequested, this,
+                [this](const QString& path) { openPresolvedFlop(path); });
+    }
     return page;
 }
 
@@ -375,6 +379,13 @@ void MyHomePage::_onItemTapped(int index) {
     currentPage_->show();
     titleLabel_->setText(title());
     drawer_->refresh();
+}
+
+QCoro::Task<> MyHomePage::openPresolvedFlop(QString path) {
+    _onItemTapped(0);
+    if (auto* analysis = qobject_cast<QuintorPage*>(currentPage_)) {
+        co_await analysis->openPresolvedFlop(path);
+    }
 }
 
 void MyHomePage::openDrawer() {

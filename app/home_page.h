@@ -69,6 +69,9 @@ class MyHomePage : public QWidget {
     // new one is made (or shown again when it was kept).
     void _onItemTapped(int index);
 
+    // Shows the analysis page and opens a presolved flop's solution file on its tab (from the reports page).
+    QCoro::Task<> openPresolvedFlop(QString path);
+
     // The drawer.
     void openDrawer();
     void closeDrawer();

@@ -4,6 +4,7 @@
 // action-line bar and the detail area. Every view is made once and refreshed from the tab state when the
 // tab's notifiers fire. Leaving the page disposes its tabs with both of their solver runners.
 
+#include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -63,6 +64,10 @@ class QuintorTabView : public QWidget {
 
     // Reads the tab again and shows it.
     void refresh();
+    // Opens a presolved flop's solution file (in a situation folder of the flop cache) on this tab: the table
+    // and the preflop line become the situation's, and the flop line walks the cached solution. When it
+    // cannot be opened, the message bar says why and the tab is left as it was.
+    QCoro::Task<> openPresolvedFlop(QString path);
 
     const std::shared_ptr<TabData>& tab() const { return tab_; }
     TableSetupRow* setupRow() const { return setupRow_; }
@@ -123,6 +128,8 @@ class QuintorPage : public QWidget, public KeepAlivePage {
     QuintorTabView* tabView(int index) const;
     QuintorTabView* currentTabView() const;
     const QTimer& randomTimer() const { return randomTimer_; }
+    // Opens a presolved flop's solution file on the tab shown (QuintorTabView::openPresolvedFlop).
+    QCoro::Task<> openPresolvedFlop(QString path);
 
     // Control+Tab: the next tab (wrapping), printed as "tab + ctr,selectidx:<index>".
     void selectNextTab();

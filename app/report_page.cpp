@@ -22,6 +22,7 @@
 #include "native.h"
 #include "report_chart.h"
 #include "report_tables.h"
+#include "report_texts.h"
 #include "utils/log.h"
 #include "utils/tr.h"
 
@@ -84,47 +85,54 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
     failures_->hide();
     layout->addWidget(failures_);
 
+    // Two columns: the flops on the left, the texture groups on the right, each a table over its chart.
+    auto* columns = new QHBoxLayout;
+    auto* flopColumn = new QVBoxLayout;
+    auto* groupColumn = new QVBoxLayout;
+    columns->addLayout(flopColumn, 1);
+    columns->addLayout(groupColumn, 1);
+    layout->addLayout(columns, 1);
+
     auto* flopRow = new QHBoxLayout;
     flopHeading_ = new QLabel(this);
+    openHint_ = new QLabel(this);
+    openHint_->setForegroundRole(QPalette::PlaceholderText);
     exportFlops_ = new QPushButton(this);
-    flopRow->addWidget(flopHeading_, 1);
+    exportFlopChart_ = new QPushButton(this);
+    flopRow->addWidget(flopHeading_);
+    flopRow->addWidget(openHint_, 1);
     flopRow->addWidget(exportFlops_);
-    layout->addLayout(flopRow);
+    flopRow->addWidget(exportFlopChart_);
+    flopColumn->addLayout(flopRow);
     flopModel_ = new FlopReportModel(this);
     flopSort_ = sortingProxy(this, flopModel_);
     flopView_ = reportTableView(this, flopSort_);
     flopView_->setItemDelegate(new BoardCellDelegate(flopView_));
-    layout->addWidget(flopView_, 2);
-    auto* flopChartRow = new QHBoxLayout;
+    flopColumn->addWidget(flopView_, 3);
     flopChart_ = new ReportFrequencyChart(this);
-    exportFlopChart_ = new QPushButton(this);
-    flopChartRow->addWidget(flopChart_, 1);
-    flopChartRow->addWidget(exportFlopChart_, 0, Qt::AlignTop);
-    layout->addLayout(flopChartRow, 1);
+    flopColumn->addWidget(flopChart_, 2);
 
     auto* groupRow = new QHBoxLayout;
     groupHeading_ = new QLabel(this);
     dimension_ = new QComboBox(this);
     for (const QString& name : flopGroupDimensions()) {
-        dimension_->addItem(name, name);
+        dimension_->addItem(reportDimensionTitle(name), name);
     }
     exportGroups_ = new QPushButton(this);
+    exportGroupChart_ = new QPushButton(this);
     groupRow->addWidget(groupHeading_);
     groupRow->addWidget(dimension_);
     groupRow->addStretch(1);
     groupRow->addWidget(exportGroups_);
-    layout->addLayout(groupRow);
+    groupRow->addWidget(exportGroupChart_);
+    groupColumn->addLayout(groupRow);
     groupModel_ = new GroupReportModel(this);
     groupModel_->setDimension(dimension_->currentData().toString());
     groupSort_ = sortingProxy(this, groupModel_);
     groupView_ = reportTableView(this, groupSort_);
-    layout->addWidget(groupView_, 1);
-    auto* groupChartRow = new QHBoxLayout;
+    groupColumn->addWidget(groupView_, 3);
     groupChart_ = new ReportFrequencyChart(this);
-    exportGroupChart_ = new QPushButton(this);
-    groupChartRow->addWidget(groupChart_, 1);
-    groupChartRow->addWidget(exportGroupChart_, 0, Qt::AlignTop);
-    layout->addLayout(groupChartRow, 1);
+    groupColumn->addWidget(groupChart_, 2);
 
     connect(situations_, &QComboBox::activated, this, [this](int index) {
         const QString folder = situations_->itemData(index).toString();
@@ -133,8 +141,16 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
         }
     });
     connect(chooseFolder_, &QPushButton::clicked, this, [this] { chooseFolder(); });
-    connect(dimension_, &QComboBox::currentIndexChanged, this,
-            [this] { groupModel_->setDimension(dimension_->currentData().toString()); });
+    connect(flopView_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { openFlopAt(index.row()); });
+    connect(dimension_, &QComboBox::currentIndexChanged, this, [this] {
+        showFlopsOf(QString());
+        groupModel_->setDimension(dimension_->currentData().toString());
+    });
+    connect(groupView_, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { showGroupAt(index.row()); });
+    flopSort_->setFilterRole(FlopReportModel::kGroupsRole);
+    flopSort_->setFilterKeyColumn(0);
     connect(exportFlops_, &QPushButton::clicked, this, &ReportPage::exportFlopTable);
     connect(exportGroups_, &QPushButton::clicked, this, &ReportPage::exportGroupTable);
     connect(exportFlopChart_, &QPushButton::clicked, this, &ReportPage::exportFlopChart);
@@ -164,12 +180,23 @@ void ReportPage::changeEvent(QEvent* event) {
 void ReportPage::retranslate() {
     situationHeading_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Situation")));
     chooseFolder_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Choose folder…")));
-    flopHeading_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Flops")));
+    showFlopHeading();
     groupHeading_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Texture groups")));
     exportFlops_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Export CSV")));
     exportGroups_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Export CSV")));
     exportFlopChart_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Export PNG")));
     exportGroupChart_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Export PNG")));
+    const QString openHint = trText(QT_TRANSLATE_NOOP("Quintor", "Double-click a flop to open it on the analysis page"));
+    groupView_->setToolTip(
+        trText(QT_TRANSLATE_NOOP("Quintor", "Click a group to list only its flops; click it again to list all")));
+    openHint_->setText(openHint);
+    flopView_->setToolTip(openHint);
+    for (int i = 0; i < dimension_->count(); ++i) {
+        dimension_->setItemText(i, reportDimensionTitle(dimension_->itemData(i).toString()));
+    }
+    flopModel_->retranslate();
+    groupModel_->retranslate();
+    refreshCharts();
     showReport();
 }
 
@@ -222,6 +249,7 @@ QCoro::Task<> ReportPage::openFolder(QString folder) {
     reading_ = false;
     readError_ = error;
     if (report) {
+        showFlopsOf(QString());
         report_ = std::move(report);
         flopModel_->setReport(*report_);
         groupModel_->setReport(*report_);
@@ -260,8 +288,49 @@ void ReportPage::showReport() {
     exportGroupChart_->setEnabled(hasFlops);
 }
 
+void ReportPage::openFlopAt(int row) {
+    if (row < 0 || row >= flopSort_->rowCount()) {
+        return;
+    }
+    const QString path = flopSort_->index(row, 0).data(FlopReportModel::kPathRole).toString();
+    if (!path.isEmpty()) {
+        emit flopOpenRequested(path);
+    }
+}
+
+void ReportPage::showGroupAt(int row) {
+    QString group;
+    if (row >= 0 && row < groupSort_->rowCount()) {
+        group = groupModel_->shownRows()[groupSort_->mapToSource(groupSort_->index(row, 0)).row()].group;
+    }
+    showFlopsOf(group == shownGroup_ ? QString() : group);
+    if (shownGroup_.isEmpty()) {
+        groupView_->clearSelection();
+    }
+}
+
+void ReportPage::showFlopsOf(const QString& group) {
+    shownGroup_ = group;
+    flopSort_->setFilterFixedString(
+        group.isEmpty() ? QString() : FlopReportModel::groupKey(dimension_->currentData().toString(), group));
+    refreshCharts();
+    showFlopHeading();
+}
+
+void ReportPage::showFlopHeading() {
+    flopHeading_->setText(shownGroup_.isEmpty()
+                              ? trText(QT_TRANSLATE_NOOP("Quintor", "Flops"))
+                              : trFormat(QT_TRANSLATE_NOOP("Quintor", "Flops of {}"),
+                                         {reportDimensionTitle(dimension_->currentData().toString()) +
+                                          QStringLiteral(": ") + reportGroupTitle(shownGroup_)}));
+}
+
 void ReportPage::refreshCharts() {
     const QStringList actions = report_ ? report_->rootActions : QStringList();
+    QStringList actionTitles;
+    for (const QString& action : actions) {
+        actionTitles.append(reportActionTitle(action));
+    }
     QList<ReportFrequencyChart::Bar> flopBars;
     for (int row = 0; row < flopSort_->rowCount(); ++row) {
         const FlopReportRow& flop =
@@ -272,20 +341,20 @@ void ReportPage::refreshCharts() {
         }
         flopBars.append(bar);
     }
-    flopChart_->setBars(actions, flopBars);
+    flopChart_->setBars(actionTitles, flopBars);
 
     // The root's frequency columns come first among the report's columns, one per root action.
     QList<ReportFrequencyChart::Bar> groupBars;
     for (int row = 0; row < groupSort_->rowCount(); ++row) {
         const ReportGroupRow& group =
             groupModel_->shownRows()[groupSort_->mapToSource(groupSort_->index(row, 0)).row()];
-        ReportFrequencyChart::Bar bar{group.group, {}};
+        ReportFrequencyChart::Bar bar{reportGroupTitle(group.group), {}};
         for (int a = 0; a < actions.size(); ++a) {
             bar.shares.append(group.averages.value(a).value_or(0.0));
         }
         groupBars.append(bar);
     }
-    groupChart_->setBars(actions, groupBars);
+    groupChart_->setBars(actionTitles, groupBars);
 }
 
 void ReportPage::exportFlopTable() {

@@ -65,7 +65,18 @@ class ReportPage : public QWidget, public KeepAlivePage {
     ReportFrequencyChart* flopChart() const { return flopChart_; }
     ReportFrequencyChart* groupChart() const { return groupChart_; }
 
+    // Asks for the flop of the flop table's row (in the table's order) to be opened on the analysis page;
+    // a double click on the row does the same.
+    void openFlopAt(int row);
+    // Shows only the flops of the group table's row (in the table's order); the row of the group shown,
+    // or a row below the table, shows every flop again. A click on a group row does the same.
+    void showGroupAt(int row);
+    // The group whose flops the flop table shows; empty while it shows every flop.
+    const QString& shownGroup() const { return shownGroup_; }
+
   signals:
+    // The user asked to open this solution file of the report's folder on the analysis page.
+    void flopOpenRequested(const QString& path);
     // A report has been read and shown, or its reading failed (the status line says why).
     void reportShown();
     // The situation chooser has been filled.
@@ -81,7 +92,11 @@ class ReportPage : public QWidget, public KeepAlivePage {
     void exportChart(const QString& suggestedName, QWidget* chart);
     void refreshCharts();
 
+    void showFlopsOf(const QString& group);
+    void showFlopHeading();
+
     std::optional<SituationReport> report_;
+    QString shownGroup_;
     QString readError_;
     bool reading_ = false;
     int readGeneration_ = 0;
@@ -93,6 +108,7 @@ class ReportPage : public QWidget, public KeepAlivePage {
     QLabel* status_;
     QPlainTextEdit* failures_;
     QLabel* flopHeading_;
+    QLabel* openHint_;
     QTableView* flopView_;
     FlopReportModel* flopModel_;
     QSortFilterProxyModel* flopSort_;

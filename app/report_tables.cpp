@@ -8,6 +8,7 @@
 #include "model/FlopStudyGroups.h"
 #include "model/ReportFigureText.h"
 #include "model/poker_card.h"
+#include "report_texts.h"
 #include "uis/PokerCard.h"
 #include "utils/tr.h"
 
@@ -42,6 +43,14 @@ void FlopReportModel::setReport(const SituationReport& report) {
     endResetModel();
 }
 
+QString FlopReportModel::groupKey(const QString& dimension, const QString& group) {
+    return u'|' + dimension + u':' + group + u'|';
+}
+
+void FlopReportModel::retranslate() {
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 int FlopReportModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 1 + columns_.size();
 }
@@ -54,6 +63,16 @@ QVariant FlopReportModel::data(const QModelIndex& index, int role) const {
     if (role == kPathRole) {
         return row.path;
     }
+    if (role == Qt::ToolTipRole) {
+        return trText(QT_TRANSLATE_NOOP("Quintor", "Double-click a flop to open it on the analysis page"));
+    }
+    if (role == kGroupsRole) {
+        QString keys;
+        for (const FlopGroup& group : flopGroups(row.board)) {
+            keys += groupKey(group.dimension, group.group);
+        }
+        return keys;
+    }
     if (index.column() == 0) {
         return role == Qt::DisplayRole || role == kSortRole ? QVariant(row.flop) : QVariant();
     }
@@ -65,7 +84,10 @@ QVariant FlopReportModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return section == 0 ? trText(QT_TRANSLATE_NOOP("Quintor", "Flop")) : columns_.value(section - 1).name;
+    if (section == 0) {
+        return trText(QT_TRANSLATE_NOOP("Quintor", "Flop"));
+    }
+    return section <= columns_.size() ? reportColumnTitle(columns_[section - 1]) : QVariant();
 }
 
 // ---- groups -----------------------------------------------------------------------------------------
@@ -94,6 +116,13 @@ void GroupReportModel::pickRows() {
     }
 }
 
+void GroupReportModel::retranslate() {
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (!shown_.isEmpty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+    }
+}
+
 int GroupReportModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kLeadingColumns + columns_.size();
 }
@@ -106,7 +135,7 @@ QVariant GroupReportModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
         case 0:
             // The groups' own order (by their place in the dimension) is their row order.
-            return role == Qt::DisplayRole ? QVariant(row.group)
+            return role == Qt::DisplayRole ? QVariant(reportGroupTitle(row.group))
                    : role == kSortRole     ? QVariant(index.row())
                                            : QVariant();
         case 1:
@@ -136,7 +165,9 @@ QVariant GroupReportModel::headerData(int section, Qt::Orientation orientation, 
         case 2:
             return trText(QT_TRANSLATE_NOOP("Quintor", "Weight"));
         default:
-            return columns_.value(section - kLeadingColumns).name;
+            return section - kLeadingColumns < columns_.size()
+                       ? QVariant(reportColumnTitle(columns_[section - kLeadingColumns]))
+                       : QVariant();
     }
 }
 

@@ -19,12 +19,18 @@ class FlopReportModel : public QAbstractTableModel {
     static constexpr int kSortRole = Qt::UserRole + 1;
     // The flop's file, for opening it elsewhere.
     static constexpr int kPathRole = Qt::UserRole + 2;
+    // The flop's groups, one "|dimension:group|" after the other, for filtering the flops by a group.
+    static constexpr int kGroupsRole = Qt::UserRole + 3;
+    // The text kGroupsRole holds for one group.
+    static QString groupKey(const QString& dimension, const QString& group);
 
     using QAbstractTableModel::QAbstractTableModel;
 
     void setReport(const SituationReport& report);
     const QList<ReportColumn>& columns() const { return columns_; }
     const FlopReportRow& flopRow(int row) const { return rows_[row]; }
+    // The language changed: the headers are read again.
+    void retranslate();
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : rows_.size();
@@ -53,6 +59,8 @@ class GroupReportModel : public QAbstractTableModel {
     // Shows the groups of this dimension (one of flopGroupDimensions).
     void setDimension(const QString& dimension);
     const QString& dimension() const { return dimension_; }
+    // The language changed: the headers and group names are read again.
+    void retranslate();
     const QList<ReportGroupRow>& shownRows() const { return shown_; }
     const QList<ReportColumn>& columns() const { return columns_; }
 

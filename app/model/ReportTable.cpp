@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "model/FlopStudyGroups.h"
@@ -10,29 +11,31 @@ namespace {
 
 using NodeOf = std::function<const ReportNode*(const FlopReportRow&)>;
 
-void appendNodeColumns(QList<ReportColumn>& columns, const QString& prefix, const QStringList& actions,
+void appendNodeColumns(QList<ReportColumn>& columns, bool afterCheck, const QStringList& actions,
                        const NodeOf& nodeOf) {
-    const auto column = [&](const QString& name, ReportFigure kind, auto figure) {
+    const QString prefix = afterCheck ? QStringLiteral("After check") : QStringLiteral("Root");
+    const auto column = [&](const QString& name, ReportFigure kind, const QString& action, bool inPosition,
+                            auto figure) {
         columns.append({prefix + u' ' + name,
                         [nodeOf, figure](const FlopReportRow& row) -> std::optional<double> {
                             const ReportNode* node = nodeOf(row);
                             return node != nullptr ? std::optional<double>(figure(*node)) : std::nullopt;
                         },
-                        kind});
+                        kind, afterCheck, action, inPosition});
     };
     for (const QString& action : actions) {
-        column(action, ReportFigure::Frequency,
+        column(action, ReportFigure::Frequency, action, false,
                [action](const ReportNode& node) { return node.frequencyOf(action); });
     }
-    const std::pair<QString, ReportSeatFigures ReportNode::*> seats[] = {
-        {QStringLiteral("OOP"), &ReportNode::oop}, {QStringLiteral("IP"), &ReportNode::ip}};
-    for (const auto& seat : seats) {
-        ReportSeatFigures ReportNode::*const figures = seat.second;
-        column(seat.first + QStringLiteral(" EQ"), ReportFigure::Equity,
+    const std::tuple<QString, bool, ReportSeatFigures ReportNode::*> seats[] = {
+        {QStringLiteral("OOP"), false, &ReportNode::oop}, {QStringLiteral("IP"), true, &ReportNode::ip}};
+    for (const auto& [seat, inPosition, member] : seats) {
+        ReportSeatFigures ReportNode::*const figures = member;
+        column(seat + QStringLiteral(" EQ"), ReportFigure::Equity, QString(), inPosition,
                [figures](const ReportNode& node) { return (node.*figures).eq; });
-        column(seat.first + QStringLiteral(" EV"), ReportFigure::Value,
+        column(seat + QStringLiteral(" EV"), ReportFigure::Value, QString(), inPosition,
                [figures](const ReportNode& node) { return (node.*figures).ev; });
-        column(seat.first + QStringLiteral(" EQR"), ReportFigure::Realization,
+        column(seat + QStringLiteral(" EQR"), ReportFigure::Realization, QString(), inPosition,
                [figures](const ReportNode& node) { return (node.*figures).eqr; });
     }
 }
@@ -47,9 +50,9 @@ struct GroupSums {
 
 QList<ReportColumn> reportColumns(const SituationReport& report) {
     QList<ReportColumn> columns;
-    appendNodeColumns(columns, QStringLiteral("Root"), report.rootActions,
+    appendNodeColumns(columns, false, report.rootActions,
                       [](const FlopReportRow& row) { return &row.root; });
-    appendNodeColumns(columns, QStringLiteral("After check"), report.afterCheckActions,
+    appendNodeColumns(columns, true, report.afterCheckActions,
                       [](const FlopReportRow& row) { return row.afterCheck ? &*row.afterCheck : nullptr; });
     return columns;
 }

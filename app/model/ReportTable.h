@@ -28,6 +28,11 @@ struct ReportColumn {
     // The flop's figure; none when the flop has no such position (no check at its root).
     std::function<std::optional<double>(const FlopReportRow&)> value;
     ReportFigure figure = ReportFigure::Frequency;
+    // What the name is made of, for a screen that writes it in another language: the position (the root or
+    // after the check), then either the action's label (a frequency) or the player (the other figures).
+    bool afterCheck = false;
+    QString action;
+    bool inPosition = false;
 };
 
 // The columns of the report: the frequency of each action label of the root (report.rootActions), both

@@ -230,6 +230,10 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // replaced), with false when no solve could be started (not heads-up, a range missing; the message
     // goes to the screen context). Build and solve failures reach the caller.
     QCoro::Task<bool> setFlopCards(const QList<CardItem>& cards, std::shared_ptr<ScreenContext> context);
+    // Puts the flop on the board without solving it, for a tab that shows a presolved solution of it
+    // (setUsePresolvedFlop): later streets, both runners and the last failure go; the exact solve starts
+    // only when the flop is played again (retryDirectSolve, or a new choice).
+    void setFlopCardsUnsolved(const QList<CardItem>& cards);
     // Deals the turn / river in the active runner; completes with the runner's answer. The card already
     // dealt is not dealt again while the tab is on that street (true at once); once the tab was moved back
     // to an earlier street it is dealt anew. Throws SolverError("solver is not built") without a runner.

@@ -47,6 +47,17 @@ QCoro::Task<bool> TabData::setFlopCards(const QList<CardItem>& cards,
     return _createSolver(flopCards_, std::move(context));
 }
 
+void TabData::setFlopCardsUnsolved(const QList<CardItem>& cards) {
+    stage = TableStage::Flop;
+    resetTurn();
+    _clearPostSolverStage();
+    flopCards_ = cards;
+    _disposePresolvedSolver();
+    _disposeDirectSolver();
+    usePresolvedFlop_ = false;
+    onPostUIChange();
+}
+
 QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<ScreenContext> context) {
     const std::shared_ptr<TabData> self = shared_from_this();
     _disposeDirectSolver();

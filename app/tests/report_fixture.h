@@ -10,14 +10,16 @@
 #include "natives/solver.h"
 
 inline constexpr int kChipsPerBigBlind = 10;
+inline constexpr char kOopRange[] = "AA,KK,QQ,JJ,AK,AQs,KQs,JTs,T9s,65s";
+inline constexpr char kIpRange[] = "TT,99,88,AQ,AJs,KJs,QJs,T9s,87s";
 
 // A coarse solve of a narrow spot into "<flop>.bin": 6 big blinds in the pot (so that 33%, 50% and 75% bets
 // are whole chips of their size), 20 behind.
 inline void solveInto(const QString& folder, const std::string& flop, const std::string& rootSizes) {
     natives::SolveConfig c;
     c.board = flop;
-    c.oopRange = "AA,KK,QQ,JJ,AK,AQs,KQs,JTs,T9s,65s";
-    c.ipRange = "TT,99,88,AQ,AJs,KJs,QJs,T9s,87s";
+    c.oopRange = kOopRange;
+    c.ipRange = kIpRange;
     c.tree.startingPot = 6 * kChipsPerBigBlind;
     c.tree.effectiveStack = 20 * kChipsPerBigBlind;
     c.bigBlind = kChipsPerBigBlind;

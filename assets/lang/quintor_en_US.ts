@@ -944,5 +944,161 @@
         <source>Export PNG</source>
         <translation>Export PNG</translation>
     </message>
+    <message>
+        <source>Cannot open the flop: the folder {} is not named as a situation of the flop cache, so its table and preflop line are unknown</source>
+        <translation>Cannot open the flop: the folder {} is not named as a situation of the flop cache, so its table and preflop line are unknown</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: {} is not a flop's solution file</source>
+        <translation>Cannot open the flop: {} is not a flop's solution file</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop while ranges are being built on this tab</source>
+        <translation>Cannot open the flop while ranges are being built on this tab</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: {}</source>
+        <translation>Cannot open the flop: {}</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: the preflop line of {} cannot be played at this table</source>
+        <translation>Cannot open the flop: the preflop line of {} cannot be played at this table</translation>
+    </message>
+    <message>
+        <source>Double-click a flop to open it on the analysis page</source>
+        <translation>Double-click a flop to open it on the analysis page</translation>
+    </message>
+    <message>
+        <source>OOP EQ</source>
+        <translation>OOP EQ</translation>
+    </message>
+    <message>
+        <source>OOP EV</source>
+        <translation>OOP EV</translation>
+    </message>
+    <message>
+        <source>OOP EQR</source>
+        <translation>OOP EQR</translation>
+    </message>
+    <message>
+        <source>IP EQ</source>
+        <translation>IP EQ</translation>
+    </message>
+    <message>
+        <source>IP EV</source>
+        <translation>IP EV</translation>
+    </message>
+    <message>
+        <source>IP EQR</source>
+        <translation>IP EQR</translation>
+    </message>
+    <message>
+        <source>After check {}</source>
+        <translation>After check {}</translation>
+    </message>
+    <message>
+        <source>Root {}</source>
+        <translation>Root {}</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>High card</source>
+        <translation>High card</translation>
+    </message>
+    <message>
+        <source>Pairing</source>
+        <translation>Pairing</translation>
+    </message>
+    <message>
+        <source>Suits</source>
+        <translation>Suits</translation>
+    </message>
+    <message>
+        <source>Connectedness</source>
+        <translation>Connectedness</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>Family</source>
+        <translation>Family</translation>
+    </message>
+    <message>
+        <source>Open-ended draws</source>
+        <translation>Open-ended draws</translation>
+    </message>
+    <message>
+        <source>All flops</source>
+        <translation>All flops</translation>
+    </message>
+    <message>
+        <source>9 and lower</source>
+        <translation>9 and lower</translation>
+    </message>
+    <message>
+        <source>Unpaired</source>
+        <translation>Unpaired</translation>
+    </message>
+    <message>
+        <source>Paired</source>
+        <translation>Paired</translation>
+    </message>
+    <message>
+        <source>Rainbow</source>
+        <translation>Rainbow</translation>
+    </message>
+    <message>
+        <source>Two-tone</source>
+        <translation>Two-tone</translation>
+    </message>
+    <message>
+        <source>Monotone</source>
+        <translation>Monotone</translation>
+    </message>
+    <message>
+        <source>Straight possible</source>
+        <translation>Straight possible</translation>
+    </message>
+    <message>
+        <source>Open-ended</source>
+        <translation>Open-ended</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>ZeroStraight</source>
+        <translation>ZeroStraight</translation>
+    </message>
+    <message>
+        <source>OneStraight</source>
+        <translation>OneStraight</translation>
+    </message>
+    <message>
+        <source>TwoStraight</source>
+        <translation>TwoStraight</translation>
+    </message>
+    <message>
+        <source>ThreeStraight</source>
+        <translation>ThreeStraight</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: the ranges it was solved with ({}) are missing</source>
+        <translation>Cannot open the flop: the ranges it was solved with ({}) are missing</translation>
+    </message>
+    <message>
+        <source>Flops of {}</source>
+        <translation>Flops of {}</translation>
+    </message>
+    <message>
+        <source>Click a group to list only its flops; click it again to list all</source>
+        <translation>Click a group to list only its flops; click it again to list all</translation>
+    </message>
 </context>
 </TS>

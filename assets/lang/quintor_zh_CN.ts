@@ -944,5 +944,161 @@
         <source>Export PNG</source>
         <translation>导出 PNG</translation>
     </message>
+    <message>
+        <source>Cannot open the flop: the folder {} is not named as a situation of the flop cache, so its table and preflop line are unknown</source>
+        <translation>无法打开该翻牌：文件夹 {} 不是按翻牌缓存的局面命名的，无法得知其牌桌与翻前行动线</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: {} is not a flop's solution file</source>
+        <translation>无法打开该翻牌：{} 不是翻牌的解文件</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop while ranges are being built on this tab</source>
+        <translation>此标签页正在构建范围，无法打开翻牌</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: {}</source>
+        <translation>无法打开该翻牌：{}</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: the preflop line of {} cannot be played at this table</source>
+        <translation>无法打开该翻牌：{} 的翻前行动线无法在此牌桌上进行</translation>
+    </message>
+    <message>
+        <source>Double-click a flop to open it on the analysis page</source>
+        <translation>双击翻牌即可在分析页打开</translation>
+    </message>
+    <message>
+        <source>OOP EQ</source>
+        <translation>OOP 权益</translation>
+    </message>
+    <message>
+        <source>OOP EV</source>
+        <translation>OOP EV</translation>
+    </message>
+    <message>
+        <source>OOP EQR</source>
+        <translation>OOP 权益实现率</translation>
+    </message>
+    <message>
+        <source>IP EQ</source>
+        <translation>IP 权益</translation>
+    </message>
+    <message>
+        <source>IP EV</source>
+        <translation>IP EV</translation>
+    </message>
+    <message>
+        <source>IP EQR</source>
+        <translation>IP 权益实现率</translation>
+    </message>
+    <message>
+        <source>After check {}</source>
+        <translation>过牌后 {}</translation>
+    </message>
+    <message>
+        <source>Root {}</source>
+        <translation>首个决策 {}</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>High card</source>
+        <translation>最大牌</translation>
+    </message>
+    <message>
+        <source>Pairing</source>
+        <translation>对子结构</translation>
+    </message>
+    <message>
+        <source>Suits</source>
+        <translation>花色</translation>
+    </message>
+    <message>
+        <source>Connectedness</source>
+        <translation>连接性</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>高牌等级</translation>
+    </message>
+    <message>
+        <source>Family</source>
+        <translation>牌族</translation>
+    </message>
+    <message>
+        <source>Open-ended draws</source>
+        <translation>两头顺听牌数</translation>
+    </message>
+    <message>
+        <source>All flops</source>
+        <translation>全部翻牌</translation>
+    </message>
+    <message>
+        <source>9 and lower</source>
+        <translation>9 及以下</translation>
+    </message>
+    <message>
+        <source>Unpaired</source>
+        <translation>无对子</translation>
+    </message>
+    <message>
+        <source>Paired</source>
+        <translation>成对</translation>
+    </message>
+    <message>
+        <source>Rainbow</source>
+        <translation>彩虹面</translation>
+    </message>
+    <message>
+        <source>Two-tone</source>
+        <translation>双色面</translation>
+    </message>
+    <message>
+        <source>Monotone</source>
+        <translation>单色面</translation>
+    </message>
+    <message>
+        <source>Straight possible</source>
+        <translation>可成顺子</translation>
+    </message>
+    <message>
+        <source>Open-ended</source>
+        <translation>有两头顺听牌</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>不连接</translation>
+    </message>
+    <message>
+        <source>ZeroStraight</source>
+        <translation>无顺子</translation>
+    </message>
+    <message>
+        <source>OneStraight</source>
+        <translation>1 种顺子</translation>
+    </message>
+    <message>
+        <source>TwoStraight</source>
+        <translation>2 种顺子</translation>
+    </message>
+    <message>
+        <source>ThreeStraight</source>
+        <translation>3 种顺子</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: the ranges it was solved with ({}) are missing</source>
+        <translation>无法打开该翻牌：求解时所用的范围（{}）缺失</translation>
+    </message>
+    <message>
+        <source>Flops of {}</source>
+        <translation>{} 的翻牌</translation>
+    </message>
+    <message>
+        <source>Click a group to list only its flops; click it again to list all</source>
+        <translation>点击分组只列出其翻牌；再次点击列出全部</translation>
+    </message>
 </context>
 </TS>

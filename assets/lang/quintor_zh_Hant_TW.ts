@@ -944,5 +944,161 @@
         <source>Export PNG</source>
         <translation>匯出 PNG</translation>
     </message>
+    <message>
+        <source>Cannot open the flop: the folder {} is not named as a situation of the flop cache, so its table and preflop line are unknown</source>
+        <translation>無法開啟該翻牌：資料夾 {} 不是按翻牌快取的局面命名的，無法得知其牌桌與翻前行動線</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: {} is not a flop's solution file</source>
+        <translation>無法開啟該翻牌：{} 不是翻牌的解檔案</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop while ranges are being built on this tab</source>
+        <translation>此分頁正在建構範圍，無法開啟翻牌</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: {}</source>
+        <translation>無法開啟該翻牌：{}</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: the preflop line of {} cannot be played at this table</source>
+        <translation>無法開啟該翻牌：{} 的翻前行動線無法在此牌桌上進行</translation>
+    </message>
+    <message>
+        <source>Double-click a flop to open it on the analysis page</source>
+        <translation>雙擊翻牌即可在分析頁開啟</translation>
+    </message>
+    <message>
+        <source>OOP EQ</source>
+        <translation>OOP 權益</translation>
+    </message>
+    <message>
+        <source>OOP EV</source>
+        <translation>OOP EV</translation>
+    </message>
+    <message>
+        <source>OOP EQR</source>
+        <translation>OOP 權益實現率</translation>
+    </message>
+    <message>
+        <source>IP EQ</source>
+        <translation>IP 權益</translation>
+    </message>
+    <message>
+        <source>IP EV</source>
+        <translation>IP EV</translation>
+    </message>
+    <message>
+        <source>IP EQR</source>
+        <translation>IP 權益實現率</translation>
+    </message>
+    <message>
+        <source>After check {}</source>
+        <translation>過牌後 {}</translation>
+    </message>
+    <message>
+        <source>Root {}</source>
+        <translation>首個決策 {}</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>High card</source>
+        <translation>最大牌</translation>
+    </message>
+    <message>
+        <source>Pairing</source>
+        <translation>對子結構</translation>
+    </message>
+    <message>
+        <source>Suits</source>
+        <translation>花色</translation>
+    </message>
+    <message>
+        <source>Connectedness</source>
+        <translation>連接性</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>高牌等級</translation>
+    </message>
+    <message>
+        <source>Family</source>
+        <translation>牌族</translation>
+    </message>
+    <message>
+        <source>Open-ended draws</source>
+        <translation>兩頭順聽牌數</translation>
+    </message>
+    <message>
+        <source>All flops</source>
+        <translation>全部翻牌</translation>
+    </message>
+    <message>
+        <source>9 and lower</source>
+        <translation>9 及以下</translation>
+    </message>
+    <message>
+        <source>Unpaired</source>
+        <translation>無對子</translation>
+    </message>
+    <message>
+        <source>Paired</source>
+        <translation>成對</translation>
+    </message>
+    <message>
+        <source>Rainbow</source>
+        <translation>彩虹面</translation>
+    </message>
+    <message>
+        <source>Two-tone</source>
+        <translation>雙色面</translation>
+    </message>
+    <message>
+        <source>Monotone</source>
+        <translation>單色面</translation>
+    </message>
+    <message>
+        <source>Straight possible</source>
+        <translation>可成順子</translation>
+    </message>
+    <message>
+        <source>Open-ended</source>
+        <translation>有兩頭順聽牌</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>不連接</translation>
+    </message>
+    <message>
+        <source>ZeroStraight</source>
+        <translation>無順子</translation>
+    </message>
+    <message>
+        <source>OneStraight</source>
+        <translation>1 種順子</translation>
+    </message>
+    <message>
+        <source>TwoStraight</source>
+        <translation>2 種順子</translation>
+    </message>
+    <message>
+        <source>ThreeStraight</source>
+        <translation>3 種順子</translation>
+    </message>
+    <message>
+        <source>Cannot open the flop: the ranges it was solved with ({}) are missing</source>
+        <translation>無法開啟該翻牌：求解時所用的範圍（{}）缺失</translation>
+    </message>
+    <message>
+        <source>Flops of {}</source>
+        <translation>{} 的翻牌</translation>
+    </message>
+    <message>
+        <source>Click a group to list only its flops; click it again to list all</source>
+        <translation>點擊分組只列出其翻牌；再次點擊列出全部</translation>
+    </message>
 </context>
 </TS>

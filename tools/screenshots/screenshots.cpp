@@ -35,6 +35,7 @@
 #include "model/RangeFiles.h"
 #include "model/RangePaths.h"
 #include "presolve_flop.h"
+#include "report_page.h"
 #include "model/Setting.h"
 #include "select_pokers_dialog.h"
 #include "range_summary_table.h"
@@ -370,6 +371,20 @@ void renderSimilarFlop(const QDir& out, bool light, const Look& look) {
     screen.save(out.filePath(QStringLiteral("analysis_similar_flop_%1_%2.png").arg(light ? "light" : "dark", look.name)));
 }
 
+// Writes a user range file of the screenshot profile; the big blind calls its range (an opening range would be
+// left empty by the calling-range filter).
+void writeUserRange(const QString& relative, const char* range) {
+    const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QList<RangeCardFrequency> records = RangeCardFrequency::createCardPairsFromStr(range);
+    if (relative.contains(QStringLiteral("FaceRFI"))) {
+        for (RangeCardFrequency& record : records) {
+            record = RangeCardFrequency(record.cardPair, 0, 100, 0, 0);
+        }
+    }
+    writeTextFileAtomically(path, formatRangeFileText(records));
+}
+
 // The presolve page with one build finished, one running and one waiting: real solves of narrow ranges
 // from a range library of its own, a flop or two each, the running one held at an unreachable target.
 void renderPresolveBuilds(const QDir& out, const QString& profile) {
@@ -380,21 +395,9 @@ void renderPresolveBuilds(const QDir& out, const QString& profile) {
     RangePaths::setDocumentsDir(QDir(profile).filePath("documents"));
     RangePaths::setAssetRoot(QDir(profile).filePath("assets"));
     HeroPreflopStrategy::resetLibrary();
-    // The big blind calls its range (an opening range would be left empty by the calling-range filter).
-    const auto write = [](const QString& relative, const char* range) {
-        const QString path = QDir(RangePaths::userRangeRootDir()).filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QList<RangeCardFrequency> records = RangeCardFrequency::createCardPairsFromStr(range);
-        if (relative.contains(QStringLiteral("FaceRFI"))) {
-            for (RangeCardFrequency& record : records) {
-                record = RangeCardFrequency(record.cardPair, 0, 100, 0, 0);
-            }
-        }
-        writeTextFileAtomically(path, formatRangeFileText(records));
-    };
     for (const char* folder : {"Cash_10BB_6Max", "Cash_100BB_9Max"}) {
-        write(QString::fromLatin1(folder) + "/BB_FaceRFI_from_UTG.yaml", "AA,KK,AKs");
-        write(QString::fromLatin1(folder) + "/UTG_RFI.yaml", "QQ,JJ,AQs");
+        writeUserRange(QString::fromLatin1(folder) + "/BB_FaceRFI_from_UTG.yaml", "AA,KK,AKs");
+        writeUserRange(QString::fromLatin1(folder) + "/UTG_RFI.yaml", "QQ,JJ,AQs");
     }
     QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges(true);
     QTest::qWaitFor([&ranges] { return ranges.isReady(); }, 60000);
@@ -446,15 +449,97 @@ void renderPresolveBuilds(const QDir& out, const QString& profile) {
     }
 }
 
+// The reports page over a situation the screenshot profile solves for real: fourteen flops of a 20 BB
+// button-against-big-blind spot with ranges of its own, built through the presolve page at a coarse target;
+// then a flop of the report opened on the analysis page.
+void renderReports(const QDir& out, const QString& profile) {
+    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
+        std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no report screenshots\n");
+        return;
+    }
+    RangePaths::setDocumentsDir(QDir(profile).filePath("documents"));
+    RangePaths::setAssetRoot(QDir(profile).filePath("assets"));
+    HeroPreflopStrategy::resetLibrary();
+    writeUserRange(QStringLiteral("Cash_20BB_6Max/BU_RFI.yaml"), "55+,A7s+,KTs+,QTs+,JTs,T9s,ATo+,KJo+");
+    writeUserRange(QStringLiteral("Cash_20BB_6Max/BB_FaceRFI_from_BU.yaml"),
+                   "22-99,A2s-AJs,K9s+,Q9s+,J9s+,T9s,98s,87s,ATo-AQo,KJo+,QJo");
+    QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges(true);
+    QTest::qWaitFor([&ranges] { return ranges.isReady(); }, 60000);
+    PresolvedFlopPage::flopLists() = [](FlopSet) {
+        return QStringList{"AsKd2c", "AhQh7d", "KsTs4s", "Kh7d2c", "QhJc4c", "JdTd9c", "Th9h8d",
+                           "9s8s3d", "8h8d2s", "7c6c5d", "6h5h2c", "5c4d2h", "AhAd7c", "Qs8h2d"};
+    };
+    QString folder;
+    {
+        Screen screen(true, kLanguages[0].language);
+        screen.home()->_onItemTapped(1);
+        auto* page = qobject_cast<PresolvedFlopPage*>(screen.home()->currentPage());
+        QCoro::waitFor(Setting::instance().setMaxSolveThreadNumber(2));
+        QCoro::waitFor(Setting::instance().setTargetExploitability(0.3));
+        page->maxBBBox()->setCurrentIndex(page->maxBBBox()->findData(20));
+        emit page->maxBBBox()->activated(page->maxBBBox()->currentIndex());
+        page->buttonBox()->click();
+        page->subsetBox()->click();
+        QCoro::waitFor(page->buildPresolvedFlops());
+        if (!page->queue() || page->queue()->buildList.isEmpty()) {
+            std::fprintf(stderr, "the solver library could not be opened: no report screenshots\n");
+            return;
+        }
+        QTest::qWaitFor([page] { return page->queue()->buildList[0]->isSuccess.has_value(); }, 1800000);
+        const auto& build = *page->queue()->buildList[0];
+        std::fprintf(stderr, "report situation %s: %s %s\n", qPrintable(build.cacheDir),
+                     build.isSuccess.value_or(false) ? "built" : "not built", qPrintable(build.errorMessage));
+        folder = QStringLiteral("subsets/") + QFileInfo(build.cacheDir).fileName();
+    }
+    const auto showReport = [&folder](Screen& screen) -> ReportPage* {
+        screen.home()->_onItemTapped(3);
+        auto* page = qobject_cast<ReportPage*>(screen.home()->currentPage());
+        QTest::qWaitFor([page] { return page->situationBox()->count() > 0; }, 10000);
+        const int item = page->situationBox()->findText(folder);
+        page->situationBox()->setCurrentIndex(item);
+        bool shown = false;
+        QObject::connect(page, &ReportPage::reportShown, page, [&shown] { shown = true; });
+        emit page->situationBox()->activated(item);
+        QTest::qWaitFor([&shown] { return shown; }, 120000);
+        page->dimensionBox()->setCurrentIndex(page->dimensionBox()->findData(QStringLiteral("High card")));
+        // The flops from the most checked to the most bet.
+        page->flopTable()->sortByColumn(1, Qt::DescendingOrder);
+        return page;
+    };
+    for (const bool light : {true, false}) {
+        for (const Look& look : kLanguages) {
+            Screen screen(light, look.language);
+            showReport(screen);
+            Screen::settle();
+            screen.save(out.filePath(QStringLiteral("reports_%1_%2.png").arg(light ? "light" : "dark", look.name)));
+        }
+    }
+    for (const auto& [light, look] : {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}}) {
+        Screen screen(light, look.language);
+        ReportPage* page = showReport(screen);
+        page->openFlopAt(0);
+        auto* analysis = qobject_cast<QuintorPage*>(screen.home()->currentPage());
+        if (analysis == nullptr) {
+            continue;
+        }
+        const std::shared_ptr<TabData> tab = analysis->currentTabView()->tab();
+        QTest::qWaitFor([&] { return tab->usePresolvedFlop() && tab->isSolved() && tab->activeNodeDetails().has_value(); },
+                        120000);
+        Screen::settle();
+        screen.save(out.filePath(QStringLiteral("report_opened_flop_%1_%2.png").arg(light ? "light" : "dark", look.name)));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // --analysis renders the analysis page's shots only.
+    // --analysis renders the analysis page's shots only; --reports the reports page's only.
     const bool analysisOnly = argc == 3 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--analysis");
-    if (argc != 2 && !analysisOnly) {
-        std::fprintf(stderr, "usage: quintor-screenshots <output folder> [--analysis]\n");
+    const bool reportsOnly = argc == 3 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--reports");
+    if (argc != 2 && !analysisOnly && !reportsOnly) {
+        std::fprintf(stderr, "usage: quintor-screenshots <output folder> [--analysis | --reports]\n");
         return 2;
     }
     const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
@@ -468,6 +553,10 @@ int main(int argc, char** argv) {
     QCoro::Task<> ranges = HeroPreflopStrategy::initPreflopRanges();
     QTest::qWaitFor([&ranges] { return ranges.isReady(); }, 60000);
 
+    if (reportsOnly) {
+        renderReports(out, profile.path());
+        return 0;
+    }
     for (const bool light : {true, false}) {
         const QString theme = light ? QStringLiteral("light") : QStringLiteral("dark");
         for (const Look& look : analysisOnly ? std::span<const Look>() : std::span<const Look>(kLanguages)) {
@@ -500,6 +589,7 @@ int main(int argc, char** argv) {
     renderAnalysis(out);
     if (!analysisOnly) {
         renderPresolveBuilds(out, profile.path());
+        renderReports(out, profile.path());
     }
     return 0;
 }
