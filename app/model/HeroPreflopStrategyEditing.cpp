@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "model/HeroPreflopStrategy.h"
 #include "model/PreflopRangeLibraryState.h"
 #include "model/RangeLibraryError.h"
 #include "model/RangePaths.h"
+#include "utils/io.h"
 #include "utils/log.h"
 #include "utils/tr.h"
 
@@ -36,9 +40,17 @@ bool hasAction(const RangeClassMap& classes) {
     return false;
 }
 
+// Makes the folder and its parents; a folder that cannot be made is refused with the system's words for
+// the cause ("Not a directory", "Permission denied").
 void makeFolder(const QString& path) {
-    if (!QDir().mkpath(path)) {
-        throw RangeLibraryError(QStringLiteral("failed to create folder:") + path);
+    std::error_code error;
+    std::filesystem::create_directories(toFsPath(path), error);
+    if (!error && !QFileInfo(path).isDir()) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) {
+        throw RangeLibraryError(QStringLiteral("failed to create folder:") + path + QStringLiteral(", ") +
+                                QString::fromLocal8Bit(std::strerror(error.value())));
     }
 }
 

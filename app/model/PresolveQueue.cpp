@@ -6,8 +6,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -18,6 +22,8 @@
 #include "model/enum_text.h"
 #include "solver/Solver.h"
 #include "solver/SolverBuilder.h"
+#include "utils/build_lock.h"
+#include "utils/io.h"
 #include "utils/log.h"
 #include "utils/tr.h"
 
@@ -27,6 +33,10 @@ constexpr const char* kMissingBBRangeText =
     QT_TRANSLATE_NOOP("Quintor", "Failed to find range for bb on facing rfi from {}");
 constexpr const char* kMissingIpRangeText =
     QT_TRANSLATE_NOOP("Quintor", "Failed to find range for {} on RFI ");
+constexpr const char* kCannotWriteFolderText = QT_TRANSLATE_NOOP("Quintor", "Cannot write to the folder {}: {}");
+constexpr const char* kFolderBusyText =
+    QT_TRANSLATE_NOOP("Quintor", "Another build of these flops is running in {}");
+constexpr const char* kBuildStoppedText = QT_TRANSLATE_NOOP("Quintor", "The build stopped: {}");
 
 // A flop text that is not three cards, or a solve that ended without its solution file.
 class PresolveError : public std::runtime_error {
@@ -41,6 +51,45 @@ void writeRangeFile(const QString& path, const QList<RangeCardFrequency>& ipRang
     writeTextFileAtomically(path, PresolvedFlop::formatPresolvedRangeText(ipRange, bbRange));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                     QFileDevice::ReadOther);
+}
+
+// The folder made when missing and the lock of this build's flops taken in it. Throws PresolveError naming
+// the folder and the cause when it cannot be made or written, or when another build holds the lock.
+std::unique_ptr<BuildLock> lockBuildFolder(const QString& folder, const QStringList& flops) {
+    std::error_code error;
+    std::filesystem::create_directories(toFsPath(folder), error);
+    if (!error && !QFileInfo(folder).isDir()) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    std::unique_ptr<BuildLock> lock;
+    if (!error) {
+        try {
+            lock = BuildLock::tryLock(folder, flops);
+        } catch (const std::system_error& failure) {
+            error = failure.code();
+        }
+    }
+    if (error) {
+        throw PresolveError(
+            trFormat(kCannotWriteFolderText, {folder, QString::fromLocal8Bit(std::strerror(error.value()))})
+                .toStdString());
+    }
+    if (!lock) {
+        throw PresolveError(trFormat(kFolderBusyText, {folder}).toStdString());
+    }
+    return lock;
+}
+
+// A failure of the disk or of the folder's permissions rather than of one flop: no space, a file-size
+// limit, a quota, an I/O error, a read-only file system or a refused write. Told by the system's words the
+// writers put in their messages.
+bool isStorageFailure(const QString& error) {
+    for (const int cause : {ENOSPC, EFBIG, EDQUOT, EIO, EROFS, EACCES, EPERM}) {
+        if (error.contains(QString::fromLocal8Bit(std::strerror(cause)))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -113,11 +162,22 @@ QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snaps
 
     QElapsedTimer elapsed;
     elapsed.start();
-    snapshot->isBuilding = true;
     logInfo("Cache dir:" + snapshot->cacheDir);
-    if (!QFileInfo::exists(snapshot->cacheDir)) {
-        QDir().mkpath(snapshot->cacheDir);
+    // A folder that cannot keep the flops stops the build before anything is solved for nothing, and so
+    // does another build of the same flops in the folder: the two would solve and write the same files.
+    std::unique_ptr<BuildLock> lock;
+    try {
+        lock = lockBuildFolder(snapshot->cacheDir, snapshot->flops);
+    } catch (const std::exception& error) {
+        const QString message = QString::fromStdString(error.what());
+        logError("cannot start the presolve build in " + snapshot->cacheDir, message);
+        snapshot->isSuccess = false;
+        snapshot->errorMessage = message;
+        _runNextIfNeed();
+        _notifyChange();
+        co_return false;
     }
+    snapshot->isBuilding = true;
 
     if (currentSolverOwner_ == snapshot) {
         currentSolver.reset();
@@ -129,6 +189,7 @@ QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snaps
 
     const QDir cacheDir(snapshot->cacheDir);
     const QStringList flops = snapshot->flops;
+    bool stoppedByStorage = false;
     for (qsizetype i = 0; i < flops.size(); ++i) {
         const QString& flop = flops[i];
         const QString solutionPath =
@@ -152,11 +213,15 @@ QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snaps
             report.outcome = FlopBuildOutcome::Failed;
             report.error = error;
             snapshot->failedFlops.append(flop);
-            if (snapshot->errorMessage.isEmpty()) {
+            if (isStorageFailure(error)) {
+                // The disk refuses the folder's files: every further flop would be solved for nothing. The
+                // flops written so far stay; a later build of the situation goes on from them.
+                stoppedByStorage = true;
+                snapshot->errorMessage = trFormat(kBuildStoppedText, {error});
+            } else if (snapshot->errorMessage.isEmpty()) {
                 snapshot->errorMessage = error;
             }
         }
-
         snapshot->progress = static_cast<double>(i + 1) / static_cast<double>(flops.size());
         if (currentSolverOwner_ == snapshot) {
             currentSolver.reset();
@@ -168,6 +233,9 @@ QCoro::Task<bool> PresolveQueue::_runSolver(std::shared_ptr<BuildSnapshot> snaps
         _notifyChange();
         if (snapshot->isCancelled) {
             logInfo("user cancel");
+            break;
+        }
+        if (stoppedByStorage) {
             break;
         }
     }

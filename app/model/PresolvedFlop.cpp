@@ -13,6 +13,7 @@
 
 #include "model/SituationGame.h"
 #include "model/enum_text.h"
+#include "utils/build_lock.h"
 #include "utils/log.h"
 
 namespace {
@@ -323,10 +324,11 @@ QCoro::Task<QList<std::shared_ptr<PresolvedFlop>>> PresolvedFlop::enumAllAvailab
         const QFileInfoList folders =
             QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         for (const QFileInfo& folder : folders) {
-            const qsizetype entryCount =
-                QDir(folder.absoluteFilePath())
-                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
-                    .size();
+            // The lock file of a build is no flop of the situation.
+            QStringList entries = QDir(folder.absoluteFilePath())
+                                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+            entries.removeAll(QLatin1String(BuildLock::kLockFileName));
+            const qsizetype entryCount = entries.size();
             if (entryCount == 0) {
                 continue;
             }

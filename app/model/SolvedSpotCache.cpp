@@ -4,6 +4,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "model/PresolvedFlop.h"
 #include "model/double_text.h"
@@ -44,6 +51,25 @@ QString pathFor(const SolverSetup& setup) {
     folder.mkpath(QString::fromLatin1(kFolderName));
     return folder.filePath(QString::fromLatin1(kFolderName) + "/" + keyOf(setup) +
                            QString::fromLatin1(PresolvedFlop::kSolutionFileSuffix));
+}
+
+QString folderProblem(const QString& path) {
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    int cause = 0;
+    if (!folder.exists()) {
+        cause = ENOENT;
+    } else if (!folder.isDir()) {
+        cause = ENOTDIR;
+    } else {
+#if defined(_WIN32)
+        cause = folder.isWritable() ? 0 : EACCES;
+#else
+        if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK | X_OK) != 0) {
+            cause = errno;
+        }
+#endif
+    }
+    return cause == 0 ? QString() : QString::fromLocal8Bit(std::strerror(cause));
 }
 
 void markUsed(const QString& path) {

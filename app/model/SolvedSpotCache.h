@@ -22,6 +22,11 @@ QString keyOf(const SolverSetup& setup);
 // <working directory>/flopcache/solved/<key>.bin, the folder created when missing.
 QString pathFor(const SolverSetup& setup);
 
+// Why the folder of a cache path cannot take a new file, in the system's words ("Not a directory",
+// "Permission denied", "Read-only file system"); empty when it can. A solve whose folder cannot keep it
+// runs without being kept.
+QString folderProblem(const QString& path);
+
 // Marks a cached file as just used, so that the trim removes it last.
 void markUsed(const QString& path);
 

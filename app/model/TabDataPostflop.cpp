@@ -135,7 +135,20 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     }
     const QString cachedPath = SolvedSpotCache::pathFor(planned);
     const bool cached = QFileInfo::exists(cachedPath);
-    builder->destPath = cachedPath;
+    // A working folder that cannot keep the solve (read-only, or a file where the cache's folder belongs)
+    // does not stop it: the spot is solved without being kept, and the player is told why.
+    const QString notKept = cached ? QString() : SolvedSpotCache::folderProblem(cachedPath);
+    builder->destPath = notKept.isEmpty() ? cachedPath : QString();
+    if (!notKept.isEmpty()) {
+        const QString message = trFormat(
+            QT_TRANSLATE_NOOP("Quintor", "The solved spot is not kept: cannot write to the folder {}: {}"),
+            {QFileInfo(cachedPath).absolutePath(), notKept});
+        logError("the solved spot cannot be kept", message);
+        const std::shared_ptr<ScreenContext> screen = context.lock();
+        if (screen && screen->isShown()) {
+            screen->showMessage(message);
+        }
+    }
 
     _disposeDirectSolver();
     const std::shared_ptr<SolverProxy> runner = SolverProxy::create(_changeCallback(), builder, flopCards_);

@@ -167,7 +167,8 @@ TEST(LogFile, RotatesIntoBackFiles) {
         std::map<int, std::string> expectedBackFiles;
     };
     const std::vector<Case> cases = {
-        {"exactly at the limit", kMaxFileBytes, {}, {}},
+        {"room for the entry", kMaxFileBytes - 100, {}, {}},
+        {"the entry would pass the bound", kMaxFileBytes - 10, {}, {{0, kLive}}},
         {"one byte over", kMaxFileBytes + 1, {}, {{0, kLive}}},
         {"next free back file", kMaxFileBytes + 1, {0, 1}, {{0, "back0"}, {1, "back1"}, {2, kLive}}},
         {"back file 0 missing, 1 present", kMaxFileBytes + 1, {1}, {{0, kLive}, {1, "back1"}}},

@@ -174,6 +174,22 @@ TEST_F(RangeEditingTest, AFailedWriteRaisesAndLeavesTheLibraryAsItWas) {
     EXPECT_EQ(filesIn(folder100()), QStringList{"HJ_RFI.yaml"});
 }
 
+// A documents folder that cannot take the table's folder (a file where it belongs, which holds as root
+// too): the save names the folder and the cause, and the library still reads.
+TEST_F(RangeEditingTest, ASaveIntoAFolderThatCannotBeMadeNamesFolderAndCause) {
+    writeUserFile("Cash_100BB_9Max/UTG_RFI.yaml", rangeFile("AA"));
+    {
+        QFile blocker(folder100());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    loadLibrary();
+    HeroPreflopStrategy view = strategy(true);
+    view.setRangeStr("KK");
+    EXPECT_EQ(errorText([&] { save(view); }), "failed to create folder:" + folder100() + ", Not a directory");
+    EXPECT_TRUE(QFileInfo(folder100()).isFile());
+    EXPECT_NO_THROW(loadLibrary());
+}
+
 TEST_F(RangeEditingTest, CopiesAnotherSeatsRangeAndRaiseSize) {
     loadLibrary();
     HeroPreflopStrategy view = strategy(true, 100, P::CO);

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "model/PresolveQueue.h"
@@ -65,6 +66,30 @@ TEST_F(TabSolveTest, AHeadsUpFlopIsSolvedAndItsRootBecomesTheTabsDecision) {
     // The same card on the same street is not dealt again.
     EXPECT_TRUE(waitForTask(tab->setTurnCards(CardItem::fromStr("5h"))));
     EXPECT_EQ(log.messagesStartingWith(spdlog::level::info, "setTurnCards currentactions:").size(), 1u);
+}
+
+// A working folder that cannot keep solved spots (a file where the cache's folder belongs, which holds
+// as root too): the flop is solved all the same and the player is told that and why it is not kept.
+TEST_F(TabSolveTest, AWorkingFolderThatCannotKeepTheSolveStillSolvesAndSaysWhy) {
+    TempWorkingDir cwd;
+    ASSERT_TRUE(QDir(cwd.path()).mkpath("flopcache"));
+    {
+        QFile blocker(cwd.filePath("flopcache/solved"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    auto screen = std::make_shared<RecordingScreen>();
+    LogCapture log;
+    ASSERT_TRUE(waitForTask(tab->setFlopCards(kFlop, screen)));
+    EXPECT_TRUE(tab->isDirectSolved());
+    ASSERT_TRUE(tab->currentActions().has_value());
+    const QString message = "The solved spot is not kept: cannot write to the folder " +
+                            cwd.filePath("flopcache/solved") + ": Not a directory";
+    EXPECT_EQ(screen->messages, QStringList{message});
+    EXPECT_EQ(log.messagesStartingWith(spdlog::level::err, "the solved spot cannot be kept").size(), 1u);
+    EXPECT_EQ(QDir(cwd.filePath("flopcache")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"solved"});
 }
 
 TEST_F(TabSolveTest, ATabSolveAndAPresolveBuildRunTogetherEachWritingOnlyItsOwnFiles) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSettings>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 
 #if !defined(_WIN32)
@@ -15,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "model/PreflopKeys.h"
 #include "model/RangeFiles.h"
 #include "model/RangeLibraryError.h"
 #include "model/Setting.h"
@@ -87,6 +89,20 @@ TEST(WriteErrors, AWriterMeetingAFullDiskKeepsTheOldFileAndSaysWhy) {
              }
              return QString();
          }},
+        {"bet-size file",
+         [](const QString& path) {
+             QList<std::pair<HeroPosAndStageAndVillainPos, double>> sizes;
+             for (const TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO,
+                                              TablePosition::BU, TablePosition::SB}) {
+                 sizes.append({HeroPosAndStageAndVillainPos{seat, PreflopStage::RFI, std::nullopt, std::nullopt}, 2.5});
+             }
+             try {
+                 writeTextFileAtomically(path, formatBetSizeFileText(sizes));
+             } catch (const RangeLibraryError& error) {
+                 return error.message();
+             }
+             return QString();
+         }},
     };
     // The copy's source is written before the limit applies.
     {
@@ -137,5 +153,48 @@ TEST(WriteErrors, ASettingsWriteThatFailsIsLogged) {
     // The file on disk still holds the earlier value and not the failed one.
     EXPECT_DOUBLE_EQ(waitForTask(Setting().getRakeRate()), 0.05);
     EXPECT_DOUBLE_EQ(waitForTask(Setting().getRakeCap()), 20.0);
+}
+
+// The log meeting a write error: the entry is left out whole (no part of it in the file), the cause goes to
+// stderr once however many entries fail, and the caller never sees it.
+TEST(WriteErrors, TheLogThatCannotGrowKeepsItsEntriesWholeAndSaysWhyOnce) {
+    TempWorkingDir cwd;
+    ASSERT_TRUE(QDir(cwd.path()).mkdir("logs"));
+    const QString logPath = cwd.filePath("logs/log.txt");
+    const QByteArray oldEntries = QByteArray(4096, 'o') + " \n";
+    {
+        QFile old(logPath);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(oldEntries);
+    }
+    const QString errors = cwd.filePath("stderr.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen(qPrintable(errors), "w", stderr);
+        std::signal(SIGXFSZ, SIG_IGN);
+        // Room for a few bytes more than the old entries: an entry starts to go in and cannot finish.
+        const rlimit limit{static_cast<rlim_t>(oldEntries.size() + 20), static_cast<rlim_t>(oldEntries.size() + 20)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        logError("first lost entry", "with its cause");
+        logWarning("second lost entry");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), oldEntries);
+    QFile told(errors);
+    ASSERT_TRUE(told.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(told.readAll());
+    const QString expected = "Failed to write the log file " + logPath + ": cannot write the log file: File too large";
+    EXPECT_EQ(text.count(expected), 1) << text.toStdString();
+
+    // The disk gives room again: entries are written as usual.
+    logError("written entry");
+    ASSERT_TRUE(log.seek(0));
+    EXPECT_TRUE(log.readAll().endsWith(" error written entry \n"));
 }
 #endif

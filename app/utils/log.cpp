@@ -10,6 +10,16 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #if defined(__GNUG__)
 #include <cxxabi.h>
@@ -153,17 +163,23 @@ void MyFilter::sink_it_(const spdlog::details::log_msg& msg) {
 }
 
 void FileLogOut::sink_it_(const spdlog::details::log_msg& msg) {
+    std::string failure;
     try {
         _initIfNeed();
-        _checkIfNeedCopyToBack();
-        _appendToFile(_getOutputForFile(msg));
+        const std::string entry = _getOutputForFile(msg);
+        _checkIfNeedCopyToBack(static_cast<std::int64_t>(entry.size()));
+        _appendToFile(entry);
     } catch (const std::exception& error) {
-        std::cerr << "Failed to write the log file " << filePath_.string() << ": " << error.what()
-                  << std::endl;
+        failure = error.what();
     } catch (...) {
-        std::cerr << "Failed to write the log file " << filePath_.string() << ": unknown exception"
-                  << std::endl;
+        failure = "unknown exception";
     }
+    // A disk that refuses the log refuses every entry: the cause is told once, and again only when it
+    // changes or after the log could be written once more.
+    if (!failure.empty() && failure != lastFailure_) {
+        std::cerr << "Failed to write the log file " << filePath_.string() << ": " << failure << std::endl;
+    }
+    lastFailure_ = std::move(failure);
 }
 
 void FileLogOut::_initIfNeed() {
@@ -174,8 +190,9 @@ void FileLogOut::_initIfNeed() {
     filePath_ = folder / fileName;
 }
 
-void FileLogOut::_checkIfNeedCopyToBack() {
-    if (fs::exists(filePath_) && static_cast<std::int64_t>(fs::file_size(filePath_)) > maxFileBytes) {
+void FileLogOut::_checkIfNeedCopyToBack(std::int64_t entryBytes) {
+    if (fs::exists(filePath_) && fs::file_size(filePath_) > 0 &&
+        static_cast<std::int64_t>(fs::file_size(filePath_)) + entryBytes > maxFileBytes) {
         fs::rename(filePath_, _getAvailabeBackFileNamesAndDeleteLogsIfOutOfMaxFile());
     }
 }
@@ -225,6 +242,7 @@ std::string FileLogOut::_getOutputForFile(const spdlog::details::log_msg& msg) c
 }
 
 void FileLogOut::_appendToFile(const std::string& entry) const {
+#if defined(_WIN32)
     std::ofstream file(filePath_, std::ios::binary | std::ios::app);
     if (!file) {
         throw std::runtime_error("cannot open the log file for appending");
@@ -234,6 +252,34 @@ void FileLogOut::_appendToFile(const std::string& entry) const {
     if (!file) {
         throw std::runtime_error("cannot write the log file");
     }
+#else
+    const int fd = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot open the log file for appending");
+    }
+    struct stat before {};
+    const off_t oldSize = ::fstat(fd, &before) == 0 ? before.st_size : -1;
+    std::string_view rest(entry);
+    while (!rest.empty()) {
+        const ssize_t written = ::write(fd, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            const int cause = written < 0 ? errno : EIO;
+            // A part of the entry that did get in is taken out again, unless another process appended since.
+            struct stat after {};
+            if (oldSize >= 0 && ::fstat(fd, &after) == 0 &&
+                after.st_size == oldSize + static_cast<off_t>(entry.size() - rest.size())) {
+                [[maybe_unused]] const int ignored = ::ftruncate(fd, oldSize);
+            }
+            ::close(fd);
+            throw std::system_error(cause, std::generic_category(), "cannot write the log file");
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::close(fd);
+#endif
 }
 
 std::shared_ptr<spdlog::logger> getLogger() {

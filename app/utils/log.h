@@ -78,9 +78,10 @@ class MyFilter : public spdlog::sinks::dist_sink<std::mutex> {
     void sink_it_(const spdlog::details::log_msg& msg) override;
 };
 
-// Appends every entry to <current working directory>/logs/log.txt. Before appending, a live file larger
-// than maxFileBytes is moved to a back file log.txt_0 ... log.txt_4. A failure in here is printed to
-// stderr and swallowed, so that logging never throws at its caller.
+// Appends every entry to <current working directory>/logs/log.txt. Before appending, a live file that the
+// entry would take past maxFileBytes is moved to a back file log.txt_0 ... log.txt_4, so no file passes the
+// bound unless one entry alone does. An entry goes in whole or not at all. A failure in here is printed to
+// stderr with its cause, once until it changes, and swallowed, so that logging never throws at its caller.
 class FileLogOut : public spdlog::sinks::base_sink<std::mutex> {
   public:
     const std::string fileName = "log.txt";
@@ -93,7 +94,7 @@ class FileLogOut : public spdlog::sinks::base_sink<std::mutex> {
 
   private:
     void _initIfNeed();
-    void _checkIfNeedCopyToBack();
+    void _checkIfNeedCopyToBack(std::int64_t entryBytes);
     std::filesystem::path _getAvailabeBackFileNamesAndDeleteLogsIfOutOfMaxFile();
     std::string _getOutputForFile(const spdlog::details::log_msg& msg) const;
     void _appendToFile(const std::string& entry) const;
@@ -101,6 +102,8 @@ class FileLogOut : public spdlog::sinks::base_sink<std::mutex> {
 
     // Full path of the live file; follows the current working directory of each entry.
     std::filesystem::path filePath_;
+    // The last failure told on stderr; empty after an entry was written.
+    std::string lastFailure_;
 };
 
 // The process-wide logger, created on first use.

@@ -64,6 +64,22 @@
         <translation>Failed to find range for {} on RFI </translation>
     </message>
     <message>
+        <source>Cannot write to the folder {}: {}</source>
+        <translation>Cannot write to the folder {}: {}</translation>
+    </message>
+    <message>
+        <source>Another build of these flops is running in {}</source>
+        <translation>Another build of these flops is running in {}</translation>
+    </message>
+    <message>
+        <source>The build stopped: {}</source>
+        <translation>The build stopped: {}</translation>
+    </message>
+    <message>
+        <source>The solved spot is not kept: cannot write to the folder {}: {}</source>
+        <translation>The solved spot is not kept: cannot write to the folder {}: {}</translation>
+    </message>
+    <message>
         <source>Solver only support head-up match</source>
         <translation>Solver only support head-up match</translation>
     </message>

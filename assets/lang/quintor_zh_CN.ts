@@ -64,6 +64,22 @@
         <translation>找不到 {} 开池加注的范围</translation>
     </message>
     <message>
+        <source>Cannot write to the folder {}: {}</source>
+        <translation>无法写入文件夹 {}：{}</translation>
+    </message>
+    <message>
+        <source>Another build of these flops is running in {}</source>
+        <translation>这些翻牌的另一个构建正在 {} 中运行</translation>
+    </message>
+    <message>
+        <source>The build stopped: {}</source>
+        <translation>构建已停止：{}</translation>
+    </message>
+    <message>
+        <source>The solved spot is not kept: cannot write to the folder {}: {}</source>
+        <translation>求解结果不会保存：无法写入文件夹 {}：{}</translation>
+    </message>
+    <message>
         <source>Solver only support head-up match</source>
         <translation>求解器只支持单挑（两名玩家）的底池</translation>
     </message>

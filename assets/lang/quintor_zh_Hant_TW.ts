@@ -64,6 +64,22 @@
         <translation>找不到 {} 開池加注的範圍</translation>
     </message>
     <message>
+        <source>Cannot write to the folder {}: {}</source>
+        <translation>無法寫入資料夾 {}：{}</translation>
+    </message>
+    <message>
+        <source>Another build of these flops is running in {}</source>
+        <translation>這些翻牌的另一個建置正在 {} 中執行</translation>
+    </message>
+    <message>
+        <source>The build stopped: {}</source>
+        <translation>建置已停止：{}</translation>
+    </message>
+    <message>
+        <source>The solved spot is not kept: cannot write to the folder {}: {}</source>
+        <translation>求解結果不會保存：無法寫入資料夾 {}：{}</translation>
+    </message>
+    <message>
         <source>Solver only support head-up match</source>
         <translation>求解器只支援單挑（兩名玩家）的底池</translation>
     </message>

@@ -3,7 +3,8 @@
 // card picker, the solve watched, the strategy grid and the detail table read back against the solver, a
 // class selected, the table sorted, the hand played to the river and an earlier decision changed. Also the
 // solve as the player follows it: its progress, Stop, a failure and Retry, a flop of three players, a visit
-// to another page, and changes during a solve that leave one solve running.
+// to another page, and changes during a solve that leave one solve running. And, in the soak mode only, a
+// long session of 30 hands.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cmath>
+#include <unistd.h>
 
 #include "../captured_log.h"
 #include "BaseActionNodeCollectionLogic.h"
@@ -31,6 +33,7 @@
 #include "action_line_bar.h"
 #include "home_page.h"
 #include "model/HeroPreflopStrategy.h"
+#include "model/RangeFiles.h"
 #include "model/RangePaths.h"
 #include "model/Setting.h"
 #include "model/SituationGame.h"
@@ -56,11 +59,39 @@
 #include "range_summary_table.h"
 #include "solve_progress_panel.h"
 #include "uis/ScreenBuilders.h"
+#include "Translations.h"
 #include "widget_test_support.h"
 
 namespace {
 
 constexpr int kSolveWaitMs = 600000;
+
+// What the process holds: resident memory, open files and threads, from /proc/self.
+struct SessionFootprint {
+    qint64 residentBytes = 0;
+    qsizetype openFiles = 0;
+    qsizetype threads = 0;
+
+    static SessionFootprint now() {
+        SessionFootprint footprint;
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (statm.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> fields = statm.readAll().split(' ');
+            footprint.residentBytes = fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+        }
+        const QDir::Filters entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
+        footprint.openFiles = QDir(QStringLiteral("/proc/self/fd")).entryList(entries).size();
+        footprint.threads = QDir(QStringLiteral("/proc/self/task")).entryList(entries).size();
+        return footprint;
+    }
+
+    QString text() const {
+        return QStringLiteral("%1 MB resident, %2 open files, %3 threads")
+            .arg(static_cast<double>(residentBytes) / (1024.0 * 1024.0), 0, 'f', 1)
+            .arg(openFiles)
+            .arg(threads);
+    }
+};
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -86,6 +117,9 @@ class AnalysisHandTest : public QObject {
         RangePaths::setDocumentsDir(documents_->path());
         RangePaths::setAssetRoot(std::nullopt);
         HeroPreflopStrategy::resetLibrary();
+        if (QByteArray(QTest::currentTestFunction()) == "aLongSessionKeepsMemoryFilesAndThreadsFlat") {
+            writeNarrowHeadsUpRanges();
+        }
         QCoro::waitFor(HeroPreflopStrategy::initPreflopRanges());
         // Every solve stops at its first exploitability check.
         QCoro::waitFor(Setting::instance().setTargetExploitability(10.0));
@@ -631,7 +665,96 @@ class AnalysisHandTest : public QObject {
         QVERIFY(tab->directSolverProxy() == nullptr);
     }
 
+    // A day of study in short: 30 hands in a row with real coarse solves, each on another flop, with a visit
+    // to the settings page, a language switch and a theme switch between hands. Resident memory after hand 30
+    // stays within 10 % of after hand 3, and neither open files nor threads grow. It takes several minutes,
+    // so it runs only in the soak mode (QUINTOR_SOAK=1, as scripts/test --soak sets it).
+    void aLongSessionKeepsMemoryFilesAndThreadsFlat() {
+        if (qEnvironmentVariableIsEmpty("QUINTOR_SOAK")) {
+            QSKIP("the long session runs in the soak mode: scripts/test --soak");
+        }
+        const QStringList flops = QStringLiteral(
+                                      "Th9h8d,Qs7d2c,As8c3h,Kd7s6s,9c5d2h,JhJd4c,Ac4s4d,8s7h6c,KhQc2s,Td5s5c,"
+                                      "7d3c2h,Ah9s3s,QdJc7h,6h5h2d,KcKs8d,Jd8c3c,As2d2c,9h8s4d,Tc7c6d,Qh4h3s,"
+                                      "AdKcJs,8d6c3h,5s4c2d,JcTd9h,Kh5c5d,Qc9d6s,7c7d2s,Ah6d5c,Ts9c3d,4h3d2c")
+                                      .split(u',');
+        MyHomePage* home = root_->homePage();
+        QMenu* languages = home->languageMenu();
+        QVERIFY(languages->actions().size() == 4);  // the system's language, English, 简体, 繁體
+        QuintorTabView* view = tabView();
+        heroOnTheButtonOpensBigBlindCalls(view);
+        SessionFootprint afterThird;
+        for (int hand = 1; hand <= flops.size(); ++hand) {
+            view = tabView();
+            QVERIFY(view != nullptr);
+            const std::shared_ptr<TabData> tab = view->tab();
+            if (hand > 1) {
+                clickTarget(view, QStringLiteral("board:flop"));
+            }
+            typeCards(flops[hand - 1], 3);
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             return tab->flopCards() == CardItem::parseCardItems(flops[hand - 1]) &&
+                                    tab->isDirectSolved() && tab->activeNodeDetails().has_value();
+                         },
+                         kSolveWaitMs),
+                     qPrintable(flops[hand - 1]));
+            // The first decision of the flop.
+            clickAction(view, QStringLiteral("flop"), TablePosition::BB, QStringLiteral("Check"));
+            QVERIFY(QTest::qWaitFor([&] { return activeSeatIs(tab, TablePosition::BU); }, kSolveWaitMs));
+
+            // Between hands: the settings page and back, the languages, the other theme.
+            home->_onItemTapped(2);
+            QVERIFY(QTest::qWaitFor([&] { return home->selectedIndex() == 2; }));
+            QTest::qWait(20);
+            home->_onItemTapped(0);
+            QVERIFY(QTest::qWaitFor([&] { return tabView() != nullptr; }));
+            // Both Chinese tables, then English again, which the bar's labels are clicked by.
+            for (const int language : {2, 3, 1}) {
+                languages->actions()[language]->trigger();
+                QTest::qWait(20);
+            }
+            QVERIFY(QTest::qWaitFor([] { return Translations::instance().current() == AppLocale::enUS; }));
+            QTest::mouseClick(home->themeToggle(), Qt::LeftButton);
+            QTest::qWait(20);
+
+            if (hand == 3) {
+                afterThird = SessionFootprint::now();
+            }
+        }
+        const SessionFootprint afterLast = SessionFootprint::now();
+        const QString figures = QStringLiteral("after hand 3: %1; after hand %2: %3")
+                                    .arg(afterThird.text())
+                                    .arg(flops.size())
+                                    .arg(afterLast.text());
+        qInfo().noquote() << figures;
+        QVERIFY2(afterLast.residentBytes <= afterThird.residentBytes * 1.10, qPrintable(figures));
+        QVERIFY2(afterLast.openFiles <= afterThird.openFiles, qPrintable(figures));
+        QVERIFY2(afterLast.threads <= afterThird.threads, qPrintable(figures));
+        // The rotating log stays within its bound: no file of it past 5 MB.
+        for (const QFileInfo& file : QDir(QStringLiteral("logs")).entryInfoList(QDir::Files)) {
+            QVERIFY2(file.size() <= 5242880, qPrintable(file.fileName()));
+        }
+    }
+
   private:
+    // Narrow ranges for the button's open and the big blind's call on the 100 BB table: each solve of the
+    // long session takes seconds.
+    static void writeNarrowHeadsUpRanges() {
+        const QDir table(QDir(RangePaths::userRangeRootDir()).filePath(QStringLiteral("Cash_100BB_6Max")));
+        QVERIFY(table.mkpath(QStringLiteral(".")));
+        QList<RangeCardFrequency> opens = RangeCardFrequency::createCardPairsFromStr(QStringLiteral("AA,KK,QQ,AKs"));
+        for (RangeCardFrequency& record : opens) {
+            record = RangeCardFrequency(record.cardPair, 100.0, 0.0, 0.0, 0.0);
+        }
+        QList<RangeCardFrequency> calls = RangeCardFrequency::createCardPairsFromStr(QStringLiteral("JJ,TT,AQs"));
+        for (RangeCardFrequency& record : calls) {
+            record = RangeCardFrequency(record.cardPair, 0.0, 100.0, 0.0, 0.0);
+        }
+        writeTextFileAtomically(table.filePath(QStringLiteral("BU_RFI.yaml")), formatRangeFileText(opens));
+        writeTextFileAtomically(table.filePath(QStringLiteral("BB_FaceRFI_from_BU.yaml")), formatRangeFileText(calls));
+    }
+
     // A click on the seat's check box, where its mark is.
     static void clickSeat(QuintorTabView* view, TablePosition seat) {
         QCheckBox* box = view->setupRow()->seatBox(seat);

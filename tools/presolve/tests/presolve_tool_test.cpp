@@ -1,130 +1,11 @@
 // quintor-presolve as a user runs it: real solves of three tiny flops into cache folders in a temporary
 // directory.
 
-#include <gtest/gtest.h>
+#include "presolve_tool_fixture.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QMap>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSettings>
-#include <QTemporaryDir>
-
-#include "bridge_generated.h"
-#include "model/RangeCardFrequency.h"
-#include "model/RangeFiles.h"
-#include "model/SituationReport.h"
-#include "native.h"
-#include "solver/Solver.h"
+#include <QCoro/QCoroTask>
 
 namespace {
-
-const QString kFlops = QStringLiteral("AsKhQd,7c6c5d,8h8d2s");
-// The situation's folder carries the tag of its game: "subsets/max6_10bb_cash_ip_utg_g" and eight hex digits.
-const QString kSituationPrefix = QStringLiteral("max6_10bb_cash_ip_utg_g");
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-class PresolveToolTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(work_.isValid());
-        const QDir ranges(work_.filePath("documents/Brivane/preflopranges/Cash_10BB_6Max"));
-        ASSERT_TRUE(ranges.mkpath("."));
-        // The big blind calls the open with its range.
-        QList<RangeCardFrequency> calls = RangeCardFrequency::createCardPairsFromStr("AA,KK,AKs");
-        for (RangeCardFrequency& record : calls) {
-            record = RangeCardFrequency(record.cardPair, 0.0, 100.0, 0.0, 0.0);
-        }
-        writeTextFileAtomically(ranges.filePath("BB_FaceRFI_from_UTG.yaml"), formatRangeFileText(calls));
-        writeTextFileAtomically(ranges.filePath("UTG_RFI.yaml"),
-                                formatRangeFileText(RangeCardFrequency::createCardPairsFromStr("QQ,JJ,AQs")));
-    }
-
-    ToolRun run(const QStringList& arguments) const {
-        QProcess process;
-        process.setWorkingDirectory(work_.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-#ifdef QUINTOR_TEST_NATIVES_LIBRARY
-        environment.insert("QUINTOR_NATIVES_LIBRARY", QUINTOR_TEST_NATIVES_LIBRARY);
-#endif
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(QUINTOR_PRESOLVE_TOOL), arguments);
-        ToolRun result;
-        if (!process.waitForFinished(300000)) {
-            process.kill();
-            process.waitForFinished();
-            result.err = "quintor-presolve did not finish";
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
-
-    // A build of the three flops into the cache root, with tiny solves: a short stack, narrow ranges and
-    // (from the options) a target reached at the first check.
-    QStringList buildArguments(const QString& cacheRoot, const QString& maxBB = "10") const {
-        return buildArgumentsWithoutTarget(cacheRoot, maxBB) << "--target"
-                                                             << "10"
-                                                             << "--threads"
-                                                             << "1";
-    }
-    QStringList buildArgumentsWithoutTarget(const QString& cacheRoot, const QString& maxBB = "10") const {
-        return {"--documents-dir",
-                work_.filePath("documents"),
-                "--cache-root",
-                work_.filePath(cacheRoot),
-                "--bb",
-                maxBB,
-                "--flops",
-                kFlops};
-    }
-
-    // The situation folder below a cache root ("subsets/max6_10bb_cash_ip_utg_g..."), empty when there is
-    // none.
-    QString situationFolder(const QString& cacheRoot) const {
-        const QStringList found = QDir(work_.filePath(cacheRoot + "/subsets"))
-                                      .entryList({kSituationPrefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
-        EXPECT_LE(found.size(), 1);
-        return found.isEmpty() ? QString() : "subsets/" + found.first();
-    }
-
-    // File name -> content of every file of the situation folder below a cache root.
-    QMap<QString, QByteArray> situationFiles(const QString& cacheRoot) const {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(QDir(work_.filePath(cacheRoot)).filePath(situationFolder(cacheRoot)),
-                        QDir::Files | QDir::Hidden);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            files.insert(it.fileName(), file.readAll());
-        }
-        return files;
-    }
-
-    QMap<QString, QDateTime> modificationTimes(const QString& cacheRoot) const {
-        QMap<QString, QDateTime> times;
-        QDirIterator it(QDir(work_.filePath(cacheRoot)).filePath(situationFolder(cacheRoot)),
-                        QDir::Files | QDir::Hidden);
-        while (it.hasNext()) {
-            times.insert(it.next(), it.fileInfo().lastModified());
-        }
-        return times;
-    }
-
-    QTemporaryDir work_;
-};
 
 TEST_F(PresolveToolTest, TwoShardsFillTheSameFolderAsOneRunAndARerunHasNothingLeftToDo) {
     const ToolRun firstShard = run(buildArguments("sharded") << "--shard"
@@ -148,7 +29,7 @@ TEST_F(PresolveToolTest, TwoShardsFillTheSameFolderAsOneRunAndARerunHasNothingLe
     EXPECT_TRUE(whole.out.contains("3 solved")) << whole.out.toStdString();
 
     const QMap<QString, QByteArray> sharded = situationFiles("sharded");
-    EXPECT_EQ(sharded.keys(), QStringList({"7c6c5d.bin", "7c6c5d.bin.range", "8h8d2s.bin", "8h8d2s.bin.range",
+    EXPECT_EQ(sharded.keys(), QStringList({".quintor-build.lock", "7c6c5d.bin", "7c6c5d.bin.range", "8h8d2s.bin", "8h8d2s.bin.range",
                                            "AsKhQd.bin", "AsKhQd.bin.range"}));
     EXPECT_TRUE(sharded == situationFiles("whole")) << "the shards' files differ from the single run's";
 

@@ -1,0 +1,114 @@
+// Solution files meeting a write error for real: a child process whose files may not grow past a few bytes
+// (RLIMIT_FSIZE with SIGXFSZ ignored, so that the write fails with EFBIG instead of killing the writer).
+// The old file stays whole, no temporary file is left, and the error names the file and the cause.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "natives/errors.h"
+#include "solution_file.h"
+#include "temp_folder.h"
+
+namespace natives {
+namespace {
+
+namespace fs = std::filesystem;
+
+SolutionData solutionOf(std::uint64_t iterations) {
+    SolutionData data;
+    data.configJson = R"({"board":"QsJh2h"})";
+    data.iterations = iterations;
+    data.blocks.push_back({3, 4, {1, 0, 0.5f, 0, 0, 1, 0.25f, 0, 0, 0, 0.25f, 0}});
+    return data;
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Files of the child may not grow past `bytes`; a write beyond fails with EFBIG.
+void limitFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Runs `body` in a child and returns its exit code, -1 when it died.
+template <typename Body>
+int inChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WriteError, ASolutionWriteTheDiskRefusesKeepsTheOldFileAndNamesFileAndCause) {
+    TempFolder folder;
+    const std::string path = folder.file("AsKd2c.bin");
+    writeSolutionFile(path, solutionOf(1));
+    const std::string old = contentsOf(path);
+    ASSERT_GT(old.size(), 64u);
+
+    const int result = inChild([&] {
+        limitFileSize(64);
+        try {
+            writeSolutionFile(path, solutionOf(2));
+        } catch (const SolverError& error) {
+            const std::string message = error.what();
+            const bool named = message.find("cannot write solution file: " + path) != std::string::npos &&
+                               message.find(std::strerror(EFBIG)) != std::string::npos;
+            if (!named) std::fprintf(stderr, "message: %s\n", message.c_str());
+            return named ? 0 : 2;
+        }
+        return 1;  // no error at all
+    });
+    EXPECT_EQ(result, 0) << "1: no error, 2: the message misses the file or the cause";
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(namesIn(folder.file("")), std::set<std::string>{"AsKd2c.bin"});
+    EXPECT_EQ(readSolutionFile(path).iterations, 1u);
+}
+
+// quintor-solve run as a program: the solve ends, the file cannot be written, and the program says so
+// and exits with 1, leaving nothing behind.
+TEST(WriteError, QuintorSolveReportsASolutionFileItCannotWrite) {
+    TempFolder folder;
+    const std::string dest = folder.file("spot.qsol");
+    const std::string errors = folder.file("stderr.txt");
+    const int result = inChild([&] {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen(errors.c_str(), "w", stderr);
+        limitFileSize(4096);  // room for the error text, not for the solution
+        execl(QUINTOR_SOLVE_TOOL, QUINTOR_SOLVE_TOOL, "--board", "QsJh2h", "--pot", "10", "--stack", "20",
+              "--oop-range", "AA,KK", "--ip-range", "QQ,JJ", "--bet", "50%", "--threads", "1", "--target", "5",
+              "--dest", dest.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
+    EXPECT_EQ(result, 1);
+    const std::string message = contentsOf(errors);
+    EXPECT_NE(message.find("error: cannot write solution file: " + dest), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+    EXPECT_EQ(namesIn(folder.file("")), std::set<std::string>{"stderr.txt"});
+}
+
+}  // namespace
+}  // namespace natives
