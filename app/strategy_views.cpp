@@ -29,6 +29,7 @@
 #include "range_summary_table.h"
 #include "solve_progress_panel.h"
 #include "strategy_cells.h"
+#include "strategy_lock_panel.h"
 #include "uis/ScreenBuilders.h"
 #include "uis/SnackMessages.h"
 #include "uis/StrategyColors.h"
@@ -246,7 +247,13 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
       chart_(new EquityChart(this)),
       summary_(new RangeSummaryTable(this)),
       lowerViews_(new QTabWidget(this)),
+      lockPanel_(new StrategyLockPanel(tab_, this)),
+      lockEvLabel_(new QLabel(this)),
       table_(new PostflopDetailTable(this)) {
+    lockPanel_->setObjectName(QStringLiteral("lockPanel"));
+    lockEvLabel_->setObjectName(QStringLiteral("lockEvLabel"));
+    lockPanel_->hide();
+    lockEvLabel_->hide();
     summary_->setObjectName(QStringLiteral("rangeSummary"));
     streetLabel_->setObjectName(QStringLiteral("activePlayersLabel"));
     stateLabel_->setObjectName(QStringLiteral("solveStateLabel"));
@@ -262,6 +269,7 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     line->addWidget(potLabel_);
     line->addSpacing(16);
     line->addWidget(stateLabel_);
+    line->addWidget(lockEvLabel_);
     line->addStretch(1);
     line->addWidget(viewBar_);
 
@@ -272,6 +280,7 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     auto* tables = new QVBoxLayout;
     tables->addWidget(summary_, 2);
     tables->addWidget(lowerViews_, 3);
+    tables->addWidget(lockPanel_, 5);
     auto* pictures = new QVBoxLayout;
     pictures->addWidget(grid_, 1);
     pictures->addWidget(legend_);
@@ -295,6 +304,13 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     viewBar_->setOnMode([this](GridDisplayMode mode) {
         if (tab_->gridMode != mode) {
             tab_->gridMode = mode;
+            QuintorPageState::_notifyPostChange(*tab_);
+        }
+    });
+    viewBar_->setOnEdit([this](bool editing) { tab_->setEditingStrategy(editing); });
+    viewBar_->setOnChange([this](bool shown) {
+        if (tab_->showChangeVsUnlocked != shown) {
+            tab_->showChangeVsUnlocked = shown;
             QuintorPageState::_notifyPostChange(*tab_);
         }
     });
@@ -477,6 +493,17 @@ void PostflopView::refreshSummary() {
 
 void PostflopView::refreshTable() {
     refreshNodeViews();
+    const QString evChange = rootEvChangeText(*tab_);
+    lockEvLabel_->setText(evChange);
+    const bool editing = tab_->editingStrategy && tab_->isSolved() && tab_->activeNodeAllPosDetails();
+    lockEvLabel_->setVisible(!evChange.isEmpty() && !editing);
+    lockPanel_->setVisible(editing);
+    if (editing) {
+        summary_->hide();
+        lowerViews_->hide();
+        lockPanel_->refresh();
+        return;
+    }
     refreshSummary();
     const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
     const std::optional<TablePosition> seat = tab_->shownSeat();

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 #include <span>
 
 #include "LanguageChoice.h"
@@ -28,6 +29,7 @@
 #include "quintor_page.h"
 #include "range_builder_panel.h"
 #include "node_view_bar.h"
+#include "strategy_lock_panel.h"
 #include "strategy_views.h"
 #include "table_setup_row.h"
 #include "model/HeroPreflopStrategy.h"
@@ -211,6 +213,39 @@ void renderSolveOutcomes(const QDir& out, bool light, const Look& look) {
     screen.save(out.filePath(QStringLiteral("analysis_solve_stopped_") + suffix));
 }
 
+// Node locks at the flop node on display: edit mode with three classes chosen and a mix set, the lock list
+// after Solve again with both root EVs before and after, and the grid's change against the unlocked solution.
+void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& shot) {
+    const std::shared_ptr<TabData> tab = view->tab();
+    PostflopView* postflop = view->postflopView();
+    postflop->viewBar()->editButton()->click();
+    QTest::qWait(20);
+    int pressed = 0;
+    for (const auto& [pair, detail] : *tab->activeNodeDetails()) {
+        if (pressed++ == 3) {
+            break;
+        }
+        pressCell(postflop->grid(), pair.toString().toLatin1().constData());
+    }
+    StrategyLockPanel* panel = postflop->lockPanel();
+    if (panel->sliders().size() > 1) {
+        panel->sliders().last()->setValue(80);
+    }
+    panel->lockButton()->click();
+    QTest::qWaitFor([&] { return tab->strategyLocks().size() == 1; }, 20000);
+    shot("lock_edit");
+    panel->solveAgainButton()->click();
+    QTest::qWaitFor([&] { return tab->rootEvsAfterLocks().has_value() && tab->isSolved(); }, 600000);
+    QTest::qWait(50);
+    shot("lock_solved");
+    postflop->viewBar()->editButton()->click();
+    postflop->viewBar()->changeBox()->click();
+    QTest::qWait(20);
+    shot("lock_change");
+    postflop->viewBar()->changeBox()->click();
+    QTest::qWait(20);
+}
+
 // The analysis page with the shipped ranges and real solves (stopped at their first check): the preflop
 // detail on 9 and 6 seats with and without random colours, the range builder, a flop being solved, the
 // solved flop filtered by a class, and the turn.
@@ -316,6 +351,7 @@ void renderAnalysis(const QDir& out) {
         view->postflopView()->lowerViews()->setCurrentIndex(1);
         shot(screen, "flop_equity_chart");
         view->postflopView()->lowerViews()->setCurrentIndex(0);
+        renderLocks(view, [&](const char* name) { shot(screen, name); });
 
         clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Check")));
         clickBar(view, QStringLiteral("flop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Bet")));
