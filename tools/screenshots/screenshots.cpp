@@ -220,12 +220,17 @@ void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& s
     PostflopView* postflop = view->postflopView();
     postflop->viewBar()->editButton()->click();
     QTest::qWait(20);
-    int pressed = 0;
-    for (const auto& [pair, detail] : *tab->activeNodeDetails()) {
-        if (pressed++ == 3) {
-            break;
+    // The first three classes of the range at the node (copied: a press redraws the page).
+    QStringList classes;
+    if (const std::optional<RangeDetails> details = tab->activeNodeDetails()) {
+        for (const auto& [pair, detail] : *details) {
+            if (classes.size() < 3) {
+                classes.append(pair.toString());
+            }
         }
-        pressCell(postflop->grid(), pair.toString().toLatin1().constData());
+    }
+    for (const QString& cls : classes) {
+        pressCell(postflop->grid(), cls.toLatin1().constData());
     }
     StrategyLockPanel* panel = postflop->lockPanel();
     if (panel->sliders().size() > 1) {
