@@ -1,7 +1,6 @@
 #include "node_view_bar.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -20,21 +19,15 @@ NodeViewBar::NodeViewBar(QWidget* parent)
       modeBox_(new QComboBox(this)),
       copy_(new QToolButton(this)),
       save_(new QToolButton(this)),
-      edit_(new QPushButton(this)),
-      change_(new QCheckBox(this)) {
+      edit_(new QPushButton(this)) {
     edit_->setObjectName(QStringLiteral("editStrategy"));
     edit_->setCheckable(true);
-    change_->setObjectName(QStringLiteral("changeVsUnlocked"));
     connect(edit_, &QPushButton::clicked, this, [this](bool checked) {
         if (!refreshing_ && onEdit_) {
             onEdit_(checked);
         }
     });
-    connect(change_, &QCheckBox::clicked, this, [this](bool checked) {
-        if (!refreshing_ && onChange_) {
-            onChange_(checked);
-        }
-    });
+
     toAct_->setObjectName(QStringLiteral("seatToAct"));
     other_->setObjectName(QStringLiteral("otherSeat"));
     modeBox_->setObjectName(QStringLiteral("gridMode"));
@@ -77,7 +70,6 @@ NodeViewBar::NodeViewBar(QWidget* parent)
     layout->addWidget(other_);
     layout->addSpacing(12);
     layout->addWidget(modeBox_);
-    layout->addWidget(change_);
     layout->addSpacing(12);
     layout->addWidget(edit_);
     layout->addStretch(1);
@@ -122,9 +114,6 @@ void NodeViewBar::refresh(const TabData& tab) {
     edit_->setChecked(tab.editingStrategy);
     edit_->setEnabled(tab.editingStrategy || !block);
     edit_->setToolTip(block && !tab.editingStrategy ? *block : QString());
-    change_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Change vs unlocked")));
-    change_->setVisible(tab.rootEvsAfterLocks().has_value());
-    change_->setChecked(tab.showChangeVsUnlocked);
     copy_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Copy")));
     save_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Save CSV")));
     for (QToolButton* button : {copy_, save_}) {

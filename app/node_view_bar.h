@@ -2,16 +2,14 @@
 
 // The line above a solved node's views: which player they show (the player to act, or the other player's
 // range at the node), what the grid draws (strategy, EV, EQ or EQR), and the export of the range summary and
-// the hand table (to the clipboard, tab-separated, or to a CSV file), "Edit strategy" (edit mode for node locks,
-// disabled with the reason as its tooltip where a node cannot take locks) and, after a solve with locks, the
-// grid's comparison with the unlocked solution. It reads the tab and calls back.
+// the hand table (to the clipboard, tab-separated, or to a CSV file), and "Edit strategy" (edit mode for node
+// locks, disabled with the reason as its tooltip where a node cannot take locks). It reads the tab and calls back.
 
 #include <QWidget>
 #include <functional>
 
 #include "model/GridDisplayMode.h"
 
-class QCheckBox;
 class QComboBox;
 class QMenu;
 class QPushButton;
@@ -31,7 +29,6 @@ class NodeViewBar : public QWidget {
     void setOnCopy(std::function<void(Table)> handler) { onCopy_ = std::move(handler); }
     void setOnSave(std::function<void(Table)> handler) { onSave_ = std::move(handler); }
     void setOnEdit(std::function<void(bool editing)> handler) { onEdit_ = std::move(handler); }
-    void setOnChange(std::function<void(bool shown)> handler) { onChange_ = std::move(handler); }
 
     void refresh(const TabData& tab);
 
@@ -41,7 +38,6 @@ class NodeViewBar : public QWidget {
     QToolButton* copyButton() const { return copy_; }
     QToolButton* saveButton() const { return save_; }
     QPushButton* editButton() const { return edit_; }
-    QCheckBox* changeBox() const { return change_; }
 
   private:
     QMenu* tableMenu(const std::function<void(Table)>* handler);
@@ -52,9 +48,7 @@ class NodeViewBar : public QWidget {
     QToolButton* copy_;
     QToolButton* save_;
     QPushButton* edit_;
-    QCheckBox* change_;
     std::function<void(bool)> onEdit_;
-    std::function<void(bool)> onChange_;
     std::function<void(bool)> onSeat_;
     std::function<void(GridDisplayMode)> onMode_;
     std::function<void(Table)> onCopy_;

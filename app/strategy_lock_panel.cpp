@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -69,8 +70,17 @@ StrategyLockPanel::StrategyLockPanel(std::shared_ptr<TabData> tab, QWidget* pare
     again->addWidget(solveAgain_);
 
     sliderRows_->setSpacing(2);
-    auto* layout = new QVBoxLayout(this);
+    // The editor scrolls when the page is short: it never makes the page taller.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll, 1);
     layout->addWidget(title_);
     layout->addLayout(choiceRow);
     layout->addLayout(sliderRows_);

@@ -249,7 +249,11 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
       lowerViews_(new QTabWidget(this)),
       lockPanel_(new StrategyLockPanel(tab_, this)),
       lockEvLabel_(new QLabel(this)),
+      changeBox_(new QCheckBox(this)),
       table_(new PostflopDetailTable(this)) {
+    changeBox_->setObjectName(QStringLiteral("changeVsUnlocked"));
+    changeBox_->hide();
+    lockEvLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lockPanel_->setObjectName(QStringLiteral("lockPanel"));
     lockEvLabel_->setObjectName(QStringLiteral("lockEvLabel"));
     lockPanel_->hide();
@@ -269,7 +273,6 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     line->addWidget(potLabel_);
     line->addSpacing(16);
     line->addWidget(stateLabel_);
-    line->addWidget(lockEvLabel_);
     line->addStretch(1);
     line->addWidget(viewBar_);
 
@@ -308,7 +311,7 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
         }
     });
     viewBar_->setOnEdit([this](bool editing) { tab_->setEditingStrategy(editing); });
-    viewBar_->setOnChange([this](bool shown) {
+    connect(changeBox_, &QCheckBox::clicked, this, [this](bool shown) {
         if (tab_->showChangeVsUnlocked != shown) {
             tab_->showChangeVsUnlocked = shown;
             QuintorPageState::_notifyPostChange(*tab_);
@@ -331,7 +334,11 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(line);
-    layout->addWidget(progress_);
+    auto* outcome = new QHBoxLayout;
+    outcome->addWidget(progress_, 1);
+    outcome->addWidget(lockEvLabel_, 1);
+    outcome->addWidget(changeBox_);
+    layout->addLayout(outcome);
     layout->addLayout(views, 1);
 
     progress_->setOnStop([weak = std::weak_ptr<TabData>(tab_)] {
@@ -497,6 +504,9 @@ void PostflopView::refreshTable() {
     lockEvLabel_->setText(evChange);
     const bool editing = tab_->editingStrategy && tab_->isSolved() && tab_->activeNodeAllPosDetails();
     lockEvLabel_->setVisible(!evChange.isEmpty() && !editing);
+    changeBox_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Change vs unlocked")));
+    changeBox_->setVisible(!evChange.isEmpty());
+    changeBox_->setChecked(tab_->showChangeVsUnlocked);
     lockPanel_->setVisible(editing);
     if (editing) {
         summary_->hide();

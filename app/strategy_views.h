@@ -101,8 +101,11 @@ class PostflopView : public QWidget {
     QTabWidget* lowerViews() const { return lowerViews_; }
     // The strategy editor, in place of the summary and the tables while the page is in edit mode.
     StrategyLockPanel* lockPanel() const { return lockPanel_; }
-    // Each player's root EV before and after the locks, on the players' line outside edit mode.
+    // After a solve with locks, beside the solve's outcome: each player's root EV before and after the locks
+    // (outside edit mode), and the switch that makes the grid show each class's change against the unlocked
+    // solution.
     QLabel* lockEvLabel() const { return lockEvLabel_; }
+    QCheckBox* changeBox() const { return changeBox_; }
 
     // Asks where to save a table as CSV (a file dialog; tests put their own); an empty answer cancels.
     static std::function<QString(QWidget* parent)>& csvPathPicker();
@@ -130,6 +133,7 @@ class PostflopView : public QWidget {
     QTabWidget* lowerViews_;
     StrategyLockPanel* lockPanel_;
     QLabel* lockEvLabel_;
+    QCheckBox* changeBox_;
     // What the summary and the chart were last made from (node revision, shown seat, board size): a refresh
     // over the same figures (a hover, a class selected) keeps them.
     struct FiguresKey {

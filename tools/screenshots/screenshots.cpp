@@ -218,6 +218,10 @@ void renderSolveOutcomes(const QDir& out, bool light, const Look& look) {
 void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& shot) {
     const std::shared_ptr<TabData> tab = view->tab();
     PostflopView* postflop = view->postflopView();
+    if (const std::optional<QString> block = tab->strategyEditBlock()) {
+        std::fprintf(stderr, "no lock screenshots: %s\n", qPrintable(*block));
+        return;
+    }
     postflop->viewBar()->editButton()->click();
     QTest::qWait(20);
     // The first three classes of the range at the node (copied: a press redraws the page).
@@ -244,10 +248,10 @@ void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& s
     QTest::qWait(50);
     shot("lock_solved");
     postflop->viewBar()->editButton()->click();
-    postflop->viewBar()->changeBox()->click();
+    postflop->changeBox()->click();
     QTest::qWait(20);
     shot("lock_change");
-    postflop->viewBar()->changeBox()->click();
+    postflop->changeBox()->click();
     QTest::qWait(20);
 }
 
@@ -318,6 +322,8 @@ void renderAnalysis(const QDir& out) {
         clickBar(view, QStringLiteral("preflop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Raise")));
         clickBar(view, QStringLiteral("preflop"), TablePosition::SB, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
         clickBar(view, QStringLiteral("preflop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
+        // Solved anew in every look, not loaded from the solved-spot cache: a loaded solution takes no locks.
+        QDir(QStringLiteral("flopcache/solved")).removeRecursively();
         if (!typeIntoPicker(QStringLiteral("Th9h8d"))) {
             std::fprintf(stderr, "the flop picker did not open\n");
             return;

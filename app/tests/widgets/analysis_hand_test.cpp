@@ -573,8 +573,8 @@ class AnalysisHandTest : public QObject {
         QVERIFY2(lockedMixFault().isEmpty(), qPrintable(lockedMixFault()));
 
         // The grid against the unlocked solution: a chosen class names its gain in the largest action.
-        QVERIFY(QTest::qWaitFor([&] { return viewBar->changeBox()->isVisible(); }));
-        QTest::mouseClick(viewBar->changeBox(), Qt::LeftButton, {}, QPoint(6, viewBar->changeBox()->height() / 2));
+        QVERIFY(QTest::qWaitFor([&] { return postflop->changeBox()->isVisible(); }));
+        QTest::mouseClick(postflop->changeBox(), Qt::LeftButton, {}, QPoint(6, postflop->changeBox()->height() / 2));
         QVERIFY(QTest::qWaitFor([&] { return tab->showChangeVsUnlocked; }));
         const auto cellText = [&](const RangeCardPair& pair) {
             for (const PokerHandCard& cell : grid->cells()) {
