@@ -81,13 +81,14 @@ StrategyLockPanel::StrategyLockPanel(std::shared_ptr<TabData> tab, QWidget* pare
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll, 1);
+    // Solve again and the EVs stay in view below the scrolling part.
+    outer->addLayout(again);
     layout->addWidget(title_);
     layout->addLayout(choiceRow);
     layout->addLayout(sliderRows_);
     layout->addLayout(buttons);
     layout->addWidget(listTitle_);
     layout->addWidget(list_, 1);
-    layout->addLayout(again);
 
     connect(wholeRange_, &QPushButton::clicked, this, [this] {
         if (!tab_->lockClasses.isEmpty()) {
