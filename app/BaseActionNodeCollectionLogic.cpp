@@ -341,7 +341,7 @@ void BaseActionNodeCollectionLogic::_setActiveNode(const std::shared_ptr<PostFlo
                                                    const std::optional<NodeStrategyRecord>& record) {
     if (record) {
         tabData_->setActivePostflopActionNode(node, record->currentPosDetails, record->allPosDetails,
-                                              record->actions, record->potSize, record->behind);
+                                              record->actions, record->potSize, record->behind, record->line);
     } else {
         tabData_->setActivePostflopActionNode(node, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     }

@@ -129,6 +129,14 @@ class BaseActionNodeCollectionLogic : public std::enable_shared_from_this<BaseAc
     QCoro::Task<void> showFlopCardSelect();
     // Solves the flop on the board again (after a failed solve), as if it had just been picked.
     QCoro::Task<void> retryFlopSolve();
+
+    // ---- node locks -------------------------------------------------------------------------------------
+
+    // The line to the node on display as the page names it ("BB Check · BU Bet 75% · 7h"), "Root" at the root.
+    QString lineTextOfActiveNode() const;
+    // Solves again with the tab's locks, then reads every node the line shows anew and shows the node on
+    // display with its new figures. Failures reach the caller.
+    QCoro::Task<void> solveAgainWithLocks();
     // Asks for the turn / river (the cards in play excluded), moves the solver back when that street is
     // dealt again, deals it and starts the street's line.
     QCoro::Task<void> showTurnCardSelect();

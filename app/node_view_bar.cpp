@@ -18,7 +18,16 @@ NodeViewBar::NodeViewBar(QWidget* parent)
       other_(new QPushButton(this)),
       modeBox_(new QComboBox(this)),
       copy_(new QToolButton(this)),
-      save_(new QToolButton(this)) {
+      save_(new QToolButton(this)),
+      edit_(new QPushButton(this)) {
+    edit_->setObjectName(QStringLiteral("editStrategy"));
+    edit_->setCheckable(true);
+    connect(edit_, &QPushButton::clicked, this, [this](bool checked) {
+        if (!refreshing_ && onEdit_) {
+            onEdit_(checked);
+        }
+    });
+
     toAct_->setObjectName(QStringLiteral("seatToAct"));
     other_->setObjectName(QStringLiteral("otherSeat"));
     modeBox_->setObjectName(QStringLiteral("gridMode"));
@@ -61,6 +70,8 @@ NodeViewBar::NodeViewBar(QWidget* parent)
     layout->addWidget(other_);
     layout->addSpacing(12);
     layout->addWidget(modeBox_);
+    layout->addSpacing(12);
+    layout->addWidget(edit_);
     layout->addStretch(1);
     layout->addWidget(copy_);
     layout->addWidget(save_);
@@ -98,6 +109,11 @@ void NodeViewBar::refresh(const TabData& tab) {
             i, trText(gridDisplayModeKey(static_cast<GridDisplayMode>(modeBox_->itemData(i).toInt()))));
     }
     modeBox_->setCurrentIndex(modeBox_->findData(static_cast<int>(tab.gridMode)));
+    edit_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Edit strategy")));
+    const std::optional<QString> block = tab.strategyEditBlock();
+    edit_->setChecked(tab.editingStrategy);
+    edit_->setEnabled(tab.editingStrategy || !block);
+    edit_->setToolTip(block && !tab.editingStrategy ? *block : QString());
     copy_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Copy")));
     save_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Save CSV")));
     for (QToolButton* button : {copy_, save_}) {

@@ -2,7 +2,8 @@
 
 // The line above a solved node's views: which player they show (the player to act, or the other player's
 // range at the node), what the grid draws (strategy, EV, EQ or EQR), and the export of the range summary and
-// the hand table (to the clipboard, tab-separated, or to a CSV file). It reads the tab and calls back.
+// the hand table (to the clipboard, tab-separated, or to a CSV file), and "Edit strategy" (edit mode for node
+// locks, disabled with the reason as its tooltip where a node cannot take locks). It reads the tab and calls back.
 
 #include <QWidget>
 #include <functional>
@@ -27,6 +28,7 @@ class NodeViewBar : public QWidget {
     void setOnMode(std::function<void(GridDisplayMode)> handler) { onMode_ = std::move(handler); }
     void setOnCopy(std::function<void(Table)> handler) { onCopy_ = std::move(handler); }
     void setOnSave(std::function<void(Table)> handler) { onSave_ = std::move(handler); }
+    void setOnEdit(std::function<void(bool editing)> handler) { onEdit_ = std::move(handler); }
 
     void refresh(const TabData& tab);
 
@@ -35,6 +37,7 @@ class NodeViewBar : public QWidget {
     QComboBox* modeBox() const { return modeBox_; }
     QToolButton* copyButton() const { return copy_; }
     QToolButton* saveButton() const { return save_; }
+    QPushButton* editButton() const { return edit_; }
 
   private:
     QMenu* tableMenu(const std::function<void(Table)>* handler);
@@ -44,6 +47,8 @@ class NodeViewBar : public QWidget {
     QComboBox* modeBox_;
     QToolButton* copy_;
     QToolButton* save_;
+    QPushButton* edit_;
+    std::function<void(bool)> onEdit_;
     std::function<void(bool)> onSeat_;
     std::function<void(GridDisplayMode)> onMode_;
     std::function<void(Table)> onCopy_;

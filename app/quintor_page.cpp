@@ -19,6 +19,7 @@
 #include "model/TabData.h"
 #include "range_builder_panel.h"
 #include "select_pokers_dialog.h"
+#include "strategy_lock_panel.h"
 #include "strategy_views.h"
 #include "table_setup_row.h"
 #include "uis/SnackMessages.h"
@@ -129,6 +130,11 @@ QuintorTabView::QuintorTabView(QuintorPageState& page, std::shared_ptr<TabData> 
         }
     });
 
+    StrategyLockPanel* locks = postflop_->lockPanel();
+    locks->setOnLock([this] { lockShownNode(); });
+    locks->setOnRemove([this](int row) { removeStrategyLock(row); });
+    locks->setOnSolveAgain([this] { solveAgainWithLocks(); });
+
     postflopWatch_ = postflopNotifier().watch(tab_->id, refresh_->requester());
     makerWatch_ = PreflopRangeActionNotify::prelfopRangePercentage().watch(tab_->id, refresh_->requester());
     areaWatch_ = areaStateListener().watch(tab_->id, barRefresh_->requester());
@@ -158,6 +164,40 @@ void QuintorTabView::ensureBarLogic(bool duringMaking) {
 void QuintorTabView::refreshBar() {
     ensureBarLogic(makerWatch_->value().duringMaking());
     bar_->refresh();
+}
+
+void QuintorTabView::showFailure(const std::exception_ptr& failure) {
+    const QString reason = QString::fromStdString(exceptionText(failure));
+    logError("node lock", reason);
+    showSnackMessages(reason, this);
+}
+
+QCoro::Task<void> QuintorTabView::showingFailure(QCoro::Task<void> work) {
+    const QPointer<QuintorTabView> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await work;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        self->showFailure(failure);
+    }
+}
+
+QCoro::Task<void> QuintorTabView::lockShownNode() {
+    return showingFailure(tab_->lockShownNode(logic_ ? logic_->lineTextOfActiveNode() : QString()));
+}
+
+QCoro::Task<void> QuintorTabView::removeStrategyLock(int index) {
+    return showingFailure(tab_->removeStrategyLock(index));
+}
+
+QCoro::Task<void> QuintorTabView::solveAgainWithLocks() {
+    // The bar's logic reads every node it shows again after the solve.
+    if (const std::shared_ptr<BaseActionNodeCollectionLogic> logic = logic_) {
+        co_await showingFailure(logic->solveAgainWithLocks());
+    }
 }
 
 QWidget* QuintorTabView::currentDetail() const {

@@ -78,6 +78,11 @@ class QuintorTabView : public QWidget {
     // The detail view on display.
     QWidget* currentDetail() const;
 
+    // The strategy editor's actions (its buttons run them); a failure is shown in the message bar.
+    QCoro::Task<void> lockShownNode();
+    QCoro::Task<void> removeStrategyLock(int index);
+    QCoro::Task<void> solveAgainWithLocks();
+
   protected:
     void changeEvent(QEvent* event) override;
     // Back on screen (after another page): what changed meanwhile, as the settings, is drawn.
@@ -86,6 +91,9 @@ class QuintorTabView : public QWidget {
   private:
     void ensureBarLogic(bool duringMaking);
     void refreshBar();
+    void showFailure(const std::exception_ptr& failure);
+    // Waits for the work and shows its failure in the message bar, if the view is still there.
+    QCoro::Task<void> showingFailure(QCoro::Task<void> work);
 
     QuintorPageState& page_;
     std::shared_ptr<TabData> tab_;

@@ -28,6 +28,52 @@ std::optional<RangeCardFrequency> currentRecord(const TabData& tab, const RangeC
     return strategy.getCardFreq(pair, tab.heroPos(), strategy.stage(), strategy.vallian());
 }
 
+// A class's strategy against the unlocked solution's at the same node: the cell takes the colour of the action
+// that gained most, the stronger the more the mix moved, and names that gain in percentage points.
+struct StrategyChange {
+    QColor color;
+    QString text;
+    QString tooltip;
+};
+
+StrategyChange strategyChangeOf(const RangeActionDetail& now, const RangeActionDetail* before) {
+    const QColor neutral(0x55, 0x55, 0x55);
+    if (before == nullptr) {
+        return {neutral, QStringLiteral("–"),
+                trText(QT_TRANSLATE_NOOP("Quintor", "Not in the unlocked solution's range here"))};
+    }
+    QStringList lines;
+    QString gainer;
+    double gain = 0;
+    double moved = 0;
+    for (const auto& [action, frequency] : now.strategy) {
+        const double* earlier = before->strategy.find(action);
+        const double was = earlier != nullptr ? *earlier : 0.0;
+        const double diff = frequency - was;
+        moved += std::abs(diff);
+        if (diff > gain) {
+            gain = diff;
+            gainer = action;
+        }
+        QString label = action;
+        try {
+            label = TabData::beatufyActionStr(action, 0);
+        } catch (const std::exception&) {
+        }
+        lines.append(label + QStringLiteral(": ") + QString::number(std::lround(was * 100)) + QStringLiteral("% → ") +
+                     QString::number(std::lround(frequency * 100)) + u'%');
+    }
+    // Half the mix moved (the classes' total variation at 0.5) gives the full colour.
+    const double strength = std::clamp(moved, 0.0, 1.0);
+    const QColor target = gainer.isEmpty() ? neutral : actionKindColor(detailActionKindOf(gainer));
+    const auto mixChannel = [strength](int from, int to) { return static_cast<int>(from + (to - from) * strength); };
+    const QColor color(mixChannel(neutral.red(), target.red()), mixChannel(neutral.green(), target.green()),
+                       mixChannel(neutral.blue(), target.blue()));
+    const long points = std::lround(gain * 100);
+    return {color, points > 0 ? QStringLiteral("+%1").arg(points) : QStringLiteral("0"),
+            trText(QT_TRANSLATE_NOOP("Quintor", "Unlocked → locked:")) + u'\n' + lines.join(u'\n')};
+}
+
 }  // namespace
 
 QList<PokerHandCard> createStageHands(const std::function<PokerHandCard(const RangeCardPair&)>& makeCell) {
@@ -150,8 +196,11 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
     // The other seat's range in its own colour (the solve lists the out-of-position seat first).
     const bool outOfPosition = details != nullptr && tab->activeNodeAllPosDetails()->begin()->first == *seat;
     const QColor seatColor = outOfPosition ? kOutOfPositionColor : kInPositionColor;
+    // In edit mode a press chooses classes for a lock; the chosen ones are drawn selected.
+    const bool editing = tab->editingStrategy && toAct;
+    const RangeDetails* unlocked = toAct && tab->showChangeVsUnlocked ? tab->unlockedStrategyAtShownNode() : nullptr;
     return createStageHands([&](const RangeCardPair& pair) {
-        const bool selected = tab->selectedCardPair == pair;
+        const bool selected = editing ? tab->lockClasses.contains(pair) : tab->selectedCardPair == pair;
         if (details == nullptr) {
             return PokerHandCard::defaultMaker(pair, clearHover, selected);
         }
@@ -176,9 +225,14 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
                 redraw();
             }
         };
-        const auto onPress = [weak, redraw](const RangeCardPair& pressed, bool) {
+        const auto onPress = [weak, redraw, editing](const RangeCardPair& pressed, bool) {
             const auto owner = weak.lock();
             if (!owner) {
+                return;
+            }
+            if (editing) {
+                owner->toggleLockClass(pressed);
+                redraw();
                 return;
             }
             if (owner->selectedCardPair == pressed) {
@@ -190,6 +244,12 @@ QList<PokerHandCard> postflopStrategyCells(const std::shared_ptr<TabData>& tab, 
             redraw();
         };
         const QString tooltip = classFiguresText(pair, *detail, toAct);
+        if (unlocked != nullptr) {
+            const StrategyChange change = strategyChangeOf(*detail, unlocked->find(pair));
+            return PokerHandCard::wholeCell(
+                pair, change.color, selected, onPress,
+                {.onHover = onHover, .rightBottomText = change.text, .tooltip = tooltip + u'\n' + change.tooltip});
+        }
         if (mode != GridDisplayMode::Strategy) {
             const double value = gridModeValue(*detail, mode);
             return PokerHandCard::wholeCell(pair, heatColor(scale.fraction(value)), selected, onPress,

@@ -29,6 +29,7 @@
 #include "range_summary_table.h"
 #include "solve_progress_panel.h"
 #include "strategy_cells.h"
+#include "strategy_lock_panel.h"
 #include "uis/ScreenBuilders.h"
 #include "uis/SnackMessages.h"
 #include "uis/StrategyColors.h"
@@ -246,7 +247,17 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
       chart_(new EquityChart(this)),
       summary_(new RangeSummaryTable(this)),
       lowerViews_(new QTabWidget(this)),
+      lockPanel_(new StrategyLockPanel(tab_, this)),
+      lockEvLabel_(new QLabel(this)),
+      changeBox_(new QCheckBox(this)),
       table_(new PostflopDetailTable(this)) {
+    changeBox_->setObjectName(QStringLiteral("changeVsUnlocked"));
+    changeBox_->hide();
+    lockEvLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lockPanel_->setObjectName(QStringLiteral("lockPanel"));
+    lockEvLabel_->setObjectName(QStringLiteral("lockEvLabel"));
+    lockPanel_->hide();
+    lockEvLabel_->hide();
     summary_->setObjectName(QStringLiteral("rangeSummary"));
     streetLabel_->setObjectName(QStringLiteral("activePlayersLabel"));
     stateLabel_->setObjectName(QStringLiteral("solveStateLabel"));
@@ -272,6 +283,7 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     auto* tables = new QVBoxLayout;
     tables->addWidget(summary_, 2);
     tables->addWidget(lowerViews_, 3);
+    tables->addWidget(lockPanel_, 5);
     auto* pictures = new QVBoxLayout;
     pictures->addWidget(grid_, 1);
     pictures->addWidget(legend_);
@@ -298,6 +310,13 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
             QuintorPageState::_notifyPostChange(*tab_);
         }
     });
+    viewBar_->setOnEdit([this](bool editing) { tab_->setEditingStrategy(editing); });
+    connect(changeBox_, &QCheckBox::clicked, this, [this](bool shown) {
+        if (tab_->showChangeVsUnlocked != shown) {
+            tab_->showChangeVsUnlocked = shown;
+            QuintorPageState::_notifyPostChange(*tab_);
+        }
+    });
     viewBar_->setOnCopy(
         [this](NodeViewBar::Table table) { copyTable(table == NodeViewBar::Table::Summary); });
     viewBar_->setOnSave(
@@ -315,7 +334,11 @@ PostflopView::PostflopView(std::shared_ptr<TabData> tab, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(line);
-    layout->addWidget(progress_);
+    auto* outcome = new QHBoxLayout;
+    outcome->addWidget(progress_, 1);
+    outcome->addWidget(lockEvLabel_, 1);
+    outcome->addWidget(changeBox_);
+    layout->addLayout(outcome);
     layout->addLayout(views, 1);
 
     progress_->setOnStop([weak = std::weak_ptr<TabData>(tab_)] {
@@ -477,6 +500,20 @@ void PostflopView::refreshSummary() {
 
 void PostflopView::refreshTable() {
     refreshNodeViews();
+    const QString evChange = rootEvChangeText(*tab_);
+    lockEvLabel_->setText(evChange);
+    const bool editing = tab_->editingStrategy && tab_->isSolved() && tab_->activeNodeAllPosDetails();
+    lockEvLabel_->setVisible(!evChange.isEmpty() && !editing);
+    changeBox_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Change vs unlocked")));
+    changeBox_->setVisible(!evChange.isEmpty());
+    changeBox_->setChecked(tab_->showChangeVsUnlocked);
+    lockPanel_->setVisible(editing);
+    if (editing) {
+        summary_->hide();
+        lowerViews_->hide();
+        lockPanel_->refresh();
+        return;
+    }
     refreshSummary();
     const std::shared_ptr<PostFlopActionNode>& node = tab_->activePostflopNode();
     const std::optional<TablePosition> seat = tab_->shownSeat();

@@ -24,6 +24,7 @@ class NodeViewBar;
 class HeatLegend;
 class EquityChart;
 class QuintorPageState;
+class StrategyLockPanel;
 class TabData;
 
 // The chips of the players who reached the flop: rebuilt only when the seats change.
@@ -98,6 +99,13 @@ class PostflopView : public QWidget {
     EquityChart* chart() const { return chart_; }
     // The hand table's page and the equity chart's, under the summary.
     QTabWidget* lowerViews() const { return lowerViews_; }
+    // The strategy editor, in place of the summary and the tables while the page is in edit mode.
+    StrategyLockPanel* lockPanel() const { return lockPanel_; }
+    // After a solve with locks, beside the solve's outcome: each player's root EV before and after the locks
+    // (outside edit mode), and the switch that makes the grid show each class's change against the unlocked
+    // solution.
+    QLabel* lockEvLabel() const { return lockEvLabel_; }
+    QCheckBox* changeBox() const { return changeBox_; }
 
     // Asks where to save a table as CSV (a file dialog; tests put their own); an empty answer cancels.
     static std::function<QString(QWidget* parent)>& csvPathPicker();
@@ -123,6 +131,9 @@ class PostflopView : public QWidget {
     EquityChart* chart_;
     RangeSummaryTable* summary_;
     QTabWidget* lowerViews_;
+    StrategyLockPanel* lockPanel_;
+    QLabel* lockEvLabel_;
+    QCheckBox* changeBox_;
     // What the summary and the chart were last made from (node revision, shown seat, board size): a refresh
     // over the same figures (a hover, a class selected) keeps them.
     struct FiguresKey {

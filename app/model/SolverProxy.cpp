@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "model/RangeSummary.h"
 #include "model/enum_text.h"
 #include "solver/SolverError.h"
 #include "utils/log.h"
@@ -119,14 +120,86 @@ QCoro::Task<void> SolverProxy::_refreshCurrentInfo() {
     if (!pos) {
         co_return;
     }
+    CurrentSolverInfo info = co_await readNodeInfo();
+    infos.insertOrAssign(*pos, std::move(info));
+}
+
+QCoro::Task<CurrentSolverInfo> SolverProxy::readNodeInfo() {
+    const auto self = shared_from_this();
+    const std::shared_ptr<Solver> current = _requireSolver();
     CurrentSolverInfo info;
-    info.currentPosDetails = co_await current->getCurrentActionFrequencyOfPos(*pos);
+    info.line = current->currentLine();
+    if (const std::optional<TablePosition> pos = co_await current->getCurrentPlayer()) {
+        info.currentPosDetails = co_await current->getCurrentActionFrequencyOfPos(*pos);
+    }
     info.allPosDetails = co_await current->getCurrentActionFreqOfAllPos();
     info.actions = co_await current->getCurrentActions();
     const PotAndBehind chips = co_await current->getPotAndBehind();
     info.potSize = chips.pot;
     info.behind = chips.behind;
-    infos.insertOrAssign(*pos, std::move(info));
+    co_return info;
+}
+
+QCoro::Task<SeatEvs> SolverProxy::_readRootEvs() {
+    const std::shared_ptr<Solver> current = _requireSolver();
+    co_await current->moveToRoot();
+    const SeatRangeDetails seats = co_await current->getCurrentActionFreqOfAllPos();
+    const double pot = static_cast<double>(current->startingPot()) / current->bigBlind();
+    SeatEvs evs;
+    for (const auto& [seat, details] : seats) {
+        evs.append({seat, summarizeRange(details, {}, pot).ev});
+    }
+    co_return evs;
+}
+
+QCoro::Task<double> SolverProxy::solveAgain() {
+    const auto self = shared_from_this();
+    const std::shared_ptr<Solver> current = _requireSolver();
+    if (isRunning || isDisposed || !current->solved()) {
+        throw SolverError("the spot is not solved: solve it before solving again");
+    }
+    if (loadedFromFile) {
+        throw SolverError("a solution loaded from its file takes no new locks: solve the spot to lock it");
+    }
+    const QList<int> line = current->currentLine();
+    isRunning = true;
+    double result = 0;
+    try {
+        if (!unlockedRootEvs) {
+            unlockedRootEvs = co_await _readRootEvs();
+        }
+        // The solution file of the spot stays the unlocked solve's.
+        co_await current->setDestPath(QString());
+        stopped = false;
+        finalExploitability.reset();
+        finalStatus.reset();
+        if (changeCallback) {
+            changeCallback();
+        }
+        {
+            const PendingRun counted;
+            result = co_await current->runSolver();
+        }
+        finalExploitability = result;
+        finalStatus = co_await current->getSolveStatus();
+    } catch (...) {
+        isRunning = false;
+        throw;
+    }
+    isRunning = false;
+    if (isDisposed) {
+        current->dispose();
+        solver.reset();
+        co_return result;
+    }
+    ++lockedSolves;
+    lockedRootEvs = co_await _readRootEvs();
+    if (!line.isEmpty()) {
+        co_await current->applyHistory(line);
+    }
+    co_await _refreshSolverData();
+    co_await _refreshCurrentInfo();
+    co_return result;
 }
 
 QCoro::Task<bool> SolverProxy::playAction(int actionIndex) {

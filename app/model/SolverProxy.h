@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 
 #include "model/insertion_ordered_map.h"
+#include "model/StrategyLocks.h"
 #include "model/poker_card.h"
 #include "model/table_position.h"
 #include "solver/Solver.h"
@@ -30,6 +32,8 @@ class CurrentSolverInfo {
     QStringList actions;
     int potSize = 0;  // chips
     int behind = 0;   // chips
+    // The node's line from the root, as locks address it.
+    QList<int> line;
 };
 
 class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
@@ -65,6 +69,17 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     std::optional<SolveStatus> finalStatus;
     std::unique_ptr<QTimer> progressTimer;
     bool isDisposed = false;
+    // The solver was loaded from a solution file: it holds no regrets to continue from and takes no locks.
+    bool loadedFromFile = false;
+    // The page's locks on this solve, in the order they were made, and what the solve shows of them: the root
+    // EVs of the solution before any lock (kept from the first solve with locks on) and after the last solve
+    // with locks, and the acting seat's strategy per line of the nodes viewed before that first solve.
+    QList<StrategyLock> locks;
+    std::optional<SeatEvs> unlockedRootEvs;
+    std::optional<SeatEvs> lockedRootEvs;
+    std::map<QList<int>, RangeDetails> unlockedStrategies;
+    // Solves run again with locks since the build.
+    int lockedSolves = 0;
 
     // Builds and solves; gives the library's number for the run, 0 when disposed during the build. A
     // proxy disposed meanwhile disposes its solver as soon as the build or the run returns.
@@ -83,6 +98,13 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     // Ends a running solve early and keeps the strategy it reached (its exploitability is measured as the
     // run returns). Nothing happens when no solve runs.
     QCoro::Task<void> stop();
+    // Continues the solve from the strategies reached, with the locks set on the solver, like any solve
+    // (progress, stop). The solution file of the unlocked spot is left as it is. Afterwards the solver stands
+    // where it stood before, its figures read again, and the root EVs before and after are known. Throws
+    // SolverError without a solved solver or while a solve runs.
+    QCoro::Task<double> solveAgain();
+    // Reads the acting seat's tables at the node the solver stands at.
+    QCoro::Task<CurrentSolverInfo> readNodeInfo();
     // Not running, has a solver, the solver has solved, not disposed.
     bool isSolved() const;
     // Cancels a running solve (the library stops within a fraction of a second) and releases the solver
@@ -96,6 +118,7 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     QCoro::Task<void> _refreshSolverData();
     QCoro::Task<void> _refreshCurrentInfo();
     void _pollProgress();
+    QCoro::Task<SeatEvs> _readRootEvs();
     // Throws SolverError when there is no built solver to move.
     std::shared_ptr<Solver> _requireSolver() const;
 

@@ -37,6 +37,7 @@
 #include "model/RangeFiles.h"
 #include "model/ScreenContext.h"
 #include "model/SolverProxy.h"
+#include "model/StrategyLocks.h"
 #include "model/poker_card.h"
 #include "model/preflop_ranges.h"
 #include "model/table_position.h"
@@ -135,6 +136,13 @@ class TabData : public std::enable_shared_from_this<TabData> {
     GridDisplayMode gridMode = GridDisplayMode::Strategy;
     // The range chosen in the range builder's list.
     std::optional<RangeListEntry> rangeToCopy;
+    // Editing the strategy of the player to act at a solved node: the classes chosen on the grid (none: the
+    // whole range) and the mix they are to be locked at; the grid compares each class with the unlocked
+    // solution when showChangeVsUnlocked is set and such a solution is known at the node.
+    bool editingStrategy = false;
+    QList<RangeCardPair> lockClasses;
+    LockMix lockMix;
+    bool showChangeVsUnlocked = false;
     // Random-colour mode of the preflop grid.
     bool showRandom = false;
     // Set when the page goes away (see dispose()); stops the change notifications of solver progress.
@@ -270,7 +278,8 @@ class TabData : public std::enable_shared_from_this<TabData> {
                                      std::optional<RangeDetails> details,
                                      std::optional<SeatRangeDetails> allPosDetails,
                                      std::optional<QStringList> actions, std::optional<int> pot,
-                                     std::optional<int> behind = std::nullopt);
+                                     std::optional<int> behind = std::nullopt,
+                                     std::optional<QList<int>> line = std::nullopt);
     // The active runner's solver, or none.
     std::shared_ptr<Solver> getSolver() const;
     bool isSolved() const;
@@ -302,6 +311,36 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // The hero's seat in the solution in use (the cached situation's seat while a similar flop is used).
     TablePosition getCurrentHeroPos() const;
     bool isCurrentHeroOOPOnFlop() const;
+
+    // ---- node locks (the exact solve's) --------------------------------------------------------------------
+
+    // Why the strategy at the node on display cannot be edited (translated), or none when it can.
+    std::optional<QString> strategyEditBlock() const;
+    // Enters or leaves edit mode; entering chooses the whole range and the node's current mix of it. The locks
+    // stay either way.
+    void setEditingStrategy(bool editing);
+    // Adds a class to the edit's choice or takes it out.
+    void toggleLockClass(const RangeCardPair& pair);
+    // Locks the chosen classes (or the whole range) of the player to act at the node on display at the
+    // edit's mix. `lineText` names the node in the lock list. Throws SolverError with the reason, changing
+    // nothing, when the library refuses the lock or the node cannot be edited.
+    QCoro::Task<void> lockShownNode(QString lineText);
+    // Removes a lock of the list; the node's other locks stay.
+    QCoro::Task<void> removeStrategyLock(int index);
+    // Continues the exact solve with the locks (progress and Stop as for any solve); completes with true once
+    // it has run and its figures are read, false when nothing could run.
+    QCoro::Task<bool> solveAgainWithLocks();
+    // The page's locks on the exact solve, in the order they were made.
+    QList<StrategyLock> strategyLocks() const;
+    // The root EVs of both players of the unlocked solution and after the last solve with locks; none before
+    // such a solve.
+    std::optional<SeatEvs> rootEvsBeforeLocks() const;
+    std::optional<SeatEvs> rootEvsAfterLocks() const;
+    // The acting seat's strategy at the node on display in the unlocked solution, when the node was viewed
+    // before the first solve with locks; none otherwise or before such a solve.
+    const RangeDetails* unlockedStrategyAtShownNode() const;
+    // The line from the root of the node on display, as locks address it.
+    const std::optional<QList<int>>& activeNodeLine() const { return activeNodeLine_; }
 
     // ---- presolved flops ------------------------------------------------------------------------------
 
@@ -348,6 +387,8 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // Points the similar-flop query at the cached situation nearest to the line that reached the flop.
     void _setSimilarFlopSituationFromLine();
     void _takeActionsFrom(const SolverProxy& runner);
+    // The average mix of the edit's classes (all without a choice) at the node on display, or none.
+    QList<double> lockMixOfShownNode() const;
     std::function<void()> _changeCallback();
 
     NotifierFamily<PostFlopNotify>& notifyContext_;
@@ -386,6 +427,7 @@ class TabData : public std::enable_shared_from_this<TabData> {
     std::optional<RangeDetails> activeNodeDetails_;
     std::optional<SeatRangeDetails> activeNodeAllPosDetails_;
     std::optional<QStringList> currentActions_;
+    std::optional<QList<int>> activeNodeLine_;
     int potSize_ = 0;
     int nodeRevision_ = 0;
     int behind_ = 0;

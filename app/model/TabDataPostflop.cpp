@@ -152,6 +152,7 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
 
     _disposeDirectSolver();
     const std::shared_ptr<SolverProxy> runner = SolverProxy::create(_changeCallback(), builder, flopCards_);
+    runner->loadedFromFile = cached;
     directSolverProxy_ = runner;
     directSolveSettingsRevision_ = Setting::gameRevision();
     onPostUIChange();
@@ -354,7 +355,7 @@ void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> no
                                           std::optional<RangeDetails> details,
                                           std::optional<SeatRangeDetails> allPosDetails,
                                           std::optional<QStringList> actions, std::optional<int> pot,
-                                          std::optional<int> behind) {
+                                          std::optional<int> behind, std::optional<QList<int>> line) {
     if (actions && actions->size() == 1 && isChanceOrTerminal(*actions)) {
         logInfo("is chance or ternimal node");
         return;
@@ -366,6 +367,17 @@ void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> no
     currentActions_ = std::move(actions);
     potSize_ = pot.value_or(0);
     behind_ = behind.value_or(0);
+    activeNodeLine_ = std::move(line);
+    // What the unlocked solution plays at the nodes viewed, for the comparison after a solve with locks.
+    if (activeNodeLine_ && activeNodeDetails_ && directSolverProxy_ && !usePresolvedFlop_ &&
+        directSolverProxy_->lockedSolves == 0) {
+        directSolverProxy_->unlockedStrategies.insert_or_assign(*activeNodeLine_, *activeNodeDetails_);
+    }
+    if (editingStrategy && strategyEditBlock()) {
+        editingStrategy = false;
+    }
+    lockClasses.clear();
+    lockMix = LockMix(lockMixOfShownNode());
     detailRows.clear();
     detailSortStates.clear();
     selectedCategory.reset();

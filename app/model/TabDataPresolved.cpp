@@ -67,6 +67,7 @@ QCoro::Task<bool> TabData::_createPresolvedSolver(QList<CardItem> cards, QString
     builder->destPath = path;
 
     const std::shared_ptr<SolverProxy> runner = SolverProxy::create(_changeCallback(), builder, cards);
+    runner->loadedFromFile = true;
     presolvedSolverProxy_ = runner;
     QCoro::Task<double> run = runner->buildAndRun();
     co_await run;

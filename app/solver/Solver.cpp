@@ -144,6 +144,7 @@ QCoro::Task<bool> Solver::playAction(int actionIndex) {
     _checkNotDisposed();
     const auto self = weak_from_this().lock();
     const bool played = co_await natives_->playAction(solverData_, actionIndex);
+    line_.append(actionIndex);
     _clearHands();
     co_await natives_->getGameResult(solverData_);
     co_return played;
@@ -152,7 +153,11 @@ QCoro::Task<bool> Solver::playAction(int actionIndex) {
 QCoro::Task<bool> Solver::dealCard(QString card) {
     _checkNotDisposed();
     const auto self = weak_from_this().lock();
-    const bool dealt = co_await natives_->dealCard(solverData_, std::move(card));
+    const bool dealt = co_await natives_->dealCard(solverData_, card);
+    QStringList dealtCard;
+    dealtCard.append(card);
+    const QList<std::int32_t> index = co_await natives_->getCardsIndex(solverData_, std::move(dealtCard));
+    line_.append(index.value(0, -1));
     _clearHands();
     co_await natives_->getGameResult(solverData_);
     co_return dealt;
@@ -162,6 +167,7 @@ QCoro::Task<void> Solver::moveToRoot() {
     _checkNotDisposed();
     const auto self = weak_from_this().lock();
     co_await natives_->moveRoot(solverData_);
+    line_.clear();
     _clearHands();
 }
 
@@ -193,6 +199,7 @@ QCoro::Task<void> Solver::applyHistory(QList<int> history) {
     _checkNotDisposed();
     const auto self = weak_from_this().lock();
     co_await natives_->applyHistory(solverData_, QList<std::int32_t>(history.begin(), history.end()));
+    line_ = history;
     _clearHands();
     co_await natives_->getGameResult(solverData_);
 }
@@ -218,6 +225,31 @@ QCoro::Task<void> Solver::_initCardItemsIfNeed() {
     };
     oopHands_ = toPairs(oopCards);
     ipHands_ = toPairs(ipCards);
+    if (line_.isEmpty()) {
+        rootOopHands_ = oopHands_;
+        rootIpHands_ = ipHands_;
+    }
+}
+
+QCoro::Task<QList<CardPair>> Solver::wholeHandList(TablePosition pos) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    if (rootIpHands_.isEmpty()) {
+        // Read at the root, where no dealt card hides a hand, then back to where the solver stood.
+        const QList<int> line = line_;
+        co_await moveToRoot();
+        co_await _initCardItemsIfNeed();
+        if (!line.isEmpty()) {
+            co_await applyHistory(line);
+        }
+    }
+    co_return pos == ipPos_ ? rootIpHands_ : rootOopHands_;
+}
+
+QCoro::Task<void> Solver::setDestPath(QString path) {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_await natives_->setDestPath(solverData_, std::move(path));
 }
 
 QCoro::Task<CardValues> Solver::getCardEvAndEQAndEQRAndWeightAndNormalize(TablePosition pos) {

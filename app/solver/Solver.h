@@ -95,6 +95,13 @@ class Solver : public std::enable_shared_from_this<Solver> {
     QCoro::Task<bool> clearNodeLock(QList<int> history);
     QCoro::Task<void> clearNodeLocks();
     QCoro::Task<QList<NodeLock>> getNodeLocks();
+    // The line from the root to the node the solver stands at, as applyHistory takes it (action indices, and
+    // the card index at each chance node).
+    const QList<int>& currentLine() const { return line_; }
+    // The seat's whole hand list as the library numbers it for locks (the list at the root).
+    QCoro::Task<QList<CardPair>> wholeHandList(TablePosition pos);
+    // Where the next finished run writes its solution file; empty: nowhere.
+    QCoro::Task<void> setDestPath(QString path);
 
     // The seat's values per single hand, in the library's hand order, EVs in big blinds; the strategy only
     // for the seat to act.
@@ -152,6 +159,9 @@ class Solver : public std::enable_shared_from_this<Solver> {
     ArcResultProgress progress_;
     QList<CardPair> oopHands_;
     QList<CardPair> ipHands_;
+    QList<CardPair> rootOopHands_;
+    QList<CardPair> rootIpHands_;
+    QList<int> line_;
     SpotFigures spot_;
     bool disposed_ = false;
     bool solved_ = false;

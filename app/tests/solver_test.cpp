@@ -298,6 +298,13 @@ TEST(SolverTurnTest, TheRangeSummaryIsTheReachWeightedSumOnTheTurnAndTheRiver) {
     EXPECT_TRUE(waitForTask(solver->dealCard("7c")));
     expectSummary(*solver, TablePosition::BB, true);
     expectSummary(*solver, TablePosition::BU, false);
+    // The solver knows its line as locks address it: the actions, then the dealt card's index.
+    const int card = waitForTask(solver->getCardIndex({"7c"})).value(0, -1);
+    EXPECT_EQ(solver->currentLine(), (QList<int>{0, 0, card}));
+    waitForTask(solver->moveToRoot());
+    EXPECT_TRUE(solver->currentLine().isEmpty());
+    waitForTask(solver->applyHistory({0, 0, card}));
+    EXPECT_EQ(solver->currentLine(), (QList<int>{0, 0, card}));
 }
 
 // A lock through the binding: the big blind checks its whole range at the root; the continued solve keeps it

@@ -421,10 +421,6 @@
         <translation>Yes</translation>
     </message>
     <message>
-        <source>No</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>Hand</source>
         <translation>Hand</translation>
     </message>
@@ -1115,6 +1111,84 @@
     <message>
         <source>Click a group to list only its flops; click it again to list all</source>
         <translation>Click a group to list only its flops; click it again to list all</translation>
+        <source>+{count} more</source>
+        <translation>+{count} more</translation>
+    </message>
+    <message>
+        <source>This solution was loaded from a file and cannot take locks: solve the spot anew to lock it</source>
+        <translation>This solution was loaded from a file and cannot take locks: solve the spot anew to lock it</translation>
+    </message>
+    <message>
+        <source>Wait for the solve to finish</source>
+        <translation>Wait for the solve to finish</translation>
+    </message>
+    <message>
+        <source>Solve the spot first</source>
+        <translation>Solve the spot first</translation>
+    </message>
+    <message>
+        <source>Choose a node where a player acts</source>
+        <translation>Choose a node where a player acts</translation>
+    </message>
+    <message>
+        <source>Root</source>
+        <translation>Root</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Root EV (BB) unlocked → locked: {figures}</source>
+        <translation>Root EV (BB) unlocked → locked: {figures}</translation>
+    </message>
+    <message>
+        <source>Lock {seat}&apos;s strategy at this node</source>
+        <translation>Lock {seat}&apos;s strategy at this node</translation>
+    </message>
+    <message>
+        <source>Hands:</source>
+        <translation>Hands:</translation>
+    </message>
+    <message>
+        <source>Press classes on the grid to choose them</source>
+        <translation>Press classes on the grid to choose them</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>Locks</source>
+        <translation>Locks</translation>
+    </message>
+    <message>
+        <source>Solve again</source>
+        <translation>Solve again</translation>
+    </message>
+    <message>
+        <source>Edit strategy</source>
+        <translation>Edit strategy</translation>
+    </message>
+    <message>
+        <source>Change vs unlocked</source>
+        <translation>Change vs unlocked</translation>
+    </message>
+    <message>
+        <source>Not in the unlocked solution&apos;s range here</source>
+        <translation>Not in the unlocked solution&apos;s range here</translation>
+    </message>
+    <message>
+        <source>Unlocked → locked:</source>
+        <translation>Unlocked → locked:</translation>
     </message>
 </context>
 </TS>

@@ -420,11 +420,6 @@
         <translation>是</translation>
     </message>
     <message>
-        <source>No</source>
-        <comment>row number</comment>
-        <translation>序号</translation>
-    </message>
-    <message>
         <source>Hand</source>
         <translation>手牌</translation>
     </message>
@@ -1115,6 +1110,84 @@
     <message>
         <source>Click a group to list only its flops; click it again to list all</source>
         <translation>点击分组只列出其翻牌；再次点击列出全部</translation>
+        <source>+{count} more</source>
+        <translation>另外 {count} 个</translation>
+    </message>
+    <message>
+        <source>This solution was loaded from a file and cannot take locks: solve the spot anew to lock it</source>
+        <translation>此解来自已保存的文件，无法锁定：请重新求解此局面后再锁定</translation>
+    </message>
+    <message>
+        <source>Wait for the solve to finish</source>
+        <translation>请等待求解完成</translation>
+    </message>
+    <message>
+        <source>Solve the spot first</source>
+        <translation>请先求解此局面</translation>
+    </message>
+    <message>
+        <source>Choose a node where a player acts</source>
+        <translation>请选择一名玩家行动的节点</translation>
+    </message>
+    <message>
+        <source>Root</source>
+        <translation>根节点</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>节点</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>玩家</translation>
+    </message>
+    <message>
+        <source>Root EV (BB) unlocked → locked: {figures}</source>
+        <translation>根节点 EV（BB）未锁定 → 锁定后：{figures}</translation>
+    </message>
+    <message>
+        <source>Lock {seat}&apos;s strategy at this node</source>
+        <translation>锁定 {seat} 在此节点的策略</translation>
+    </message>
+    <message>
+        <source>Hands:</source>
+        <translation>手牌：</translation>
+    </message>
+    <message>
+        <source>Press classes on the grid to choose them</source>
+        <translation>在网格上点击手牌类别以选择</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>Locks</source>
+        <translation>锁定列表</translation>
+    </message>
+    <message>
+        <source>Solve again</source>
+        <translation>重新求解</translation>
+    </message>
+    <message>
+        <source>Edit strategy</source>
+        <translation>编辑策略</translation>
+    </message>
+    <message>
+        <source>Change vs unlocked</source>
+        <translation>与未锁定相比的变化</translation>
+    </message>
+    <message>
+        <source>Not in the unlocked solution&apos;s range here</source>
+        <translation>未锁定的解在此处的范围中没有该手牌</translation>
+    </message>
+    <message>
+        <source>Unlocked → locked:</source>
+        <translation>未锁定 → 锁定后：</translation>
     </message>
 </context>
 </TS>

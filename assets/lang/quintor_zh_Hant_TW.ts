@@ -421,10 +421,6 @@
         <translation>是</translation>
     </message>
     <message>
-        <source>No</source>
-        <translation>否</translation>
-    </message>
-    <message>
         <source>Hand</source>
         <translation>手牌</translation>
     </message>
@@ -1115,6 +1111,84 @@
     <message>
         <source>Click a group to list only its flops; click it again to list all</source>
         <translation>點擊分組只列出其翻牌；再次點擊列出全部</translation>
+        <source>+{count} more</source>
+        <translation>另外 {count} 個</translation>
+    </message>
+    <message>
+        <source>This solution was loaded from a file and cannot take locks: solve the spot anew to lock it</source>
+        <translation>此解來自已儲存的檔案，無法鎖定：請重新求解此局面後再鎖定</translation>
+    </message>
+    <message>
+        <source>Wait for the solve to finish</source>
+        <translation>請等待求解完成</translation>
+    </message>
+    <message>
+        <source>Solve the spot first</source>
+        <translation>請先求解此局面</translation>
+    </message>
+    <message>
+        <source>Choose a node where a player acts</source>
+        <translation>請選擇一名玩家行動的節點</translation>
+    </message>
+    <message>
+        <source>Root</source>
+        <translation>根節點</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>節點</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>玩家</translation>
+    </message>
+    <message>
+        <source>Root EV (BB) unlocked → locked: {figures}</source>
+        <translation>根節點 EV（BB）未鎖定 → 鎖定後：{figures}</translation>
+    </message>
+    <message>
+        <source>Lock {seat}&apos;s strategy at this node</source>
+        <translation>鎖定 {seat} 在此節點的策略</translation>
+    </message>
+    <message>
+        <source>Hands:</source>
+        <translation>手牌：</translation>
+    </message>
+    <message>
+        <source>Press classes on the grid to choose them</source>
+        <translation>在網格上點擊手牌類別以選擇</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>鎖定</translation>
+    </message>
+    <message>
+        <source>Locks</source>
+        <translation>鎖定清單</translation>
+    </message>
+    <message>
+        <source>Solve again</source>
+        <translation>重新求解</translation>
+    </message>
+    <message>
+        <source>Edit strategy</source>
+        <translation>編輯策略</translation>
+    </message>
+    <message>
+        <source>Change vs unlocked</source>
+        <translation>與未鎖定相比的變化</translation>
+    </message>
+    <message>
+        <source>Not in the unlocked solution&apos;s range here</source>
+        <translation>未鎖定的解在此處的範圍中沒有該手牌</translation>
+    </message>
+    <message>
+        <source>Unlocked → locked:</source>
+        <translation>未鎖定 → 鎖定後：</translation>
     </message>
 </context>
 </TS>

@@ -277,8 +277,13 @@ NATIVES_API void wire_set_target_exploitability(int64_t port_, wire_ArcMutexSolv
 
 NATIVES_API void wire_set_dest_path(int64_t port_, wire_ArcMutexSolverData solver, wire_uint_8_list* path) {
     auto text = takeText(path);
-    setConfig(port_, solver,
-              [text = std::move(text)](SolveConfig& c) { c.destPath = required(text, "path"); });
+    // A built solver takes the path for its next finished run as well.
+    onSolver(port_, solver, [text = std::move(text)](SolverData& data) {
+        std::string path = required(text, "path");
+        if (data.engine) data.engine->setDestPath(path);
+        data.config.destPath = std::move(path);
+        return Value::unit();
+    });
 }
 
 NATIVES_API void wire_set_max_num_iterations(int64_t port_, wire_ArcMutexSolverData solver, int32_t count) {

@@ -355,6 +355,14 @@ RunResult Solver::run(const ProgressFn& onCheck) {
     return result;
 }
 
+void Solver::setDestPath(std::string path) {
+    Impl& s = *impl_;
+    if (s.running.load()) throw SolverError("the solution file cannot change while the solver runs");
+    if (s.loaded) throw SolverError("a solution loaded from its file keeps its file");
+    s.config.destPath = std::move(path);
+    if (s.game) s.game->config.destPath = s.config.destPath;
+}
+
 void Solver::cancel() {
     impl_->cancelRequested.store(true);
 }

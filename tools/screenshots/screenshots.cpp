@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 #include <span>
 
 #include "LanguageChoice.h"
@@ -28,6 +29,7 @@
 #include "quintor_page.h"
 #include "range_builder_panel.h"
 #include "node_view_bar.h"
+#include "strategy_lock_panel.h"
 #include "strategy_views.h"
 #include "table_setup_row.h"
 #include "model/HeroPreflopStrategy.h"
@@ -212,6 +214,48 @@ void renderSolveOutcomes(const QDir& out, bool light, const Look& look) {
     screen.save(out.filePath(QStringLiteral("analysis_solve_stopped_") + suffix));
 }
 
+// Node locks at the flop node on display: edit mode with three classes chosen and a mix set, the lock list
+// after Solve again with both root EVs before and after, and the grid's change against the unlocked solution.
+void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& shot) {
+    const std::shared_ptr<TabData> tab = view->tab();
+    PostflopView* postflop = view->postflopView();
+    if (const std::optional<QString> block = tab->strategyEditBlock()) {
+        std::fprintf(stderr, "no lock screenshots: %s\n", qPrintable(*block));
+        return;
+    }
+    postflop->viewBar()->editButton()->click();
+    QTest::qWait(20);
+    // The first three classes of the range at the node (copied: a press redraws the page).
+    QStringList classes;
+    if (const std::optional<RangeDetails> details = tab->activeNodeDetails()) {
+        for (const auto& [pair, detail] : *details) {
+            if (classes.size() < 3) {
+                classes.append(pair.toString());
+            }
+        }
+    }
+    for (const QString& cls : classes) {
+        pressCell(postflop->grid(), cls.toLatin1().constData());
+    }
+    StrategyLockPanel* panel = postflop->lockPanel();
+    if (panel->sliders().size() > 1) {
+        panel->sliders().last()->setValue(80);
+    }
+    panel->lockButton()->click();
+    QTest::qWaitFor([&] { return tab->strategyLocks().size() == 1; }, 20000);
+    shot("lock_edit");
+    panel->solveAgainButton()->click();
+    QTest::qWaitFor([&] { return tab->rootEvsAfterLocks().has_value() && tab->isSolved(); }, 600000);
+    QTest::qWait(50);
+    shot("lock_solved");
+    postflop->viewBar()->editButton()->click();
+    postflop->changeBox()->click();
+    QTest::qWait(20);
+    shot("lock_change");
+    postflop->changeBox()->click();
+    QTest::qWait(20);
+}
+
 // The analysis page with the shipped ranges and real solves (stopped at their first check): the preflop
 // detail on 9 and 6 seats with and without random colours, the range builder, a flop being solved, the
 // solved flop filtered by a class, and the turn.
@@ -279,6 +323,8 @@ void renderAnalysis(const QDir& out) {
         clickBar(view, QStringLiteral("preflop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Raise")));
         clickBar(view, QStringLiteral("preflop"), TablePosition::SB, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
         clickBar(view, QStringLiteral("preflop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
+        // Solved anew in every look, not loaded from the solved-spot cache: a loaded solution takes no locks.
+        QDir(QStringLiteral("flopcache/solved")).removeRecursively();
         if (!typeIntoPicker(QStringLiteral("Th9h8d"))) {
             std::fprintf(stderr, "the flop picker did not open\n");
             return;
@@ -317,6 +363,7 @@ void renderAnalysis(const QDir& out) {
         view->postflopView()->lowerViews()->setCurrentIndex(1);
         shot(screen, "flop_equity_chart");
         view->postflopView()->lowerViews()->setCurrentIndex(0);
+        renderLocks(view, [&](const char* name) { shot(screen, name); });
 
         clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Check")));
         clickBar(view, QStringLiteral("flop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Bet")));

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 #include <QDateTime>
 #include <QJsonDocument>
@@ -54,7 +55,10 @@
 #include "postflop_detail_table.h"
 #include "quintor_page.h"
 #include "select_pokers_dialog.h"
+#include "strategy_lock_list.h"
+#include "strategy_lock_panel.h"
 #include "strategy_views.h"
+#include "utils/tr.h"
 #include "table_setup_row.h"
 #include "range_summary_table.h"
 #include "solve_progress_panel.h"
@@ -484,6 +488,157 @@ class AnalysisHandTest : public QObject {
                      qPrintable(figures));
         }
         QCOMPARE(solved.entryList(QDir::Files).size(), 1);
+    }
+
+    // Node locking as a player does it: after the big blind checks, the button's strategy is edited (two classes
+    // chosen on the grid, the largest action set to 100 % with the keyboard), locked, a second lock
+    // added and removed from the list, and the spot solved again. The locked mix reads back exactly at the node,
+    // both root EVs before and after are shown, the grid compares with the unlocked solution, leaving edit mode
+    // keeps the lock, and the unlocked spot's cached file is not overwritten. The same spot loaded from the
+    // cache cannot take locks and says why.
+    void aLockedStrategySolvedAgainShowsWhatChanged() {
+        QuintorTabView* view = tabView();
+        const std::shared_ptr<TabData> tab = view->tab();
+        heroOnTheButtonOpensBigBlindCalls(view);
+        typeCards(QStringLiteral("Th9h8d"), 3);
+        QVERIFY(QTest::qWaitFor([&] { return tab->isSolved() && activeSeatIs(tab, TablePosition::BB); }, kSolveWaitMs));
+        const QDir solved(QStringLiteral("flopcache/solved"));
+        QCOMPARE(solved.entryList(QDir::Files).size(), 1);
+        const QFileInfo cached(solved.filePath(solved.entryList(QDir::Files).value(0)));
+        const QDateTime written = cached.lastModified();
+        const auto rootEvs = [&] {
+            SeatEvs evs;
+            const double pot = static_cast<double>(tab->getSolver()->startingPot()) / tab->chipsPerBigBlind();
+            for (const auto& [seat, details] : *tab->activeNodeAllPosDetails()) {
+                evs.append({seat, summarizeRange(details, {}, pot).ev});
+            }
+            return evs;
+        };
+        const SeatEvs before = rootEvs();
+        clickAction(view, QStringLiteral("flop"), TablePosition::BB, QStringLiteral("Check"));
+        QVERIFY(QTest::qWaitFor([&] { return activeSeatIs(tab, TablePosition::BU); }, kSolveWaitMs));
+        const QList<int> line = *tab->activeNodeLine();
+        QCOMPARE(line, QList<int>{0});
+        const QStringList actions = *tab->currentActions();
+        const RangeDetails unlocked = *tab->activeNodeDetails();
+
+        PostflopView* postflop = view->postflopView();
+        NodeViewBar* viewBar = postflop->viewBar();
+        PokerHandGrid* grid = postflop->grid();
+        const int gridHeight = grid->height();
+        QVERIFY(viewBar->editButton()->isEnabled());
+        QTest::mouseClick(viewBar->editButton(), Qt::LeftButton);
+        StrategyLockPanel* panel = postflop->lockPanel();
+        QVERIFY(QTest::qWaitFor([&] { return panel->isVisible(); }));
+        QVERIFY(!postflop->summary()->isVisible());
+        // The editor takes the tables' place: the grid loses nothing of its height.
+        QVERIFY2(grid->height() >= gridHeight, qPrintable(QStringLiteral("%1 < %2").arg(grid->height()).arg(gridHeight)));
+        QCOMPARE(panel->sliders().size(), actions.size());
+        QVERIFY(panel->choiceLabel()->text().contains(trText("Whole range")));
+
+        // Two classes chosen on the grid; the largest action takes the whole mix.
+        const RangeCardPair first = classWithHands(unlocked, 2, std::nullopt);
+        const RangeCardPair second = classWithHands(unlocked, 2, first);
+        for (const RangeCardPair& pair : {first, second}) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cellCenter(grid, pair));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return tab->lockClasses.size() == 2; }));
+        QVERIFY(QTest::qWaitFor([&] { return panel->choiceLabel()->text().contains(first.toString()); }));
+        const int last = static_cast<int>(actions.size()) - 1;
+        for (int a = 1; a < last; ++a) {
+            QTest::keyClick(panel->sliders()[a], Qt::Key_Home);
+        }
+        QTest::keyClick(panel->sliders()[last], Qt::Key_End);
+        QCOMPARE(panel->sliders()[last]->value(), 100);
+        QCOMPARE(panel->shareText(0), QStringLiteral("0%"));
+        QCOMPARE(panel->shareText(last), QStringLiteral("100%"));
+        QTest::mouseClick(panel->lockButton(), Qt::LeftButton);
+        StrategyLockList* list = panel->lockList();
+        QVERIFY(QTest::qWaitFor([&] { return list->model()->rowCount() == 1; }));
+        QCOMPARE(list->model()->index(0, StrategyLockModel::Player).data().toString(), QStringLiteral("BU"));
+        QVERIFY(list->model()->index(0, StrategyLockModel::Line).data().toString().contains(QStringLiteral("BB")));
+
+        // A second lock of the whole range at the node, then removed from the list: the first stays as it was.
+        QTest::mouseClick(panel->wholeRangeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return tab->lockClasses.isEmpty(); }));
+        QTest::mouseClick(panel->lockButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->removeButtonRect(1).center());
+        QVERIFY(QTest::qWaitFor([&] { return list->model()->rowCount() == 1; }));
+        const QList<NodeLock> inLibrary = QCoro::waitFor(tab->getSolver()->getNodeLocks());
+        QCOMPARE(inLibrary.size(), 1);
+        QCOMPARE(inLibrary[0].history, QList<std::int32_t>{0});
+        QVERIFY(inLibrary[0].hands.size() >= 4);
+
+        QTest::mouseClick(panel->solveAgainButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return tab->rootEvsAfterLocks().has_value() && tab->isSolved() &&
+                                             activeSeatIs(tab, TablePosition::BU); },
+                                kSolveWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return panel->evLabel()->isVisible(); }));
+        QVERIFY(*tab->rootEvsBeforeLocks() == before);
+        QCOMPARE(QFileInfo(cached.absoluteFilePath()).lastModified(), written);
+        for (const SeatEv& seat : *tab->rootEvsAfterLocks()) {
+            QVERIFY2(panel->evLabel()->text().contains(name(seat.seat) + u' '), qPrintable(panel->evLabel()->text()));
+            QVERIFY(panel->evLabel()->text().contains(QString::number(seat.ev, 'f', 2)));
+        }
+
+        // At the locked node every hand of the chosen classes plays the largest action, exactly, once the bar has
+        // read its nodes again.
+        const auto lockedMixFault = [&]() -> QString {
+            const RangeDetails locked = *tab->activeNodeDetails();
+            for (const RangeCardPair& pair : {first, second}) {
+                const RangeActionDetail* detail = locked.find(pair);
+                if (detail == nullptr) {
+                    return pair.toString() + QStringLiteral(" is gone");
+                }
+                for (const CardPairActionDetail& hand : detail->cardItems) {
+                    for (int a = 0; a <= last; ++a) {
+                        const double* frequency = hand.strategy.find(actions[a]);
+                        if (frequency == nullptr || *frequency != (a == last ? 1.0 : 0.0)) {
+                            return handText(hand) + u' ' + actions[a] + u' ' +
+                                   (frequency ? QString::number(*frequency, 'g', 17) : QStringLiteral("none"));
+                        }
+                    }
+                }
+            }
+            return {};
+        };
+        QTest::qWaitFor([&] { return lockedMixFault().isEmpty(); }, 20000);
+        QVERIFY2(lockedMixFault().isEmpty(), qPrintable(lockedMixFault()));
+
+        // The grid against the unlocked solution: a chosen class names its gain in the largest action.
+        QVERIFY(QTest::qWaitFor([&] { return postflop->changeBox()->isVisible(); }));
+        QTest::mouseClick(postflop->changeBox(), Qt::LeftButton, {}, QPoint(6, postflop->changeBox()->height() / 2));
+        QVERIFY(QTest::qWaitFor([&] { return tab->showChangeVsUnlocked; }));
+        const auto cellText = [&](const RangeCardPair& pair) {
+            for (const PokerHandCard& cell : grid->cells()) {
+                if (cell.hand.hand == pair) {
+                    return cell.rightBottomText.value_or(QString());
+                }
+            }
+            return QString();
+        };
+        const double was = unlocked.find(first)->strategy.find(actions[last]) != nullptr
+                               ? *unlocked.find(first)->strategy.find(actions[last])
+                               : 0.0;
+        const long gain = std::lround((1.0 - was) * 100);
+        QVERIFY(QTest::qWaitFor([&] { return cellText(first) == (gain > 0 ? QStringLiteral("+%1").arg(gain) : QStringLiteral("0")); }));
+
+        // Leaving edit mode keeps the lock and brings the summary back.
+        QTest::mouseClick(viewBar->editButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !panel->isVisible() && postflop->summary()->isVisible(); }));
+        QCOMPARE(tab->strategyLocks().size(), 1);
+        QVERIFY(postflop->lockEvLabel()->isVisible());
+
+        // The spot picked again comes from the cache file, which takes no locks.
+        QVERIFY(QCoro::waitFor(tab->setFlopCards(CardItem::parseCardItems(QStringLiteral("Th9h8d")), nullptr)));
+        QVERIFY(QTest::qWaitFor([&] { return tab->isDirectSolved() && tab->activeNodeDetails().has_value(); }, 20000));
+        QVERIFY(tab->strategyLocks().isEmpty());
+        // Loaded behind the bar's back (as the cache test does): the page redraws on the tab's next change.
+        tab->onPostUIChange();
+        QVERIFY(QTest::qWaitFor([&] { return viewBar->isVisible() && !viewBar->editButton()->isEnabled(); }));
+        QCOMPARE(viewBar->editButton()->toolTip(), *tab->strategyEditBlock());
+        QVERIFY(viewBar->editButton()->toolTip().contains(QStringLiteral("loaded from a file")));
     }
 
     void aThreeBetLineCarriesItsChipsToTheFlop() {

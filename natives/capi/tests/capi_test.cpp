@@ -1,4 +1,6 @@
 // libnatives driven through its C interface, with a post function that records the replies.
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -645,6 +647,38 @@ TEST_F(CapiLockTest, ALockIsListedTakesEffectInTheContinuedRunAndIsCleared) {
     EXPECT_EQ(locks().size(), 1u);
     expectUnit(call([&](auto p) { wire_clear_node_locks(p, solverArg(solver_)); }));
     EXPECT_TRUE(locks().empty());
+}
+
+// A built solver takes a new solution file between runs: a run continued under a lock writes where it is
+// told, and with an empty path nowhere, so the file of the unlocked game stays as it was written.
+TEST_F(CapiLockTest, ABuiltSolverWritesItsNextRunWhereTheNewPathSays) {
+    const TempFolder folder;
+    SolveConfig config = turnSpot();
+    config.targetExploitability = 0.05;
+    config.maxIterations = 1000;
+    config.destPath = folder.file("unlocked.bin");
+    createSolver(config);
+    expectUnit(call([&](auto p) { wire_set_dest_path(p, solverArg(solver_), text(config.destPath)); }));
+    build();
+    ASSERT_EQ(call([&](auto p) { wire_run_solver(p, solverArg(solver_)); }).status, 0);
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string unlocked = bytesOf(config.destPath);
+    ASSERT_FALSE(unlocked.empty());
+
+    expectUnit(call([&](auto p) { wire_set_dest_path(p, solverArg(solver_), text("")); }));
+    expectUnit(setLock({0}, {}, {0.0, 1.0, 0.0}));
+    ASSERT_EQ(call([&](auto p) { wire_run_solver(p, solverArg(solver_)); }).status, 0);
+    EXPECT_EQ(bytesOf(config.destPath), unlocked);
+
+    const std::string locked = folder.file("locked.bin");
+    expectUnit(call([&](auto p) { wire_set_dest_path(p, solverArg(solver_), text(locked)); }));
+    expectUnit(setLock({0}, {}, {1.0, 0.0, 0.0}));
+    ASSERT_EQ(call([&](auto p) { wire_run_solver(p, solverArg(solver_)); }).status, 0);
+    EXPECT_FALSE(bytesOf(locked).empty());
+    EXPECT_EQ(bytesOf(config.destPath), unlocked);
 }
 
 TEST_F(CapiLockTest, BadLocksReplyWithAnErrorAndChangeNothing) {

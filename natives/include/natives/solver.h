@@ -171,6 +171,10 @@ class Solver {
     // Any thread: ends the run like cancel(), after which run() measures the exploitability of the
     // average strategy reached, so that a stopped solve reports how far it got.
     void stop();
+    // Where the next finished run writes its solution file; empty: nowhere. A built solver takes a new path
+    // between runs, so that a solve continued under new locks does not overwrite the file of the game it
+    // started from. Throws SolverError while a run is under way or for a solution loaded from its file.
+    void setDestPath(std::string path);
     SolveStatus status() const;  // any thread
     double progress() const;  // any thread; 0..1, never decreases
     double exploitability();  // fresh best-response measure of the average strategy
