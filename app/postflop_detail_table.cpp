@@ -98,7 +98,7 @@ QString PostflopDetailModel::cellText(int row, int column) const {
         const double* ev = detail.actionEv.find(action);
         return ev != nullptr ? formatDetailNumber(*ev) : QString();
     }
-    return formatDetailPercent(detailActionValue(detail.cardFreq, detailActionKindOf(action)));
+    return formatDetailPercent(detailActionFrequency(detail, action));
 }
 
 QVariant PostflopDetailModel::data(const QModelIndex& index, int role) const {
@@ -188,8 +188,9 @@ void PostflopDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                                kPokerHandBkColor);
     } else if (const std::optional<DetailActionColumn> actionColumn = detailActionColumn(column);
                actionColumn && !actionColumn->ev) {
-        const DetailActionKind kind = detailActionKindOf(model->actions().at(actionColumn->action));
-        const double value = detailActionValue(row.cardFreq, kind);
+        const QString& action = model->actions().at(actionColumn->action);
+        const DetailActionKind kind = detailActionKindOf(action);
+        const double value = detailActionFrequency(row, action);
         painter->setPen(option.palette.color(QPalette::Text));
         painter->drawText(QRectF(cell.left(), cell.top(), cell.width(), cell.height() - 9), Qt::AlignCenter,
                           formatDetailPercent(value));

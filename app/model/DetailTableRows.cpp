@@ -33,6 +33,13 @@ double detailActionValue(const CardBaseFrequency& frequency, DetailActionKind ki
     return frequency.fold;
 }
 
+double detailActionFrequency(const CardPairActionDetail& row, const QString& action) {
+    if (const double* frequency = row.strategy.find(action)) {
+        return *frequency * 100;
+    }
+    return detailActionValue(row.cardFreq, detailActionKindOf(action));
+}
+
 QString formatDetailNumber(double value) {
     if (std::isnan(value)) {
         return QStringLiteral("NaN");

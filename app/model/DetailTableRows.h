@@ -34,6 +34,9 @@ enum class DetailActionKind { CheckOrCall, BetOrRaise, Allin, Fold };
 DetailActionKind detailActionKindOf(const QString& action);
 // The hand's percentage of that kind.
 double detailActionValue(const CardBaseFrequency& frequency, DetailActionKind kind);
+// The hand's percentage of that very action (two bet sizes each their own), from the solver's strategy; the
+// kind's percentage for a row without one.
+double detailActionFrequency(const CardPairActionDetail& row, const QString& action);
 
 // A value with one decimal ("0.0" for anything that rounds to zero, never "-0.0"); "NaN" for not-a-number,
 // the platform's text for an infinite value.

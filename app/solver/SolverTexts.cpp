@@ -69,18 +69,18 @@ CardBaseFrequency Solver::action2freq(const ActionStrategy& strategy) {
     for (const auto& [action, value] : strategy) {
         switch (string2BetAction(action)) {
             case BetAction::Fold:
-                frequency.fold = value * 100;
+                frequency.fold += value * 100;
                 break;
             case BetAction::Check:
             case BetAction::Call:
-                frequency.call = value * 100;
+                frequency.call += value * 100;
                 break;
             case BetAction::Bet:
             case BetAction::Raise:
-                frequency.raise = value * 100;
+                frequency.raise += value * 100;
                 break;
             case BetAction::Allin:
-                frequency.allin = value * 100;
+                frequency.allin += value * 100;
                 break;
         }
     }

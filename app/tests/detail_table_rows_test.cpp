@@ -106,6 +106,17 @@ TEST(DetailTableCells, ActionKindsAndNumberFormats) {
     for (const auto& [action, value] : kinds) {
         EXPECT_EQ(detailActionValue(mix, detailActionKindOf(QString::fromLatin1(action))), value) << action;
     }
+    // An action column shows that action's own share: two bet sizes each their own, not their kind's sum.
+    CardPairActionDetail twoSizes(CardPairFreq(CardPair(CardItem::fromStr("Ah"), CardItem::fromStr("Kh")), 50, 50, 0, 0),
+                                  0, 0, 0);
+    twoSizes.strategy.insertOrAssign(QStringLiteral("Check:0"), 0.5);
+    twoSizes.strategy.insertOrAssign(QStringLiteral("Bet:7"), 0.2);
+    twoSizes.strategy.insertOrAssign(QStringLiteral("Bet:14"), 0.3);
+    EXPECT_DOUBLE_EQ(detailActionFrequency(twoSizes, QStringLiteral("Bet:7")), 20);
+    EXPECT_DOUBLE_EQ(detailActionFrequency(twoSizes, QStringLiteral("Bet:14")), 30);
+    // A row without the solver's strategy falls back to its kind's share.
+    twoSizes.strategy = {};
+    EXPECT_DOUBLE_EQ(detailActionFrequency(twoSizes, QStringLiteral("Bet:14")), 50);
     EXPECT_EQ(formatDetailNumber(4.75), QStringLiteral("4.8"));
     // Zero has no sign on screen.
     EXPECT_EQ(formatDetailNumber(-0.04), QStringLiteral("0.0"));

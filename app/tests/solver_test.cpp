@@ -65,8 +65,8 @@ TEST(SolverTextTest, StrategiesBecomePercentages) {
     } cases[] = {
         {"empty", {}, CardBaseFrequency(0, 0, 100, 0)},
         {"check or bet", strategyOf({{"Check:0", 0.25}, {"Bet:7", 0.75}}), CardBaseFrequency(75, 25, 0, 0)},
-        {"later size of a bucket wins", strategyOf({{"Bet:7", 0.2}, {"Bet:14", 0.3}, {"Allin:95", 0.5}}),
-         CardBaseFrequency(30, 0, 0, 50)},
+        {"the sizes of one kind add up", strategyOf({{"Bet:7", 0.2}, {"Bet:14", 0.3}, {"Allin:95", 0.5}}),
+         CardBaseFrequency(50, 0, 0, 50)},
         {"facing a bet", strategyOf({{"Fold:0", 0.1}, {"Call:7", 0.6}, {"Raise:21", 0.3}}),
          CardBaseFrequency(30, 60, 10, 0)},
     };

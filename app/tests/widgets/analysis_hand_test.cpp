@@ -1121,8 +1121,8 @@ class AnalysisHandTest : public QObject {
             double mixedEv = 0;
             for (int action = 0; action < actions.size(); ++action) {
                 const int column = kFirstActionColumn + kColumnsPerAction * action;
-                const DetailActionKind kind = detailActionKindOf(actions[action]);
-                QCOMPARE(model->cellText(row, column), formatDetailPercent(detailActionValue(solved.cardFreq, kind)));
+                QCOMPARE(model->cellText(row, column),
+                         formatDetailPercent(*solved.strategy.find(actions[action]) * 100));
                 const double actionEv = *solved.actionEv.find(actions[action]);
                 QCOMPARE(model->cellText(row, column + 1), formatDetailNumber(actionEv));
                 mixedEv += *solved.strategy.find(actions[action]) * actionEv;
