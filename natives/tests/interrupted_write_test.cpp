@@ -14,28 +14,13 @@
 
 #include "durable_file.h"
 #include "solution_file.h"
+#include "tiny_solution.h"
 #include "temp_folder.h"
 
 namespace natives {
 namespace {
 
 namespace fs = std::filesystem;
-
-SolutionData solutionOf(std::uint64_t iterations) {
-    SolutionData data;
-    data.configJson = R"({"board":"QsJh2h"})";
-    data.iterations = iterations;
-    data.blocks.push_back({3, 4, {1, 0, 0.5f, 0, 0, 1, 0.25f, 0, 0, 0, 0.25f, 0}});
-    return data;
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 void touch(const std::string& path) {
     std::ofstream(path) << "partial";
