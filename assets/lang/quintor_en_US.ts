@@ -421,6 +421,10 @@
         <translation>Yes</translation>
     </message>
     <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
         <source>Hand</source>
         <translation>Hand</translation>
     </message>
@@ -1111,6 +1115,8 @@
     <message>
         <source>Click a group to list only its flops; click it again to list all</source>
         <translation>Click a group to list only its flops; click it again to list all</translation>
+    </message>
+    <message>
         <source>+{count} more</source>
         <translation>+{count} more</translation>
     </message>

@@ -420,6 +420,11 @@
         <translation>是</translation>
     </message>
     <message>
+        <source>No</source>
+        <comment>row number</comment>
+        <translation>序号</translation>
+    </message>
+    <message>
         <source>Hand</source>
         <translation>手牌</translation>
     </message>
@@ -1110,6 +1115,8 @@
     <message>
         <source>Click a group to list only its flops; click it again to list all</source>
         <translation>点击分组只列出其翻牌；再次点击列出全部</translation>
+    </message>
+    <message>
         <source>+{count} more</source>
         <translation>另外 {count} 个</translation>
     </message>

@@ -421,6 +421,10 @@
         <translation>是</translation>
     </message>
     <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
         <source>Hand</source>
         <translation>手牌</translation>
     </message>
@@ -1111,6 +1115,8 @@
     <message>
         <source>Click a group to list only its flops; click it again to list all</source>
         <translation>點擊分組只列出其翻牌；再次點擊列出全部</translation>
+    </message>
+    <message>
         <source>+{count} more</source>
         <translation>另外 {count} 個</translation>
     </message>
