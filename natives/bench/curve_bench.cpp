@@ -1,11 +1,13 @@
-// The exploitability curve of one regret-update variant on a spot: checks at
-// fixed iterations (every --every iterations from --from on), the iterations
-// at which 1 %, 0.5 % and 0.3 % were first seen, and the CPU time (getrusage,
-// both threads) of the iterations alone, without the checks. Iteration counts
-// do not depend on the machine's load, so variants compare on a shared machine.
+// The exploitability curve of the trainer on a spot, with its discount exponents
+// as the engine sets them or as given: checks at fixed iterations (every
+// --every iterations from --from on), the iterations at which 1 %, 0.5 % and
+// 0.3 % were first seen, and the CPU time (getrusage, both threads) of the
+// iterations alone, without the checks. Iteration counts do not depend on the
+// machine's load, so parameter choices compare on a shared machine. Each check
+// also reports the share of the regrets whose player reaches them with no hand.
 //
-//   curve_bench natives/bench/spots/river.json --variant dcfr --every 3 --from 30
-//   curve_bench natives/bench/spots/turn.json --variant pdcfr+ --max 300
+//   curve_bench natives/bench/spots/river.json --every 3 --from 30
+//   curve_bench natives/bench/spots/turn.json --alpha 1.5 --beta 0.5 --max 300
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
@@ -21,6 +23,7 @@
 #include "game.h"
 #include "node_locks.h"
 #include "parallel.h"
+#include "solution_io.h"
 
 namespace {
 
@@ -39,34 +42,26 @@ std::string readTextFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The engine's parameters for the storage, changed as the variant says.
-DcfrParams variantParams(const std::string& variant, bool compressed) {
-    DcfrParams params = DcfrParams::forStorage(compressed);
-    if (variant == "dcfr") return params;
-    if (variant == "predictive-dcfr") {  // the engine's discounts, predictive regret matching
-        params.predictive = true;
-        return params;
-    }
-    if (variant == "pdcfr+") {  // Xu et al. 2024: alpha 2.3, regrets floored, predictive
-        params.predictive = true;
-        params.floorRegrets = true;
-        params.alpha = 2.3;
-        return params;
-    }
-    if (variant == "pcfr+") {  // Farina et al. 2021: no discount, regrets floored, predictive
-        params.predictive = true;
-        params.floorRegrets = true;
-        params.alpha = 30;  // t^alpha / (t^alpha + 1) = 1 in float from t = 3 on
-        return params;
-    }
-    throw SolverError("unknown variant: " + variant);
+// The share of the regrets whose node instance the last iteration left out of its cumulative update: the
+// acting player reaches it with no hand, so the other player's traversal skipped it, while the acting
+// player's own traversal still updates its regrets.
+double unreachedShare(Game& game, int t) {
+    double all = 0;
+    double unreached = 0;
+    forEachNodeInstance(game, [&](int node, int context) {
+        const TreeNode& n = game.tree.nodes[node];
+        const NodeSlot slot = game.slot(node, context);
+        const double size = static_cast<double>(n.childCount) * game.storedHands(n.player, context);
+        all += size;
+        if (game.storage.cumulativeStamp(slot) != t) unreached += size;
+    });
+    return all > 0 ? unreached / all : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string spotPath;
-    std::string variant = "dcfr";
     std::string storage = "float32";
     int threads = 2;
     int every = 5;
@@ -75,9 +70,8 @@ int main(int argc, char** argv) {
     double targetPercent = 0.3;
     double alpha = 0;
     double beta = -1;
-    CLI::App app{"Exploitability curve of a regret-update variant"};
+    CLI::App app{"Exploitability curve of the trainer"};
     app.add_option("spot", spotPath, "Spot file (JSON)")->required();
-    app.add_option("--variant", variant, "dcfr, predictive-dcfr, pdcfr+ or pcfr+");
     app.add_option("--storage", storage, "float32, compressed, compact or automatic");
     app.add_option("--threads", threads, "Worker threads (default 2)");
     app.add_option("--every", every, "Iterations between checks");
@@ -102,11 +96,12 @@ int main(int argc, char** argv) {
         arena.execute([&] { buildGame(game, config, parseSpot(config), true, GameUse::Solve); });
         game.locks = compileLocks(game, config.locks);
         imposeLockedRegrets(game);
-        DcfrParams params = variantParams(variant, game.storage.compressed());
+        DcfrParams params = DcfrParams::forStorage(game.storage.compressed());
         if (alpha > 0) params.alpha = alpha;
         if (beta >= 0) params.beta = params.betaFlopGameBeforeRiver = beta;
-        std::printf("%s, %s storage, %s\n", spotPath.c_str(), storageName(game.config.storage),
-                    variant.c_str());
+        std::printf("%s, %s storage, alpha %g, beta %g (before the river of a flop game %g)\n",
+                    spotPath.c_str(), storageName(game.config.storage), params.alpha, params.beta,
+                    params.betaFlopGameBeforeRiver);
 
         const std::atomic<bool> cancel{false};
         DcfrTrainer trainer(game, cancel, params);
@@ -120,7 +115,8 @@ int main(int argc, char** argv) {
             if (t < from || (t - from) % every != 0) continue;
             double exploitability = 0;
             arena.execute([&] { exploitability = measureExploitability(game).exploitability; });
-            std::printf("iteration %d: %.4f %%\n", t, exploitability * 100);
+            std::printf("iteration %d: %.4f %% (%.1f %% of the regrets unreached by their player)\n", t,
+                        exploitability * 100, 100 * unreachedShare(game, t));
             std::fflush(stdout);
             for (int m = 0; m < 3; ++m)
                 if (!reached[m] && exploitability <= milestones[m]) reached[m] = t;
@@ -129,8 +125,8 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        std::printf("first seen at 1 %% / 0.5 %% / 0.3 %%: %d / %d / %d; CPU %.4f s per iteration\n",
-                    reached[0], reached[1], reached[2], trainingCpu / maxIterations);
+        std::printf("first seen at 1 %% / 0.5 %% / 0.3 %%: %d / %d / %d; CPU %.2f ms per iteration\n",
+                    reached[0], reached[1], reached[2], 1000 * trainingCpu / maxIterations);
     } catch (const SolverError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -13,42 +13,38 @@ namespace natives {
 namespace {
 
 // The acting player's node: its value under the current strategy into out, and the discounted regrets
-// plus this iteration's, in place. The strategy follows `steer`: the regrets themselves, or with
-// Predictive the regrets plus the predictions, which then become this iteration's instantaneous regrets.
-template <int W, bool Predictive>
-void ownUpdateHands(float* regrets, const float* steer, float* predictions, const float* childValues,
-                    int actions, int hands, float positive, float negative, bool floor, float* out, int h) {
+// plus this iteration's, in place.
+template <int W>
+void ownUpdateHands(float* regrets, const float* childValues, int actions, int hands, float positive,
+                    float negative, float* out, int h) {
     using H = Hands<W>;
     const auto stride = static_cast<std::size_t>(hands);
-    const typename H::Shares shares = H::shares(steer, actions, stride, h);
-    typename H::Floats value = shares.of(steer, h) * H::load(childValues + h);
+    const typename H::Shares shares = H::shares(regrets, actions, stride, h);
+    typename H::Floats value = shares.of(regrets, h) * H::load(childValues + h);
     for (int a = 1; a < actions; ++a)
-        value += shares.of(steer + a * stride, h) * H::load(childValues + a * stride + h);
+        value += shares.of(regrets + a * stride, h) * H::load(childValues + a * stride + h);
     H::store(out + h, value);
     const typename H::Floats positiveV = H::broadcast(positive);
     const typename H::Floats negativeV = H::broadcast(negative);
     for (int a = 0; a < actions; ++a) {
         float* r = regrets + a * stride;
         const typename H::Floats old = H::load(r + h);
-        const typename H::Floats instant = H::load(childValues + a * stride + h) - value;
-        typename H::Floats next = old * (old > 0.0f ? positiveV : negativeV) + instant;
-        if (floor) next = H::positivePart(next);
-        H::store(r + h, next);
-        if constexpr (Predictive) H::store(predictions + a * stride + h, instant);
+        H::store(r + h, old * (old > 0.0f ? positiveV : negativeV) +
+                            (H::load(childValues + a * stride + h) - value));
     }
 }
 
 // The opponent's node: each action's reach (strategy times the node's reach) into childReach, added to
 // the action's cumulative sum after its discount (no sum for the derived action).
 template <int W>
-void opponentReachHands(const float* steer, const float* oppReach, int actions, int hands, int derived,
+void opponentReachHands(const float* regrets, const float* oppReach, int actions, int hands, int derived,
                         float keep, float* cumulative, float* childReach, int h) {
     using H = Hands<W>;
     const auto stride = static_cast<std::size_t>(hands);
-    const typename H::Shares shares = H::shares(steer, actions, stride, h);
+    const typename H::Shares shares = H::shares(regrets, actions, stride, h);
     const typename H::Floats reach = H::load(oppReach + h);
     for (int a = 0, row = 0; a < actions; ++a) {
-        const typename H::Floats x = shares.of(steer + a * stride, h) * reach;
+        const typename H::Floats x = shares.of(regrets + a * stride, h) * reach;
         H::store(childReach + a * stride + h, x);
         if (a == derived) continue;
         float* c = cumulative + static_cast<std::size_t>(row++) * stride;
@@ -70,23 +66,10 @@ void sumChildValues(const float* childValues, int actions, int hands, float* out
     }
 }
 
-// The rows predictive regret matching plays: regrets plus the predictions.
-float* predictedRegrets(const float* regrets, const float* predictions, std::size_t size, ScratchScope& scope) {
-    float* steer = scope.floats(size);
-    for (std::size_t i = 0; i < size; ++i) steer[i] = regrets[i] + predictions[i];
-    return steer;
-}
-
 }  // namespace
 
 DcfrTrainer::DcfrTrainer(Game& game, const std::atomic<bool>& cancel, DcfrParams params)
-    : game_(game), cancel_(cancel), params_(params) {
-    if (params_.predictive) {
-        if (game_.storage.compressed())
-            throw SolverError("predictive regret matching needs float32 storage");
-        predictions_ = HugeArray<float>(static_cast<std::size_t>(game_.layout.regrets.elements));
-    }
-}
+    : game_(game), cancel_(cancel), params_(params) {}
 
 int DcfrTrainer::iterate(int t, int firstPlayer) {
     // Iteration k multiplies the sums of iterations 1..k-1 by d(k) before adding its own.
@@ -197,22 +180,14 @@ void DcfrTrainer::ownUpdate(int node, int context, int player, const float* chil
     const bool flopGameBeforeRiver = game_.tree.firstStreet == kFlop && n.street != kRiver;
     const RegretDiscounts discounts = regretDiscounts_[flopGameBeforeRiver ? 1 : 0][stamp];
     stamp = iteration_;
-    const bool floor = params_.floorRegrets;
-    float* predictions = params_.predictive ? predictions_.data() + slot.offset : nullptr;
-    const float* steer = predictions ? predictedRegrets(regrets, predictions, size, scope) : regrets;
-    const auto hand = [&]<int W, bool Predictive>(int h) {
-        ownUpdateHands<W, Predictive>(regrets, steer, predictions, childValues, actions, hands,
-                                      discounts.positive, discounts.negative, floor, out, h);
-    };
-    const auto pass = [&]<bool Predictive>() {
-        int h = 0;
-        for (; h + 8 <= hands; h += 8) hand.template operator()<8, Predictive>(h);
-        for (; h < hands; ++h) hand.template operator()<1, Predictive>(h);
-    };
-    if (predictions) {
-        pass.template operator()<true>();
-    } else {
-        pass.template operator()<false>();
+    int h = 0;
+    for (; h + 8 <= hands; h += 8) {
+        ownUpdateHands<8>(regrets, childValues, actions, hands, discounts.positive, discounts.negative, out,
+                          h);
+    }
+    for (; h < hands; ++h) {
+        ownUpdateHands<1>(regrets, childValues, actions, hands, discounts.positive, discounts.negative, out,
+                          h);
     }
     if (storage.compressed()) storage.storeRegrets(slot, size, regrets);
 }
@@ -236,15 +211,12 @@ void DcfrTrainer::opponentReach(int node, int context, int opp, const float* opp
         static_cast<std::size_t>(game_.layout.cumulativeRows(node, actions)) * oppHands;
     float* cumulative = storage.compressed() ? scope.floats(cumulativeSize) : storage.cumulative(slot);
     if (storage.compressed()) storage.loadCumulative(slot, cumulativeSize, cumulative);
-    const float* steer = params_.predictive
-                             ? predictedRegrets(regrets, predictions_.data() + slot.offset, size, scope)
-                             : regrets;
     int h = 0;
     for (; h + 8 <= oppHands; h += 8) {
-        opponentReachHands<8>(steer, oppReach, actions, oppHands, derived, keep, cumulative, childReach, h);
+        opponentReachHands<8>(regrets, oppReach, actions, oppHands, derived, keep, cumulative, childReach, h);
     }
     for (; h < oppHands; ++h) {
-        opponentReachHands<1>(steer, oppReach, actions, oppHands, derived, keep, cumulative, childReach, h);
+        opponentReachHands<1>(regrets, oppReach, actions, oppHands, derived, keep, cumulative, childReach, h);
     }
     if (storage.compressed()) storage.storeCumulative(slot, cumulativeSize, cumulative);
 }

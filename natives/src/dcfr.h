@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game.h"
-#include "huge_array.h"
 
 namespace natives {
 
@@ -21,14 +20,6 @@ struct DcfrParams {
     double betaFlopGameBeforeRiver = 0.5;
     // The weight of iteration t in the average strategy, (t / (t + 1))^gamma per step, is
     // kAverageWeightExponent (game.h): the derived cumulative sums depend on it.
-
-    // Predictive regret matching (Farina, Kroer & Sandholm 2021): the current strategy follows the
-    // cumulative regrets plus the last instantaneous regrets, the prediction of the next ones. Needs a
-    // second regret-sized array; float32 storage only.
-    bool predictive = false;
-    // Regrets floored at 0 after each update (CFR+, and the discounted predictive form PDCFR+ of Xu et al.
-    // 2024); the negative discounts are then unused.
-    bool floorRegrets = false;
 
     // 16-bit regrets discount negative regrets more slowly: with the faster discount they shrink to a few
     // rounding steps of the node's largest regret, and the dither then keeps flipping their sign.
@@ -87,8 +78,6 @@ class DcfrTrainer {
     // reaches are skipped, so `last` may lie several iterations back.
     std::array<std::vector<RegretDiscounts>, 2> regretDiscounts_;
     std::vector<float> strategyDiscounts_;
-    // With params_.predictive: each regret's instantaneous regret of its last update.
-    HugeArray<float> predictions_;
 };
 
 }  // namespace natives
