@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Exploitability curve of the trainer"};
     app.add_option("spot", spotPath, "Spot file (JSON)")->required();
     app.add_option("--storage", storage, "float32, compressed, compact or automatic");
-    app.add_option("--threads", threads, "Worker threads (default 2)");
-    app.add_option("--every", every, "Iterations between checks");
-    app.add_option("--from", from, "First checked iteration");
-    app.add_option("--max", maxIterations, "Last iteration");
+    app.add_option("--threads", threads, "Worker threads (default 2)")->check(CLI::PositiveNumber);
+    app.add_option("--every", every, "Iterations between checks")->check(CLI::PositiveNumber);
+    app.add_option("--from", from, "First checked iteration")->check(CLI::PositiveNumber);
+    app.add_option("--max", maxIterations, "Last iteration")->check(CLI::PositiveNumber);
     app.add_option("--target", targetPercent, "Stop at this exploitability, % of the pot (default 0.3)");
     app.add_option("--alpha", alpha, "Override the positive-regret discount exponent");
     app.add_option("--beta", beta, "Override the negative-regret discount exponent (every street)");
