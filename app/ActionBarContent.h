@@ -63,9 +63,10 @@ struct ActionBarContent {
     // Before the flop the bar shows only the preflop line; from the flop on only the postflop part.
     bool showsPreflopLine = true;
     QList<ActionBarNodeBlock> preflopBlocks;
-    // "New hand" (translated) once the hand has a decision; empty when the button is not shown. It stands
-    // after the preflop line, or first in the postflop part.
+    // "New hand" (translated), first in the bar; empty when the button is not shown. Before the hand's first
+    // decision it stands disabled, so the blocks after it never move under the player's pointer.
     QString newHandLabel;
+    bool newHandEnabled = false;
     // From the flop on: the preflop line folded, first in the postflop part.
     std::optional<PreflopSummaryView> preflopSummary;
 

@@ -82,9 +82,8 @@ ActionBarContent BaseActionNodeCollectionLogic::content() {
     createPreflopCollectionIfNeed();
     const TableStage stage = tabData_->stage;
     content.showsPreflopLine = stage == TableStage::Preflop;
-    if (anyDecision(preflopCollection_)) {
-        content.newHandLabel = trText(QT_TRANSLATE_NOOP("Quintor", "New hand"));
-    }
+    content.newHandLabel = trText(QT_TRANSLATE_NOOP("Quintor", "New hand"));
+    content.newHandEnabled = anyDecision(preflopCollection_);
     if (content.showsPreflopLine) {
         content.preflopBlocks = blocksOf(preflopCollection_);
         // The line is finished by two seats but no flop was picked: a place to open the picker again.

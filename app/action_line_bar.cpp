@@ -336,12 +336,16 @@ class ActionBarCanvas : public QWidget {
         return width;
     }
 
-    // The "New hand" button, on its own beside the blocks.
-    double layoutNewHand(double x, const QString& label, std::function<void()> onTap) {
+    // The "New hand" button, on its own beside the blocks; drawn but not clickable while disabled.
+    double layoutNewHand(double x, const QString& label, bool enabled, std::function<void()> onTap) {
         const double width = std::ceil(textWidth(label, sizedFont(font(), 11))) + 2 * kPadding + 8;
         const QRectF rect(x, kPadding, width, kButtonHeight + 4);
-        pieces_.append(Piece{Piece::Kind::Button, rect, label});
-        addTarget(QStringLiteral("newhand"), rect, std::move(onTap));
+        Piece button{Piece::Kind::Button, rect, label};
+        button.enabled = enabled;
+        pieces_.append(button);
+        if (enabled) {
+            addTarget(QStringLiteral("newhand"), rect, std::move(onTap));
+        }
         return width;
     }
 
@@ -373,7 +377,7 @@ class ActionBarCanvas : public QWidget {
         };
         const auto newHand = [&] {
             if (!content_.newHandLabel.isEmpty()) {
-                advance(layoutNewHand(x, content_.newHandLabel, [weak] {
+                advance(layoutNewHand(x, content_.newHandLabel, content_.newHandEnabled, [weak] {
                     if (const auto logic = weak.lock()) {
                         logic->startNewHand();
                     }

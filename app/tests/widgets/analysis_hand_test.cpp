@@ -422,12 +422,24 @@ class AnalysisHandTest : public QObject {
 
         // "New hand": the same table and hero, a line without decisions.
         clickTarget(view, QStringLiteral("newhand"));
-        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().newHandLabel.isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !view->bar()->content().newHandEnabled; }));
+        QVERIFY(view->bar()->target(QStringLiteral("newhand")) == nullptr);
         QVERIFY(tab->heroPos() == TablePosition::BU);
         QCOMPARE(tab->maxBB(), 100);
         QVERIFY(!tab->preflopActiveNodes().has_value());
         QVERIFY(!view->bar()->content().flopBlock.has_value());
         QCOMPARE(view->bar()->content().preflopBlocks.size(), 6);
+
+        // The first decision enables "New hand" where it stood: the seats' blocks stay under the pointer.
+        const QString secondSeat = QStringLiteral("node:preflop:1");
+        QVERIFY(view->bar()->target(secondSeat) != nullptr);
+        const QRectF secondSeatBefore = view->bar()->target(secondSeat)->rect;
+        clickAction(view, QStringLiteral("preflop"), TablePosition::UTG, QStringLiteral("Fold"));
+        QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().newHandEnabled; }));
+        QVERIFY(view->bar()->target(QStringLiteral("newhand")) != nullptr);
+        QCOMPARE(view->bar()->target(secondSeat)->rect, secondSeatBefore);
+        clickTarget(view, QStringLiteral("newhand"));
+        QVERIFY(QTest::qWaitFor([&] { return !view->bar()->content().newHandEnabled; }));
 
         // A setup change while the flop solves: back to a fresh preflop line, the solve dropped.
         buttonOpensBigBlindCalls(view);
@@ -446,7 +458,7 @@ class AnalysisHandTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return view->bar()->content().showsPreflopLine; }));
         QVERIFY(tab->directSolverProxy() == nullptr);
         QVERIFY(tab->flopCards().isEmpty());
-        QVERIFY(view->bar()->content().newHandLabel.isEmpty());
+        QVERIFY(!view->bar()->content().newHandEnabled);
         QVERIFY(QTest::qWaitFor([&] { return view->currentDetail() == view->preflopDetail(); }));
         QVERIFY2(log.aboveInfo().empty(), joined(log.aboveInfo()).c_str());
     }
