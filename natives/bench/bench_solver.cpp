@@ -146,7 +146,14 @@ void compareReloadedEvs(const SolveConfig& config, Solver& solver) {
 void reportSolutionFile(const std::string& path) {
     const SolutionData data = readSolutionFile(path);
     std::size_t floatBytes = 0;
-    for (const SolutionBlock& block : data.blocks) floatBytes += 4 * std::size_t{block.actions} * block.hands;
+    std::vector<BlockDims> dims;
+    for (const SolutionBlock& block : data.blocks) {
+        floatBytes += 4 * std::size_t{block.actions} * block.hands;
+        dims.push_back({block.actions, block.hands});
+    }
+    std::printf("the encoder's working memory for this payload: %.1f MB (of %.1f MB uncompressed)\n",
+                megabytes(SolutionEncoder::workingBytes(SolutionEncoder::rawSizeOf(dims))),
+                megabytes(SolutionEncoder::rawSizeOf(dims)));
     const auto fileBytes = std::filesystem::file_size(path);
     std::printf("solution file: %.2f MB, float32 average strategies %.2f MB (%zu nodes): 1/%.1f\n",
                 megabytes(fileBytes), megabytes(floatBytes), data.blocks.size(),
