@@ -49,16 +49,24 @@ constexpr double kEqrEquity = 0.05;
 // The largest differences of the figures the views read (per hand with a weight in the solved game)
 // between two games at the same position.
 struct FigureDeviation {
-    double ev = 0;         // in fractions of the starting pot, action EVs included
+    double ev = 0;         // in fractions of the starting pot
+    double actionEv = 0;   // the same, of the actions the hand plays in both games
     double equity = 0;     // absolute
     double eqr = 0;        // absolute, of hands with at least kEqrEquity
     double strategy = 0;   // absolute, of the player to act
     std::vector<int> evAt;  // the line of the largest EV difference
+    long unreached = 0;     // hands with a weight in the solve that the file's strategies never bring there
 
     void add(const NodeResult& solved, const NodeResult& loaded, double pot, const std::vector<int>& line) {
         for (int p = 0; p < 2; ++p) {
             for (std::size_t h = 0; h < solved.ev[p].size(); ++h) {
                 if (solved.weights[p][h] <= 0 || solved.normalizer[p][h] <= 0) continue;
+                // The file's rounding can take away every opponent hand (or the hand's own way) on a line
+                // the solve plays rarely: counted, not compared.
+                if (loaded.weights[p][h] <= 0 || loaded.normalizer[p][h] <= 0) {
+                    ++unreached;
+                    continue;
+                }
                 takeEv(std::abs(loaded.ev[p][h] - solved.ev[p][h]) / pot, line);
                 equity = std::max(equity, std::abs(loaded.equity[p][h] - solved.equity[p][h]));
                 // EQR divides by the equity: near 0 any difference of the EV blows up.
@@ -70,9 +78,11 @@ struct FigureDeviation {
         const int actor = solved.player == "oop" ? 0 : 1;
         const std::size_t hands = static_cast<std::size_t>(solved.handsOfPlayerToAct);
         for (std::size_t i = 0; i < solved.strategy.size(); ++i) {
-            if (solved.weights[actor][i % hands] <= 0) continue;
+            if (solved.weights[actor][i % hands] <= 0 || loaded.weights[actor][i % hands] <= 0) continue;
             strategy = std::max(strategy, std::abs(loaded.strategy[i] - solved.strategy[i]));
-            takeEv(std::abs(loaded.actionEv[i] - solved.actionEv[i]) / pot, line);
+            // An action a hand never takes can lead where the opponent's rounded strategies bring no hand.
+            if (loaded.strategy[i] > 0 && solved.strategy[i] > 0)
+                actionEv = std::max(actionEv, std::abs(loaded.actionEv[i] - solved.actionEv[i]) / pot);
         }
     }
 
@@ -137,10 +147,10 @@ void compareReloadedEvs(const SolveConfig& config, Solver& solver) {
     std::string at;
     for (const int step : deviation.evAt) at += (at.empty() ? "" : ",") + std::to_string(step);
     std::printf(
-        "after reload, every hand at the %d nodes of the first street: EV and action EVs within %.4f%% of the "
-        "pot (largest at line [%s]), equity within %.4f, EQR within %.4f (equity from %.0f%%), strategy within %.4f\n",
-        nodes, 100.0 * deviation.ev, at.c_str(), deviation.equity, deviation.eqr,
-        100.0 * kEqrEquity, deviation.strategy);
+        "after reload, every hand at the %d nodes of the first street: EV within %.4f%% of the pot (largest at "
+        "line [%s]), EV of the actions played within %.4f%%, equity within %.4f, EQR within %.4f (equity from %.0f%%), strategy within %.4f; %ld hands with a weight in the solve do not reach their node in the file\n",
+        nodes, 100.0 * deviation.ev, at.c_str(), 100.0 * deviation.actionEv, deviation.equity, deviation.eqr,
+        100.0 * kEqrEquity, deviation.strategy, deviation.unreached);
 }
 
 void reportSolutionFile(const std::string& path) {
