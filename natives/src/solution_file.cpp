@@ -45,6 +45,8 @@ namespace natives {
 //
 // The figures section holds what the reader of a file wants before its strategies (solution_io.cpp
 // writes the results of the first nodes there); its bytes are the writer's, this layer only carries them.
+// SolutionFileWriter writes the bytes in file order but for the header, which holds the payload's sizes
+// and checksum: zeros stand in for it until the payload has been written.
 //
 // The payload before compression:
 //

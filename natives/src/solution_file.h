@@ -158,6 +158,9 @@ class SolutionFileWriter {
     SolutionFileWriter(const std::string& path, std::vector<BlockDims> dims, const std::string& configJson,
                        double exploitability, std::uint64_t iterations, const std::string& figures);
     ~SolutionFileWriter();
+    // The encoder's sink refers to this writer.
+    SolutionFileWriter(const SolutionFileWriter&) = delete;
+    SolutionFileWriter& operator=(const SolutionFileWriter&) = delete;
     void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
     void commit();
 
