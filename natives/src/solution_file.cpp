@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+// For the compressor's size estimate (exported by the shared library as well).
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zstd.h>
 
 #include <algorithm>
@@ -530,18 +532,14 @@ std::uint64_t SolutionEncoder::rawSizeOf(const std::vector<BlockDims>& dims) {
 }
 
 std::uint64_t SolutionEncoder::workingBytes(std::uint64_t rawSize) {
-    // The compressor's tables follow the pledged size: measured on a compressor set up as the encoder's
-    // (it allocates them when it starts a frame).
-    const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
-    if (!context) throw SolverError("cannot compress solution: out of memory");
-    setCompression(context.get(), rawSize);
-    char out[64];
-    ZSTD_outBuffer output{out, sizeof out, 0};
-    ZSTD_inBuffer input{nullptr, 0, 0};
-    checkedCompression(ZSTD_compressStream2(context.get(), &output, &input, ZSTD_e_flush));
+    // The compressor's tables follow the level and the pledged size; zstd's estimate for those parameters
+    // is the size of a compressor set up as the encoder's (measuring one instead takes about a second:
+    // it allocates and clears its tables).
+    const std::size_t compressor =
+        ZSTD_estimateCStreamSize_usingCParams(ZSTD_getCParams(kCompressionLevel, rawSize, 0));
     // Besides: the pending input (a megabyte and a block), the output chunk, a block's levels (about 13
     // bytes per value; blocks are small beside the rest).
-    return ZSTD_sizeof_CCtx(context.get()) + 2 * kPendingBytes + ZSTD_CStreamOutSize() + (std::uint64_t{1} << 20);
+    return compressor + 2 * kPendingBytes + ZSTD_CStreamOutSize() + (std::uint64_t{1} << 20);
 }
 
 SolutionEncoder::SolutionEncoder(std::vector<BlockDims> dims, PayloadSink sink)
@@ -566,6 +564,10 @@ SolutionEncoder::SolutionEncoder(std::vector<BlockDims> dims, PayloadSink sink)
 }
 
 SolutionEncoder::~SolutionEncoder() = default;
+
+std::uint64_t SolutionEncoder::compressorBytes() const {
+    return stream_ ? ZSTD_sizeof_CCtx(stream_->context.get()) : 0;
+}
 
 void SolutionEncoder::emit(std::string_view compressed) {
     if (compressed.empty()) return;

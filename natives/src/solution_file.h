@@ -131,6 +131,8 @@ class SolutionEncoder {
     static std::uint64_t workingBytes(std::uint64_t rawSize);
     // The uncompressed payload size of blocks of these dimensions.
     static std::uint64_t rawSizeOf(const std::vector<BlockDims>& dims);
+    // The memory the compressor holds now (0 once the payload is finished).
+    std::uint64_t compressorBytes() const;
 
   private:
     void feed(bool last);

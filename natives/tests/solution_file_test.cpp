@@ -255,6 +255,24 @@ TEST(SolutionFile, TheStreamingWriterWritesTheEncodersBytes) {
     EXPECT_EQ(folder.entries(), 1);
 }
 
+// The memory check reserves workingBytes for a write: it must hold the compressor the encoder really sets
+// up (its tables follow the payload's size), and not much more.
+TEST(SolutionFile, TheWriteReservationHoldsTheEncodersCompressor) {
+    for (const int copies : {1, 700}) {
+        const SolutionData data = sampleSolution(copies);
+        const std::vector<BlockDims> dims = dimsOf(data);
+        const std::uint64_t reserved = SolutionEncoder::workingBytes(SolutionEncoder::rawSizeOf(dims));
+        SolutionEncoder encoder(dims, [](std::string_view) {});
+        for (const SolutionBlock& block : data.blocks)
+            encoder.addBlock(block.actions, block.hands, block.strategy.data());
+        const std::uint64_t compressor = encoder.compressorBytes();
+        EXPECT_GT(compressor, 0u);
+        EXPECT_GE(reserved, compressor) << copies << " copies";
+        EXPECT_LE(reserved, compressor + (std::uint64_t{8} << 20)) << copies << " copies";
+        encoder.finishPayload();
+    }
+}
+
 // A write that stops half-way (the solve's strategies could not be read, or a block does not fit) keeps
 // the old file and leaves no temporary one.
 TEST(SolutionFile, AStreamingWriteThatStopsHalfWayKeepsTheOldFile) {
