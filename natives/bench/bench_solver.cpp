@@ -2,7 +2,8 @@
 // and 0.3 % exploitability (tree building included), the iterations, the
 // engine's memory figures and the peak resident memory. With --dest it also
 // writes the solution file, reports its size against the float32 size of the
-// average strategies, reloads it and compares the root EVs. With --lock the
+// average strategies, reloads it and compares the root EVs, and every hand's figures at every node of
+// the first street. With --lock the
 // spot is solved with one more node lock (a lock of the spot file's format);
 // with --continue as well, it is first solved without it, then the lock is
 // set and the solve continues, and the second run's figures are reported.
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config_json.h"
@@ -42,9 +44,79 @@ std::string readTextFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+constexpr double kEqrEquity = 0.05;
+
+// The largest differences of the figures the views read (per hand with a weight in the solved game)
+// between two games at the same position.
+struct FigureDeviation {
+    double ev = 0;         // in fractions of the starting pot
+    double actionEv = 0;   // the same, of the actions the hand plays in both games
+    double equity = 0;     // absolute
+    double eqr = 0;        // absolute, of hands with at least kEqrEquity
+    double strategy = 0;   // absolute, of the player to act
+    std::vector<int> evAt;  // the line of the largest EV difference
+    long unreached = 0;     // hands with a weight in the solve that the file's strategies never bring there
+
+    void add(const NodeResult& solved, const NodeResult& loaded, double pot, const std::vector<int>& line) {
+        for (int p = 0; p < 2; ++p) {
+            for (std::size_t h = 0; h < solved.ev[p].size(); ++h) {
+                if (solved.weights[p][h] <= 0 || solved.normalizer[p][h] <= 0) continue;
+                // The file's rounding can take away every opponent hand (or the hand's own way) on a line
+                // the solve plays rarely: counted, not compared.
+                if (loaded.weights[p][h] <= 0 || loaded.normalizer[p][h] <= 0) {
+                    ++unreached;
+                    continue;
+                }
+                takeEv(std::abs(loaded.ev[p][h] - solved.ev[p][h]) / pot, line);
+                equity = std::max(equity, std::abs(loaded.equity[p][h] - solved.equity[p][h]));
+                // EQR divides by the equity: near 0 any difference of the EV blows up.
+                if (solved.equity[p][h] >= kEqrEquity)
+                    eqr = std::max(eqr, std::abs(loaded.eqr[p][h] - solved.eqr[p][h]));
+            }
+        }
+        if (solved.player != "oop" && solved.player != "ip") return;
+        const int actor = solved.player == "oop" ? 0 : 1;
+        const std::size_t hands = static_cast<std::size_t>(solved.handsOfPlayerToAct);
+        for (std::size_t i = 0; i < solved.strategy.size(); ++i) {
+            if (solved.weights[actor][i % hands] <= 0 || loaded.weights[actor][i % hands] <= 0) continue;
+            strategy = std::max(strategy, std::abs(loaded.strategy[i] - solved.strategy[i]));
+            // An action a hand never takes can lead where the opponent's rounded strategies bring no hand.
+            if (loaded.strategy[i] > 0 && solved.strategy[i] > 0)
+                actionEv = std::max(actionEv, std::abs(loaded.actionEv[i] - solved.actionEv[i]) / pot);
+        }
+    }
+
+  private:
+    void takeEv(double difference, const std::vector<int>& line) {
+        if (difference <= ev) return;
+        ev = difference;
+        evAt = line;
+    }
+};
+
+// Every decision node of the first street, depth first from `line`, in both games.
+void compareFirstStreet(Solver& solved, Solver& loaded, double pot, std::vector<int>& line,
+                        FigureDeviation& deviation, int& nodes) {
+    solved.applyHistory(line);
+    loaded.applyHistory(line);
+    const NodeResult a = solved.result();
+    const NodeResult b = loaded.result();
+    deviation.add(a, b, pot, line);
+    ++nodes;
+    if (a.player != "oop" && a.player != "ip") return;
+    for (int action = 0; action < a.actionCount; ++action) {
+        line.push_back(action);
+        compareFirstStreet(solved, loaded, pot, line, deviation, nodes);
+        line.pop_back();
+    }
+}
+
 // Largest per-hand and range-averaged EV difference at the root between the
-// solved game and the reloaded solution file, in fractions of the pot.
-void compareReloadedEvs(const SolveConfig& config, const NodeResult& solved) {
+// solved game and the reloaded solution file, in fractions of the pot; then the
+// largest difference of each figure over every node of the first street.
+void compareReloadedEvs(const SolveConfig& config, Solver& solver) {
+    solver.moveToRoot();
+    const NodeResult solved = solver.result();
     SolveConfig reload = config;
     Solver loaded(reload);
     loaded.build();
@@ -68,12 +140,30 @@ void compareReloadedEvs(const SolveConfig& config, const NodeResult& solved) {
             "root EV after reload, %s: range EV differs by %.4f%% of the pot, largest hand by %.4f%%\n",
             p == 0 ? "OOP" : "IP", 100.0 * meanDifference / pot, 100.0 * largest / pot);
     }
+    FigureDeviation deviation;
+    std::vector<int> line;
+    int nodes = 0;
+    compareFirstStreet(solver, loaded, pot, line, deviation, nodes);
+    std::string at;
+    for (const int step : deviation.evAt) at += (at.empty() ? "" : ",") + std::to_string(step);
+    std::printf(
+        "after reload, every hand at the %d nodes of the first street: EV within %.4f%% of the pot (largest at "
+        "line [%s]), EV of the actions played within %.4f%%, equity within %.4f, EQR within %.4f (equity from %.0f%%), strategy within %.4f; %ld hands with a weight in the solve do not reach their node in the file\n",
+        nodes, 100.0 * deviation.ev, at.c_str(), 100.0 * deviation.actionEv, deviation.equity, deviation.eqr,
+        100.0 * kEqrEquity, deviation.strategy, deviation.unreached);
 }
 
 void reportSolutionFile(const std::string& path) {
     const SolutionData data = readSolutionFile(path);
     std::size_t floatBytes = 0;
-    for (const SolutionBlock& block : data.blocks) floatBytes += 4 * std::size_t{block.actions} * block.hands;
+    std::vector<BlockDims> dims;
+    for (const SolutionBlock& block : data.blocks) {
+        floatBytes += 4 * std::size_t{block.actions} * block.hands;
+        dims.push_back({block.actions, block.hands});
+    }
+    std::printf("the encoder's working memory for this payload: %.1f MB (of %.1f MB uncompressed)\n",
+                megabytes(SolutionEncoder::workingBytes(SolutionEncoder::rawSizeOf(dims))),
+                megabytes(SolutionEncoder::rawSizeOf(dims)));
     const auto fileBytes = std::filesystem::file_size(path);
     std::printf("solution file: %.2f MB, float32 average strategies %.2f MB (%zu nodes): 1/%.1f\n",
                 megabytes(fileBytes), megabytes(floatBytes), data.blocks.size(),
@@ -155,10 +245,8 @@ int run(const std::string& spotFile, int threads, StorageMode storage, int maxIt
     std::printf("peak resident memory: %.1f MB (VmHWM)\n", peak ? megabytes(*peak) : 0.0);
 
     if (!dest.empty() && result.reason != StopReason::Cancelled) {
-        solver.moveToRoot();
-        const NodeResult solved = solver.result();
         reportSolutionFile(dest);
-        compareReloadedEvs(config, solved);
+        compareReloadedEvs(config, solver);
     }
     return 0;
 }

@@ -162,21 +162,47 @@ int removeDeadTemporaryFiles(const fs::path& folder) {
 }
 
 void replaceFileDurably(const fs::path& path, std::string_view bytes) {
-    const fs::path folder = path.parent_path();
-    removeDeadTemporaryFiles(folder);
-    fs::path temporary;
-    const Descriptor file(createLockedTemporary(path, temporary));
-    try {
-        writeAll(file.get(), bytes, temporary);
-        if (::fsync(file.get()) != 0) throw lastError("cannot flush " + temporary.string());
-        // Renamed while still locked: until the name is gone, no sweep may take the file for dead.
-        if (::rename(temporary.c_str(), path.c_str()) != 0)
-            throw lastError("cannot rename " + temporary.string());
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+    DurableFileWriter writer(path);
+    writer.append(bytes);
+    writer.commit();
+}
+
+DurableFileWriter::DurableFileWriter(const fs::path& path) : path_(path) {
+    removeDeadTemporaryFiles(path.parent_path());
+    fd_ = createLockedTemporary(path, temporary_);
+}
+
+DurableFileWriter::~DurableFileWriter() {
+    if (!committed_) ::unlink(temporary_.c_str());
+    ::close(fd_);
+}
+
+void DurableFileWriter::append(std::string_view bytes) {
+    writeAll(fd_, bytes, temporary_);
+    size_ += bytes.size();
+}
+
+void DurableFileWriter::overwrite(std::uint64_t offset, std::string_view bytes) {
+    if (offset > size_ || bytes.size() > size_ - offset)
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                                "cannot overwrite past the end of " + temporary_.string());
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw lastError("cannot write " + temporary_.string());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
     }
-    flushFolder(folder);
+}
+
+void DurableFileWriter::commit() {
+    if (::fsync(fd_) != 0) throw lastError("cannot flush " + temporary_.string());
+    // Renamed while still locked: until the name is gone, no sweep may take the file for dead.
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) throw lastError("cannot rename " + temporary_.string());
+    committed_ = true;
+    flushFolder(path_.parent_path());
 }
 
 }  // namespace natives

@@ -10,6 +10,7 @@
 // to one cache), as far as the file system supports locks.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -29,5 +30,30 @@ int removeDeadTemporaryFiles(const std::filesystem::path& folder);
 // folder with removeDeadTemporaryFiles. Throws std::system_error on failure,
 // and then leaves no temporary file behind.
 void replaceFileDurably(const std::filesystem::path& path, std::string_view bytes);
+
+// The same written piece by piece, for a file too large to hold in memory: the temporary file exists
+// (swept folder, locked) from construction, `append` adds bytes at its end, `overwrite` replaces bytes
+// already written (a header whose sizes and checksums are known last), and `commit` flushes it and renames
+// it over `path`. Without a commit (an exception on the way) the destructor removes the temporary file, so
+// the old content, if any, stays under `path`. Failures throw std::system_error.
+class DurableFileWriter {
+  public:
+    explicit DurableFileWriter(const std::filesystem::path& path);
+    ~DurableFileWriter();
+    DurableFileWriter(const DurableFileWriter&) = delete;
+    DurableFileWriter& operator=(const DurableFileWriter&) = delete;
+
+    void append(std::string_view bytes);
+    void overwrite(std::uint64_t offset, std::string_view bytes);
+    std::uint64_t size() const { return size_; }
+    void commit();
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    bool committed_ = false;
+};
 
 }  // namespace natives

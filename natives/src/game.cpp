@@ -7,6 +7,7 @@
 
 #include "natives/errors.h"
 #include "regret_matching.h"
+#include "solution_io.h"
 
 namespace natives {
 
@@ -108,9 +109,8 @@ std::uint64_t needWith(const Game& game, GameUse use, StorageMode mode) {
     std::uint64_t total = storage + runoutEquityBytes(game.contexts, game.hands, allinStreets(game.tree),
                                                       runoutBudget(game, compressed));
     if (use == GameUse::SolveAndWrite) {
-        // The encoder keeps up to a byte per stored value before compressing, then the compressed file;
-        // half a byte more per value covers the growth of its buffers and the compressed copies.
-        total += static_cast<std::uint64_t>(game.layout.regrets.elements) * 3 / 2;
+        // The encoder streams the compressed strategies into the file: its compressor and buffers.
+        total += solutionWriteBytes(game);
     }
     return total;
 }

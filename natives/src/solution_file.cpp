@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+// For the compressor's size estimate (exported by the shared library as well).
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zstd.h>
 
 #include <algorithm>
@@ -45,6 +47,8 @@ namespace natives {
 //
 // The figures section holds what the reader of a file wants before its strategies (solution_io.cpp
 // writes the results of the first nodes there); its bytes are the writer's, this layer only carries them.
+// SolutionFileWriter writes the bytes in file order but for the header, which holds the payload's sizes
+// and checksum: zeros stand in for it until the payload has been written.
 //
 // The payload before compression:
 //
@@ -106,9 +110,10 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> makeCrcTables() {
 
 constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = makeCrcTables();
 
-std::uint32_t crc32(std::string_view bytes) {
+// The running CRC-32 of bytes that come in pieces: start from 0, feed every piece in order.
+std::uint32_t crc32Continue(std::uint32_t crc, std::string_view bytes) {
     const auto& t = kCrcTables;
-    std::uint32_t c = 0xFFFFFFFFu;
+    std::uint32_t c = crc ^ 0xFFFFFFFFu;
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         const auto byte = [&](std::size_t k) {
@@ -120,6 +125,10 @@ std::uint32_t crc32(std::string_view bytes) {
     }
     for (; i < bytes.size(); ++i) c = t[0][(c ^ static_cast<std::uint8_t>(bytes[i])) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t crc32(std::string_view bytes) {
+    return crc32Continue(0, bytes);
 }
 
 // The checksum test. A fuzzing build lets every checksum pass, so that the fuzzer reaches the checks
@@ -468,12 +477,75 @@ std::uint64_t blockBytes(const BlockDims& d) {
 
 constexpr std::size_t kPendingBytes = std::size_t{1} << 20;
 
+void checkVersion(std::uint32_t version) {
+    if (version < kOldestSolutionFormatVersion || version > kSolutionFormatVersion) {
+        throw SolverError("invalid solution data: format version " + std::to_string(version));
+    }
+}
+
+// The file's first kHeaderSize bytes.
+std::string headerBytes(std::uint32_t version, const std::string& configJson, const PayloadSummary& payload,
+                        double exploitability, std::uint64_t iterations) {
+    std::string out(kMagic.begin(), kMagic.end());
+    putU32(out, version);
+    putU32(out, kLevels);
+    putU64(out, configJson.size());
+    putU64(out, payload.rawSize);
+    putU64(out, payload.compressedSize);
+    putU64(out, std::bit_cast<std::uint64_t>(exploitability));
+    putU64(out, iterations);
+    putU32(out, crc32(configJson));
+    putU32(out, payload.crc);
+    putU32(out, crc32(out));
+    putU32(out, 0);
+    return out;
+}
+
+// What follows the header up to the payload: the configuration and, from version 3, the figures section.
+std::string configAndFigures(std::uint32_t version, const std::string& configJson, const std::string& figures) {
+    std::string out = configJson;
+    if (version >= kFirstVersionWithFigures) {
+        const std::string packed = figures.empty() ? std::string() : compress({}, figures);
+        putU64(out, figures.size());
+        putU64(out, packed.size());
+        putU32(out, crc32(packed));
+        putU32(out, 0);
+        out += packed;
+    } else if (!figures.empty()) {
+        throw SolverError("invalid solution data: figures in a file of version " + std::to_string(version));
+    }
+    return out;
+}
+
+// The compressor's settings for a payload of `rawSize` bytes.
+void setCompression(ZSTD_CCtx* context, std::uint64_t rawSize) {
+    checkedCompression(ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kCompressionLevel));
+    checkedCompression(ZSTD_CCtx_setPledgedSrcSize(context, rawSize));
+}
+
 }  // namespace
 
-SolutionEncoder::SolutionEncoder(std::vector<BlockDims> dims) : dims_(std::move(dims)) {
+std::uint64_t SolutionEncoder::rawSizeOf(const std::vector<BlockDims>& dims) {
+    std::uint64_t size = 8;
+    for (const BlockDims& d : dims) size += 8 + blockBytes(d);
+    return size;
+}
+
+std::uint64_t SolutionEncoder::workingBytes(std::uint64_t rawSize) {
+    // The compressor's tables follow the level and the pledged size; zstd's estimate for those parameters
+    // is the size of a compressor set up as the encoder's (measuring one instead takes about a second:
+    // it allocates and clears its tables).
+    const std::size_t compressor =
+        ZSTD_estimateCStreamSize_usingCParams(ZSTD_getCParams(kCompressionLevel, rawSize, 0));
+    // Besides: the pending input (a megabyte and a block), the output chunk, a block's levels (about 13
+    // bytes per value; blocks are small beside the rest).
+    return compressor + 2 * kPendingBytes + ZSTD_CStreamOutSize() + (std::uint64_t{1} << 20);
+}
+
+SolutionEncoder::SolutionEncoder(std::vector<BlockDims> dims, PayloadSink sink)
+    : dims_(std::move(dims)), sink_(std::move(sink)) {
     std::string head;
     putU64(head, dims_.size());
-    rawSize_ = 8;
     for (const BlockDims& d : dims_) {
         if (d.actions > kMaxBlockActions) {
             throw SolverError("invalid solution data: a block with " + std::to_string(d.actions) +
@@ -481,28 +553,40 @@ SolutionEncoder::SolutionEncoder(std::vector<BlockDims> dims) : dims_(std::move(
         }
         putU32(head, d.actions);
         putU32(head, d.hands);
-        rawSize_ += 8 + blockBytes(d);
     }
+    rawSize_ = rawSizeOf(dims_);
     stream_ = std::make_unique<Stream>();
     if (!stream_->context) throw SolverError("cannot compress solution: out of memory");
-    checkedCompression(ZSTD_CCtx_setParameter(stream_->context.get(), ZSTD_c_compressionLevel, kCompressionLevel));
-    checkedCompression(ZSTD_CCtx_setPledgedSrcSize(stream_->context.get(), rawSize_));
+    setCompression(stream_->context.get(), rawSize_);
+    chunk_.resize(ZSTD_CStreamOutSize());
     pending_ = std::move(head);
     feed(false);
 }
 
 SolutionEncoder::~SolutionEncoder() = default;
 
+std::uint64_t SolutionEncoder::compressorBytes() const {
+    return stream_ ? ZSTD_sizeof_CCtx(stream_->context.get()) : 0;
+}
+
+void SolutionEncoder::emit(std::string_view compressed) {
+    if (compressed.empty()) return;
+    summary_.compressedSize += compressed.size();
+    summary_.crc = crc32Continue(summary_.crc, compressed);
+    if (sink_) {
+        sink_(compressed);
+    } else {
+        payload_ += compressed;
+    }
+}
+
 void SolutionEncoder::feed(bool last) {
     ZSTD_inBuffer input{pending_.data(), pending_.size(), 0};
     const ZSTD_EndDirective mode = last ? ZSTD_e_end : ZSTD_e_continue;
     while (true) {
-        if (payload_.size() - payloadUsed_ < ZSTD_CStreamOutSize()) {
-            payload_.resize(payload_.size() + std::max(ZSTD_CStreamOutSize(), payload_.size() / 4));
-        }
-        ZSTD_outBuffer output{payload_.data() + payloadUsed_, payload_.size() - payloadUsed_, 0};
+        ZSTD_outBuffer output{chunk_.data(), chunk_.size(), 0};
         const std::size_t left = checkedCompression(ZSTD_compressStream2(stream_->context.get(), &output, &input, mode));
-        payloadUsed_ += output.pos;
+        emit(std::string_view(chunk_.data(), output.pos));
         if (last ? left == 0 : input.pos == input.size) break;
     }
     pending_.clear();
@@ -537,46 +621,81 @@ void SolutionEncoder::addBlock(std::uint32_t actions, std::uint32_t hands, const
     if (pending_.size() >= kPendingBytes) feed(false);
 }
 
-std::string SolutionEncoder::finish(const std::string& configJson, double exploitability,
-                                    std::uint64_t iterations, const std::string& figures,
-                                    std::uint32_t version) {
-    if (version < kOldestSolutionFormatVersion || version > kSolutionFormatVersion) {
-        throw SolverError("invalid solution data: format version " + std::to_string(version));
-    }
+PayloadSummary SolutionEncoder::finishPayload() {
     if (blocks_ != dims_.size()) {
         throw SolverError("invalid solution data: " + std::to_string(blocks_) + " blocks of the " +
                           std::to_string(dims_.size()) + " announced");
     }
     feed(true);
-    payload_.resize(payloadUsed_);
-    const std::string_view payload(payload_);
-    std::string out(kMagic.begin(), kMagic.end());
-    putU32(out, version);
-    putU32(out, kLevels);
-    putU64(out, configJson.size());
-    putU64(out, rawSize_);
-    putU64(out, payload.size());
-    putU64(out, std::bit_cast<std::uint64_t>(exploitability));
-    putU64(out, iterations);
-    putU32(out, crc32(configJson));
-    putU32(out, crc32(payload));
-    putU32(out, crc32(out));
-    putU32(out, 0);
-    out += configJson;
-    if (version >= kFirstVersionWithFigures) {
-        const std::string packed = figures.empty() ? std::string() : compress({}, figures);
-        putU64(out, figures.size());
-        putU64(out, packed.size());
-        putU32(out, crc32(packed));
-        putU32(out, 0);
-        out += packed;
-    } else if (!figures.empty()) {
-        throw SolverError("invalid solution data: figures in a file of version " + std::to_string(version));
-    }
+    summary_.rawSize = rawSize_;
+    stream_.reset();  // the compressor's tables go before the caller writes the header
+    return summary_;
+}
+
+std::string SolutionEncoder::finish(const std::string& configJson, double exploitability,
+                                    std::uint64_t iterations, const std::string& figures,
+                                    std::uint32_t version) {
+    checkVersion(version);
+    const PayloadSummary payload = finishPayload();
+    const std::string out = headerBytes(version, configJson, payload, exploitability, iterations) +
+                            configAndFigures(version, configJson, figures);
     // The front goes before the payload in the payload's own buffer, which usually has the room: the file's
     // bytes are not a second copy of the payload.
     payload_.insert(0, out);
     return std::move(payload_);
+}
+
+struct SolutionFileWriter::File {
+    explicit File(const std::string& path) : writer(path) {}
+    DurableFileWriter writer;
+};
+
+namespace {
+
+[[noreturn]] void throwWriteError(const std::string& path, const std::system_error& e) {
+    throw SolverError("cannot write solution file: " + path + " (" + e.what() + ")");
+}
+
+}  // namespace
+
+SolutionFileWriter::SolutionFileWriter(const std::string& path, std::vector<BlockDims> dims,
+                                       const std::string& configJson, double exploitability,
+                                       std::uint64_t iterations, const std::string& figures)
+    : path_(path), configJson_(configJson), exploitability_(exploitability), iterations_(iterations) {
+    const std::string front = configAndFigures(kSolutionFormatVersion, configJson, figures);
+    try {
+        file_ = std::make_unique<File>(path);
+        // The header goes in last, when the payload's sizes and checksum are known.
+        file_->writer.append(std::string(kHeaderSize, '\0'));
+        file_->writer.append(front);
+    } catch (const std::system_error& e) {
+        throwWriteError(path_, e);
+    }
+    encoder_ = std::make_unique<SolutionEncoder>(std::move(dims), [this](std::string_view compressed) {
+        try {
+            file_->writer.append(compressed);
+        } catch (const std::system_error& e) {
+            throwWriteError(path_, e);
+        }
+    });
+}
+
+SolutionFileWriter::~SolutionFileWriter() = default;
+
+void SolutionFileWriter::addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy) {
+    encoder_->addBlock(actions, hands, strategy);
+}
+
+void SolutionFileWriter::commit() {
+    const PayloadSummary payload = encoder_->finishPayload();
+    encoder_.reset();
+    try {
+        file_->writer.overwrite(
+            0, headerBytes(kSolutionFormatVersion, configJson_, payload, exploitability_, iterations_));
+        file_->writer.commit();
+    } catch (const std::system_error& e) {
+        throwWriteError(path_, e);
+    }
 }
 
 std::string encodeSolution(const SolutionData& data) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,18 +89,29 @@ void roundToSavedLevels(float* strategy, std::uint32_t actions, std::uint32_t ha
 // Builds a file's bytes one block at a time, so that saving a solve never holds
 // the float strategies of all nodes at once, nor their 1-byte quantized form: the
 // blocks' dimensions, which lead the payload, are given first, and each block is
-// compressed as it comes (the encoder holds the compressed payload and a
-// megabyte of pending bytes).
+// compressed as it comes. The compressed payload goes to a sink as it is made
+// (SolutionFileWriter: straight into the file), or is kept to give the file's
+// bytes at the end (finish).
 struct BlockDims {
     std::uint32_t actions = 0;
     std::uint32_t hands = 0;
 };
 
+// Takes the compressed payload piece by piece, in order.
+using PayloadSink = std::function<void(std::string_view)>;
+
+// What the header records of a finished payload.
+struct PayloadSummary {
+    std::uint64_t rawSize = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint32_t crc = 0;
+};
+
 class SolutionEncoder {
   public:
     // The dimensions of every block, in the order addBlock will take them. SolverError for a block with
-    // more actions than a file holds.
-    explicit SolutionEncoder(std::vector<BlockDims> dims);
+    // more actions than a file holds. Without a sink the encoder keeps the compressed payload for finish.
+    explicit SolutionEncoder(std::vector<BlockDims> dims, PayloadSink sink = {});
     ~SolutionEncoder();
     SolutionEncoder(const SolutionEncoder&) = delete;
     SolutionEncoder& operator=(const SolutionEncoder&) = delete;
@@ -107,23 +119,61 @@ class SolutionEncoder {
     // strategy[a * hands + h], as in SolutionBlock. SolverError when the block is not the next one
     // announced.
     void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
-    // The file's bytes, built in the payload's buffer (called once). SolverError when blocks announced were
-    // not added.
+    // Ends the payload (called once). SolverError when blocks announced were not added.
+    PayloadSummary finishPayload();
+    // Without a sink: the file's bytes, built in the payload's buffer (called once, instead of
+    // finishPayload).
     std::string finish(const std::string& configJson, double exploitability, std::uint64_t iterations,
                        const std::string& figures = {}, std::uint32_t version = kSolutionFormatVersion);
 
+    // The memory an encoder takes for a payload of this many uncompressed bytes, besides what its sink
+    // keeps: the compressor's state and the encoder's buffers.
+    static std::uint64_t workingBytes(std::uint64_t rawSize);
+    // The uncompressed payload size of blocks of these dimensions.
+    static std::uint64_t rawSizeOf(const std::vector<BlockDims>& dims);
+    // The memory the compressor holds now (0 once the payload is finished).
+    std::uint64_t compressorBytes() const;
+
   private:
     void feed(bool last);
+    void emit(std::string_view compressed);
 
     std::vector<BlockDims> dims_;
     std::uint64_t blocks_ = 0;
     std::uint64_t rawSize_ = 0;  // dimensions and blocks, uncompressed
     struct Stream;
     std::unique_ptr<Stream> stream_;
+    PayloadSink sink_;
     std::string pending_;  // raw bytes not yet given to the compressor
-    std::string payload_;  // the compressed payload so far
-    std::size_t payloadUsed_ = 0;
+    std::string chunk_;    // the compressor's output before it goes to the sink
+    std::string payload_;  // without a sink: the compressed payload so far
+    PayloadSummary summary_;
     BlockLevels levels_;
+};
+
+// Writes a solution file as SolutionEncoder encodes it: the front (configuration and figures) first, the
+// payload as it is compressed, the header last, into a locked temporary file in the destination's folder
+// that commit flushes and renames into place. Until commit, or when anything throws on the way, the
+// destination keeps its old content and no temporary file is left behind. SolverError on failure.
+class SolutionFileWriter {
+  public:
+    SolutionFileWriter(const std::string& path, std::vector<BlockDims> dims, const std::string& configJson,
+                       double exploitability, std::uint64_t iterations, const std::string& figures);
+    ~SolutionFileWriter();
+    // The encoder's sink refers to this writer.
+    SolutionFileWriter(const SolutionFileWriter&) = delete;
+    SolutionFileWriter& operator=(const SolutionFileWriter&) = delete;
+    void addBlock(std::uint32_t actions, std::uint32_t hands, const float* strategy);
+    void commit();
+
+  private:
+    std::string path_;
+    std::string configJson_;
+    double exploitability_;
+    std::uint64_t iterations_;
+    struct File;
+    std::unique_ptr<File> file_;
+    std::unique_ptr<SolutionEncoder> encoder_;
 };
 
 // Writes through a locked temporary file in the destination's folder, flushed

@@ -230,18 +230,37 @@ void fileHandOrder(const Game& game, int node, int context, std::vector<int>& or
     for (const std::uint16_t h : board.blocked[player]) order.push_back(h);
 }
 
+namespace {
+
+std::vector<BlockDims> blockDims(const Game& game) {
+    std::vector<BlockDims> dims;
+    forEachNodeInstance(game, [&](int node, int) {
+        const TreeNode& n = game.tree.nodes[node];
+        dims.push_back({static_cast<std::uint32_t>(n.childCount), static_cast<std::uint32_t>(game.handCount(n.player))});
+    });
+    return dims;
+}
+
+}  // namespace
+
+std::uint64_t solutionWriteBytes(const Game& game) {
+    // The figures of the first street and the walks that measure them take a few megabytes on the largest
+    // spots; the compressed payload goes to the file as it is made.
+    constexpr std::uint64_t kFiguresBytes = std::uint64_t{16} << 20;
+    return SolutionEncoder::workingBytes(SolutionEncoder::rawSizeOf(blockDims(game))) + kFiguresBytes;
+}
+
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations) {
     SolveConfig stored = game.config;
     stored.destPath.clear();
     // A loaded game needs of the storage only whether it was compressed (the all-in tables' share of it),
     // and programs that do not know compact storage read the file as well.
     if (stored.storage == StorageMode::Compact) stored.storage = StorageMode::Compressed;
-    std::vector<BlockDims> dims;
-    forEachNodeInstance(game, [&](int node, int) {
-        const TreeNode& n = game.tree.nodes[node];
-        dims.push_back({static_cast<std::uint32_t>(n.childCount), static_cast<std::uint32_t>(game.handCount(n.player))});
-    });
-    SolutionEncoder encoder(std::move(dims));
+    // The figures lead the payload in the file, so they are measured first; the strategies then go to the
+    // file as they are compressed.
+    SolutionFileWriter file(path, blockDims(game), configToJson(stored, -1), exploitability,
+                            static_cast<std::uint64_t>(iterations),
+                            encodeSavedFigures(game, measureSavedFigures(game)));
     std::vector<float> strategy;
     std::vector<float> inFileOrder;
     std::vector<int> order;
@@ -260,12 +279,10 @@ void saveSolution(const Game& game, const std::string& path, double exploitabili
             }
             strategy.swap(inFileOrder);
         }
-        encoder.addBlock(static_cast<std::uint32_t>(n.childCount), static_cast<std::uint32_t>(hands),
-                         strategy.data());
+        file.addBlock(static_cast<std::uint32_t>(n.childCount), static_cast<std::uint32_t>(hands),
+                      strategy.data());
     });
-    writeSolutionBytes(
-        path, encoder.finish(configToJson(stored, -1), exploitability, static_cast<std::uint64_t>(iterations),
-                             encodeSavedFigures(game, measureSavedFigures(game))));
+    file.commit();
 }
 
 }  // namespace natives

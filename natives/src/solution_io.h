@@ -51,8 +51,12 @@ std::string encodeSavedFigures(const Game& game, const SavedFigures& figures);
 // Throws SolverError naming the file when the section does not fit the game.
 SavedFigures decodeSavedFigures(const Game& game, std::string_view bytes, const std::string& name);
 
-// Writes the average strategy of every decision node and the saved figures (temporary file + rename).
+// Writes the average strategy of every decision node and the saved figures (temporary file + rename),
+// streaming the compressed strategies into the file.
 void saveSolution(const Game& game, const std::string& path, double exploitability, int iterations);
+
+// The memory saveSolution takes above the game's own.
+std::uint64_t solutionWriteBytes(const Game& game);
 
 // The order of a block's hands in a solution file of the current version:
 // order[i] is the position in the player's hand list of the file's hand i.

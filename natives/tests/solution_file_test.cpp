@@ -228,6 +228,74 @@ TEST(SolutionFile, FailedWriteLeavesNothingBehind) {
     EXPECT_EQ(folder.entries(), 1);
 }
 
+std::vector<BlockDims> dimsOf(const SolutionData& data) {
+    std::vector<BlockDims> dims;
+    for (const SolutionBlock& block : data.blocks) dims.push_back({block.actions, block.hands});
+    return dims;
+}
+
+// The streaming writer puts the file together in the order it goes to disk (front, payload, header last);
+// it must give the very bytes of the encoder that holds the whole file, over a payload of several parts.
+TEST(SolutionFile, TheStreamingWriterWritesTheEncodersBytes) {
+    TempFolder folder;
+    SolutionData data = sampleSolution(700);
+    data.figures = std::string(5000, 'f');
+    const std::string path = folder.file("streamed.qsol");
+    SolutionFileWriter writer(path, dimsOf(data), data.configJson, data.exploitability, data.iterations,
+                              data.figures);
+    for (const SolutionBlock& block : data.blocks) writer.addBlock(block.actions, block.hands, block.strategy.data());
+    EXPECT_EQ(folder.entries(), 1) << "the temporary file, nothing under the destination's name yet";
+    EXPECT_FALSE(fs::exists(path));
+    writer.commit();
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written, encodeSolution(data));
+    EXPECT_EQ(readSolutionFile(path).blocks.size(), data.blocks.size());
+    EXPECT_EQ(folder.entries(), 1);
+}
+
+// The memory check reserves workingBytes for a write: it must hold the compressor the encoder really sets
+// up (its tables follow the payload's size), and not much more.
+TEST(SolutionFile, TheWriteReservationHoldsTheEncodersCompressor) {
+    for (const int copies : {1, 700}) {
+        const SolutionData data = sampleSolution(copies);
+        const std::vector<BlockDims> dims = dimsOf(data);
+        const std::uint64_t reserved = SolutionEncoder::workingBytes(SolutionEncoder::rawSizeOf(dims));
+        SolutionEncoder encoder(dims, [](std::string_view) {});
+        for (const SolutionBlock& block : data.blocks)
+            encoder.addBlock(block.actions, block.hands, block.strategy.data());
+        const std::uint64_t compressor = encoder.compressorBytes();
+        EXPECT_GT(compressor, 0u);
+        EXPECT_GE(reserved, compressor) << copies << " copies";
+        EXPECT_LE(reserved, compressor + (std::uint64_t{8} << 20)) << copies << " copies";
+        encoder.finishPayload();
+    }
+}
+
+// A write that stops half-way (the solve's strategies could not be read, or a block does not fit) keeps
+// the old file and leaves no temporary one.
+TEST(SolutionFile, AStreamingWriteThatStopsHalfWayKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder.file("spot.qsol");
+    writeSolutionFile(path, sampleSolution());
+    const SolutionData data = sampleSolution(2);
+    {
+        SolutionFileWriter writer(path, dimsOf(data), data.configJson, 0.5, 7, {});
+        writer.addBlock(data.blocks[0].actions, data.blocks[0].hands, data.blocks[0].strategy.data());
+        EXPECT_THROW(writer.addBlock(9, 9, data.blocks[1].strategy.data()), SolverError);
+        EXPECT_EQ(folder.entries(), 2);
+    }
+    EXPECT_EQ(folder.entries(), 1);
+    EXPECT_EQ(readSolutionFile(path).iterations, sampleSolution().iterations);
+    {
+        SolutionFileWriter writer(path, dimsOf(data), data.configJson, 0.5, 7, {});
+        EXPECT_THROW(writer.commit(), SolverError) << "blocks announced but not added";
+    }
+    EXPECT_EQ(folder.entries(), 1);
+    EXPECT_EQ(readSolutionFile(path).iterations, sampleSolution().iterations);
+}
+
 TEST(SolutionFile, RewritingReplacesTheWholeFile) {
     TempFolder folder;
     const std::string path = folder.file("spot.qsol");
