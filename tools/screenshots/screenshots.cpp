@@ -72,10 +72,11 @@ class Screen {
 
     MyHomePage* home() const { return root_->homePage(); }
 
-    // Switches the theme of the window on screen, as the settings page does, and waits for its fade.
+    // Switches the theme of the window on screen with the shell's theme button, and waits for its fade.
     void setTheme(bool light) {
-        QCoro::waitFor(Setting::instance().enableLight(light));
-        root_->changeTheme();
+        if (Setting::instance().lightTheme() != light) {
+            QCoro::waitFor(home()->toggleTheme());
+        }
         settle();
     }
     QMainWindow& window() { return window_; }
