@@ -51,10 +51,13 @@ QVariant StrategyLockModel::data(const QModelIndex& index, int role) const {
             case Player:
                 return name(lock.seat);
             case Hands:
-                return role == Qt::ToolTipRole ? lockClassesText(lock.classes, 169) : lockClassesText(lock.classes);
-            case Mix:
-                return lockMixText(lock.actions, lock.mix,
-                                   [&lock](const QString& action) { return actionLabel(action, lock.pot); });
+                return role == Qt::ToolTipRole ? lockHandsText(lock, 1326) : lockHandsText(lock);
+            case Mix: {
+                const auto label = [&lock](const QString& action) { return actionLabel(action, lock.pot); };
+                // One action a line in the list, so that a narrow column never cuts an action's name.
+                return role == Qt::ToolTipRole ? lockMixText(lock.actions, lock.mix, label)
+                                               : lockMixLines(lock.actions, lock.mix, label);
+            }
             case Remove:
                 return trText(QT_TRANSLATE_NOOP("Quintor", "Remove"));
             default:
@@ -100,13 +103,17 @@ StrategyLockList::StrategyLockList(QWidget* parent) : QTableView(parent), model_
     setItemDelegateForColumn(StrategyLockModel::Remove, new StrategyLockRemoveDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWordWrap(false);
-    setTextElideMode(Qt::ElideMiddle);
+    // Long lines and hand lists wrap at their spaces; each row is as tall as its text.
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideRight);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // At least the header and a lock of three actions, one a line: the editor scrolls rather than cut a row.
+    setMinimumHeight(horizontalHeader()->sizeHint().height() + 4 * fontMetrics().lineSpacing() + 2 * frameWidth());
     horizontalHeader()->setSectionResizeMode(StrategyLockModel::Line, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(StrategyLockModel::Player, QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(StrategyLockModel::Hands, QHeaderView::Stretch);
-    horizontalHeader()->setSectionResizeMode(StrategyLockModel::Mix, QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(StrategyLockModel::Mix, QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(StrategyLockModel::Remove, QHeaderView::ResizeToContents);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == StrategyLockModel::Remove && onRemove_) {

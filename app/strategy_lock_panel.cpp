@@ -10,6 +10,7 @@
 #include "PostflopActionNode.h"
 #include "model/TabData.h"
 #include "model/enum_text.h"
+#include "strategy_lock_hands.h"
 #include "strategy_lock_list.h"
 #include "utils/tr.h"
 
@@ -38,6 +39,8 @@ StrategyLockPanel::StrategyLockPanel(std::shared_ptr<TabData> tab, QWidget* pare
       title_(new QLabel(this)),
       choice_(new QLabel(this)),
       wholeRange_(new QPushButton(this)),
+      handsHint_(new QLabel(this)),
+      hands_(new LockHandPicker(this)),
       sliderRows_(new QVBoxLayout),
       lock_(new QPushButton(this)),
       listTitle_(new QLabel(this)),
@@ -47,6 +50,9 @@ StrategyLockPanel::StrategyLockPanel(std::shared_ptr<TabData> tab, QWidget* pare
     title_->setObjectName(QStringLiteral("lockTitle"));
     choice_->setObjectName(QStringLiteral("lockChoice"));
     wholeRange_->setObjectName(QStringLiteral("lockWholeRange"));
+    handsHint_->setObjectName(QStringLiteral("lockHandsHint"));
+    hands_->setObjectName(QStringLiteral("lockHands"));
+    handsHint_->setWordWrap(true);
     lock_->setObjectName(QStringLiteral("lockButton"));
     list_->setObjectName(QStringLiteral("lockList"));
     solveAgain_->setObjectName(QStringLiteral("solveAgainButton"));
@@ -85,6 +91,8 @@ StrategyLockPanel::StrategyLockPanel(std::shared_ptr<TabData> tab, QWidget* pare
     outer->addLayout(again);
     layout->addWidget(title_);
     layout->addLayout(choiceRow);
+    layout->addWidget(handsHint_);
+    layout->addWidget(hands_);
     layout->addLayout(sliderRows_);
     layout->addLayout(buttons);
     layout->addWidget(listTitle_);
@@ -96,6 +104,7 @@ StrategyLockPanel::StrategyLockPanel(std::shared_ptr<TabData> tab, QWidget* pare
             tab_->setEditingStrategy(true);
         }
     });
+    hands_->setOnToggle([this](const CardPair& hand) { tab_->toggleLockHand(hand); });
     connect(lock_, &QPushButton::clicked, this, [this] {
         if (onLock_) {
             onLock_();
@@ -184,6 +193,11 @@ void StrategyLockPanel::refresh() {
     choice_->setToolTip(trText(QT_TRANSLATE_NOOP("Quintor", "Press classes on the grid to choose them")));
     wholeRange_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Whole range")));
     wholeRange_->setEnabled(!tab_->lockClasses.isEmpty());
+    const bool chosen = !tab_->lockClasses.isEmpty();
+    handsHint_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Single hands: press a hand to leave it out of the lock")));
+    handsHint_->setVisible(chosen);
+    hands_->handModel()->setHands(chosen ? tab_->lockHandsOfChoice() : QList<CardPair>{}, tab_->lockHandsLeftOut);
+    hands_->setVisible(chosen);
     rebuildSliders(actions, pot);
     for (int a = 0; a < sliders_.size(); ++a) {
         sliders_[a]->setValue(tab_->lockMix.share(a));
@@ -191,7 +205,8 @@ void StrategyLockPanel::refresh() {
     }
     lock_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Lock")));
     const std::optional<QString> block = tab_->strategyEditBlock();
-    lock_->setEnabled(!block && tab_->lockMix.size() == actions.size() && !actions.isEmpty());
+    lock_->setEnabled(!block && tab_->lockMix.size() == actions.size() && !actions.isEmpty() &&
+                      tab_->lockChoiceHasHands());
     lock_->setToolTip(block.value_or(QString()));
     listTitle_->setText(trText(QT_TRANSLATE_NOOP("Quintor", "Locks")));
     list_->lockModel()->setLocks(tab_->strategyLocks());

@@ -1,7 +1,8 @@
 #pragma once
 
 // The strategy editor of a solved node, in place of the range summary while the page is in edit mode: the
-// classes chosen on the grid (the whole range without a choice), one slider per action of the player to act
+// classes chosen on the grid (the whole range without a choice) and their single hands, each of which can be
+// left out, one slider per action of the player to act
 // whose shares always sum to 100 %, Lock, the list of the solve's locks with a Remove button each, and Solve
 // again. Made once; refresh() shows the tab. The buttons call back to the owner, who runs the flows.
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class LockHandPicker;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -31,6 +33,8 @@ class StrategyLockPanel : public QWidget {
     QLabel* title() const { return title_; }
     QLabel* choiceLabel() const { return choice_; }
     QPushButton* wholeRangeButton() const { return wholeRange_; }
+    QLabel* handsHint() const { return handsHint_; }
+    LockHandPicker* handPicker() const { return hands_; }
     // The sliders of the node's actions, in action order; the first action takes what the others leave.
     const QList<QSlider*>& sliders() const { return sliders_; }
     QString shareText(int action) const;
@@ -47,6 +51,8 @@ class StrategyLockPanel : public QWidget {
     QLabel* title_;
     QLabel* choice_;
     QPushButton* wholeRange_;
+    QLabel* handsHint_;
+    LockHandPicker* hands_;
     QVBoxLayout* sliderRows_;
     QList<QWidget*> rows_;
     QList<QLabel*> names_;

@@ -1,5 +1,6 @@
 #include "model/SolverProxy.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -152,53 +153,127 @@ QCoro::Task<SeatEvs> SolverProxy::_readRootEvs() {
     co_return evs;
 }
 
+QCoro::Task<void> SolverProxy::_setLocksOn(std::shared_ptr<Solver> target) {
+    QList<QList<int>> lines;
+    for (const StrategyLock& lock : locks) {
+        if (!lines.contains(lock.line)) {
+            lines.append(lock.line);
+        }
+    }
+    for (const QList<int>& line : lines) {
+        const auto first = std::find_if(locks.begin(), locks.end(),
+                                        [&line](const StrategyLock& lock) { return lock.line == line; });
+        const QList<CardPair> hands = co_await target->wholeHandList(first->seat);
+        if (const std::optional<NodeLock> composed = composeLineLock(line, locks, hands)) {
+            co_await target->setNodeLock(*composed);
+        }
+    }
+}
+
+QCoro::Task<std::shared_ptr<Solver>> SolverProxy::_buildLockedGame() {
+    if (!loadedSetup || !builder) {
+        throw SolverError("the spot of this loaded solution is not known: solve the spot anew to lock it");
+    }
+    // The loaded spot's own setup, without its file: the library builds the full game instead of loading it,
+    // and the locked solve is written nowhere.
+    SolverSetup setup = *loadedSetup;
+    setup.destPath.reset();
+    const std::shared_ptr<SolverBuilder> keep = builder;
+    std::shared_ptr<Solver> built = co_await keep->buildFrom(std::move(setup));
+    std::exception_ptr failure;
+    try {
+        co_await _setLocksOn(built);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await built->dispose();
+        std::rethrow_exception(failure);
+    }
+    co_return built;
+}
+
 QCoro::Task<double> SolverProxy::solveAgain() {
     const auto self = shared_from_this();
     const std::shared_ptr<Solver> current = _requireSolver();
     if (isRunning || isDisposed || !current->solved()) {
         throw SolverError("the spot is not solved: solve it before solving again");
     }
-    if (loadedFromFile) {
-        throw SolverError("a solution loaded from its file takes no new locks: solve the spot to lock it");
-    }
     const QList<int> line = current->currentLine();
     isRunning = true;
+    // The full game that takes the place of a loaded solution once it has run.
+    std::shared_ptr<Solver> fresh;
     double result = 0;
+    bool ran = false;
+    std::exception_ptr failure;
     try {
         if (!unlockedRootEvs) {
             unlockedRootEvs = co_await _readRootEvs();
         }
-        // The solution file of the spot stays the unlocked solve's.
-        co_await current->setDestPath(QString());
         stopped = false;
         finalExploitability.reset();
         finalStatus.reset();
         if (changeCallback) {
             changeCallback();
         }
-        {
-            const PendingRun counted;
-            result = co_await current->runSolver();
+        std::shared_ptr<Solver> running = current;
+        if (loadedFromFile) {
+            buildingLockedGame_ = true;
+            fresh = co_await _buildLockedGame();
+            buildingLockedGame_ = false;
+            running = fresh;
+        } else {
+            // The solution file of the spot stays the unlocked solve's.
+            co_await current->setDestPath(QString());
         }
-        finalExploitability = result;
-        finalStatus = co_await current->getSolveStatus();
+        // A Stop or a dispose during the build leaves the loaded solution as it was.
+        if (!isDisposed && !(fresh && stopped)) {
+            solver = running;
+            {
+                const PendingRun counted;
+                result = co_await running->runSolver();
+            }
+            ran = true;
+            finalExploitability = result;
+            finalStatus = co_await running->getSolveStatus();
+        }
     } catch (...) {
-        isRunning = false;
-        throw;
+        failure = std::current_exception();
     }
+    buildingLockedGame_ = false;
     isRunning = false;
-    if (isDisposed) {
+    if (fresh && (!ran || failure || isDisposed)) {
+        // The loaded solution stays; the new game goes.
+        solver = current;
+        fresh->dispose();
+        fresh.reset();
+    } else if (fresh) {
+        loadedFromFile = false;
+        loadedSetup.reset();
         current->dispose();
+    }
+    if (isDisposed) {
+        if (solver) {
+            solver->dispose();
+        }
         solver.reset();
         co_return result;
     }
-    ++lockedSolves;
-    lockedRootEvs = co_await _readRootEvs();
+    if (ran && !failure) {
+        ++lockedSolves;
+        lockedRootEvs = co_await _readRootEvs();
+    }
+    // Back where the player stood, on whichever solver now shows the spot.
     if (!line.isEmpty()) {
-        co_await current->applyHistory(line);
+        co_await solver->applyHistory(line);
+    } else {
+        co_await solver->moveToRoot();
     }
     co_await _refreshSolverData();
     co_await _refreshCurrentInfo();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
     co_return result;
 }
 
@@ -242,7 +317,7 @@ void SolverProxy::_pollProgress() {
     // One tick: a coroutine of its own, so that slow replies of several ticks may overlap.
     [](std::shared_ptr<SolverProxy> self) -> QCoro::Task<void> {
         const int generation = self->pollGeneration_;
-        if (self->solver) {
+        if (self->solver && !self->buildingLockedGame_) {
             const std::shared_ptr<Solver> current = self->solver;
             try {
                 const SolveStatus status = co_await current->getSolveStatus();

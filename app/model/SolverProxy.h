@@ -70,7 +70,10 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     std::unique_ptr<QTimer> progressTimer;
     bool isDisposed = false;
     // The solver was loaded from a solution file: it holds no regrets to continue from and takes no locks.
+    // The page's locks then wait in `locks`, and solveAgain() builds the full game of the loaded spot from
+    // loadedSetup (without reading or writing a file) and solves it with them.
     bool loadedFromFile = false;
+    std::optional<SolverSetup> loadedSetup;
     // The page's locks on this solve, in the order they were made, and what the solve shows of them: the root
     // EVs of the solution before any lock (kept from the first solve with locks on) and after the last solve
     // with locks, and the acting seat's strategy per line of the nodes viewed before that first solve.
@@ -99,9 +102,11 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     // run returns). Nothing happens when no solve runs.
     QCoro::Task<void> stop();
     // Continues the solve from the strategies reached, with the locks set on the solver, like any solve
-    // (progress, stop). The solution file of the unlocked spot is left as it is. Afterwards the solver stands
-    // where it stood before, its figures read again, and the root EVs before and after are known. Throws
-    // SolverError without a solved solver or while a solve runs.
+    // (progress, stop). The solution file of the unlocked spot is left as it is. A solution loaded from its
+    // file is solved anew instead: the full game of its spot is built, takes the locks and solves from scratch;
+    // it replaces the loaded solver once it has run (a failure or a Stop during the build keeps the loaded
+    // one). Afterwards the solver stands where it stood before, its figures read again, and the root EVs
+    // before and after are known. Throws SolverError without a solved solver or while a solve runs.
     QCoro::Task<double> solveAgain();
     // Reads the acting seat's tables at the node the solver stands at.
     QCoro::Task<CurrentSolverInfo> readNodeInfo();
@@ -119,9 +124,16 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     QCoro::Task<void> _refreshCurrentInfo();
     void _pollProgress();
     QCoro::Task<SeatEvs> _readRootEvs();
+    // The full game of the loaded spot, built from loadedSetup with the page's locks set on it.
+    QCoro::Task<std::shared_ptr<Solver>> _buildLockedGame();
+    // Sets the page's locks on a built solver: one library lock per locked line.
+    QCoro::Task<void> _setLocksOn(std::shared_ptr<Solver> target);
     // Throws SolverError when there is no built solver to move.
     std::shared_ptr<Solver> _requireSolver() const;
 
     // Bumped whenever the poll stops, so that a reply of an older poll is not stored.
     int pollGeneration_ = 0;
+    // While the full game of a loaded spot is being built, the solver on hand is the loaded one, whose
+    // figures are not the solve's: the progress poll waits.
+    bool buildingLockedGame_ = false;
 };

@@ -5,6 +5,25 @@
 
 #include "utils/tr.h"
 
+namespace {
+
+// The first `shown` names joined, then "+N more" for the rest.
+QString namesWithMore(const QStringList& names, int shown) {
+    QString text = names.mid(0, shown).join(QStringLiteral(", "));
+    if (names.size() > shown) {
+        text += QStringLiteral(" ") + trFormat(QT_TRANSLATE_NOOP("Quintor", "+{count} more"), {},
+                                               {{QStringLiteral("count"), QString::number(names.size() - shown)}});
+    }
+    return text;
+}
+
+// The same two cards in either order.
+bool sameHand(const CardPair& a, const CardPair& b) {
+    return a == b || (a.first == b.second && a.second == b.first);
+}
+
+}  // namespace
+
 std::optional<NodeLock> composeLineLock(const QList<int>& line, const QList<StrategyLock>& locks,
                                         const QList<CardPair>& wholeHands) {
     QList<const StrategyLock*> atLine;
@@ -17,7 +36,7 @@ std::optional<NodeLock> composeLineLock(const QList<int>& line, const QList<Stra
         return std::nullopt;
     }
     const StrategyLock& last = *atLine.last();
-    if (last.classes.isEmpty()) {
+    if (last.classes.isEmpty() && last.hands.isEmpty()) {
         return NodeLock{line, {}, last.mix};
     }
     QList<std::int32_t> hands;
@@ -25,9 +44,13 @@ std::optional<NodeLock> composeLineLock(const QList<int>& line, const QList<Stra
     for (qsizetype h = 0; h < wholeHands.size(); ++h) {
         const QList<double>* mix = nullptr;
         for (const StrategyLock* lock : atLine) {
-            const bool covers = lock->classes.isEmpty() ||
-                                std::any_of(lock->classes.begin(), lock->classes.end(),
-                                            [&](const RangeCardPair& c) { return c.containCardPair(wholeHands[h]); });
+            const bool covers =
+                !lock->hands.isEmpty()
+                    ? std::any_of(lock->hands.begin(), lock->hands.end(),
+                                  [&](const CardPair& kept) { return sameHand(kept, wholeHands[h]); })
+                    : lock->classes.isEmpty() ||
+                          std::any_of(lock->classes.begin(), lock->classes.end(),
+                                      [&](const RangeCardPair& c) { return c.containCardPair(wholeHands[h]); });
             if (covers) {
                 mix = &lock->mix;
             }
@@ -87,28 +110,52 @@ QList<double> LockMix::frequencies() const {
     return out;
 }
 
+
 QString lockClassesText(const QList<RangeCardPair>& classes, int shown) {
     if (classes.isEmpty()) {
         return trText(QT_TRANSLATE_NOOP("Quintor", "Whole range"));
     }
     QStringList names;
-    for (qsizetype i = 0; i < classes.size() && i < shown; ++i) {
-        names.append(classes[i].toString());
+    for (const RangeCardPair& pair : classes) {
+        names.append(pair.toString());
     }
-    QString text = names.join(QStringLiteral(", "));
-    if (classes.size() > shown) {
-        text += QStringLiteral(" ") + trFormat(QT_TRANSLATE_NOOP("Quintor", "+{count} more"), {},
-                                               {{QStringLiteral("count"), QString::number(classes.size() - shown)}});
-    }
-    return text;
+    return namesWithMore(names, shown);
 }
+
+QString lockHandsText(const StrategyLock& lock, int shown) {
+    if (lock.hands.isEmpty()) {
+        return lockClassesText(lock.classes, shown);
+    }
+    QStringList names;
+    for (const CardPair& hand : lock.hands) {
+        names.append(hand.toString());
+    }
+    return namesWithMore(names, shown);
+}
+
+namespace {
+
+// "Bet 75% 80%": an action as the page labels it and its share.
+QList<QString> mixParts(const QStringList& actions, const QList<double>& mix,
+                        const std::function<QString(const QString&)>& actionLabel, bool withZero) {
+    QList<QString> parts;
+    for (qsizetype a = 0; a < actions.size() && a < mix.size(); ++a) {
+        const long share = std::lround(mix[a] * 100);
+        if (withZero || share != 0) {
+            parts.append(actionLabel(actions[a]) + QStringLiteral(" ") + QString::number(share) + u'%');
+        }
+    }
+    return parts;
+}
+
+}  // namespace
 
 QString lockMixText(const QStringList& actions, const QList<double>& mix,
                     const std::function<QString(const QString&)>& actionLabel) {
-    QStringList parts;
-    for (qsizetype a = 0; a < actions.size() && a < mix.size(); ++a) {
-        parts.append(actionLabel(actions[a]) + QStringLiteral(" ") + QString::number(std::lround(mix[a] * 100)) +
-                     u'%');
-    }
-    return parts.join(QStringLiteral(" · "));
+    return mixParts(actions, mix, actionLabel, true).join(QStringLiteral(" · "));
+}
+
+QString lockMixLines(const QStringList& actions, const QList<double>& mix,
+                     const std::function<QString(const QString&)>& actionLabel) {
+    return mixParts(actions, mix, actionLabel, false).join(u'\n');
 }

@@ -23,6 +23,7 @@ struct StrategyLock {
     int pot = 0;            // the node's pot in chips, for the actions' labels
     QList<RangeCardPair> classes;  // empty: the whole range
     QList<double> mix;      // one frequency per action, summing to 1
+    QList<CardPair> hands;  // single hands of the classes the lock keeps; empty: every hand of the classes
 
     bool operator==(const StrategyLock&) const = default;
 };
@@ -37,7 +38,8 @@ struct SeatEv {
 using SeatEvs = QList<SeatEv>;
 
 // The library's lock of one line from the page's locks of that line (in the order they were made): every hand
-// of the seat's whole hand list that a lock's classes cover plays that lock's mix, the last lock winning. A
+// of the seat's whole hand list that a lock covers (its single hands when it names them, else its classes)
+// plays that lock's mix, the last lock winning. A
 // single whole-range lock stays one mix for the range; none of the locks at the line gives none.
 std::optional<NodeLock> composeLineLock(const QList<int>& line, const QList<StrategyLock>& locks,
                                         const QList<CardPair>& wholeHands);
@@ -66,6 +68,11 @@ class LockMix {
 
 // "AA, KK, AKs" for up to `shown` classes, then "+N more"; the whole range without classes.
 QString lockClassesText(const QList<RangeCardPair>& classes, int shown = 6);
+// The hands a lock fixes: its single hands ("AhKh, AsKs") when it names them, its classes otherwise.
+QString lockHandsText(const StrategyLock& lock, int shown = 6);
 // "Check 20% · Bet 75% 80%" with each action as the page labels it.
 QString lockMixText(const QStringList& actions, const QList<double>& mix,
                     const std::function<QString(const QString&)>& actionLabel);
+// The same shares one action a line, leaving out the actions at 0 %: "Check 20%\nBet 75% 80%".
+QString lockMixLines(const QStringList& actions, const QList<double>& mix,
+                     const std::function<QString(const QString&)>& actionLabel);

@@ -141,6 +141,8 @@ class TabData : public std::enable_shared_from_this<TabData> {
     // solution when showChangeVsUnlocked is set and such a solution is known at the node.
     bool editingStrategy = false;
     QList<RangeCardPair> lockClasses;
+    // Single hands of the chosen classes taken out of the lock (all hands of a class are in by default).
+    QList<CardPair> lockHandsLeftOut;
     LockMix lockMix;
     bool showChangeVsUnlocked = false;
     // Random-colour mode of the preflop grid.
@@ -321,6 +323,12 @@ class TabData : public std::enable_shared_from_this<TabData> {
     void setEditingStrategy(bool editing);
     // Adds a class to the edit's choice or takes it out.
     void toggleLockClass(const RangeCardPair& pair);
+    // The hands of the chosen classes in the range at the node on display, class by class.
+    QList<CardPair> lockHandsOfChoice() const;
+    // Takes a single hand of the chosen classes out of the lock or puts it back.
+    void toggleLockHand(const CardPair& hand);
+    // Whether the choice locks any hand: the whole range, or a chosen class with a hand not left out.
+    bool lockChoiceHasHands() const;
     // Locks the chosen classes (or the whole range) of the player to act at the node on display at the
     // edit's mix. `lineText` names the node in the lock list. Throws SolverError with the reason, changing
     // nothing, when the library refuses the lock or the node cannot be edited.

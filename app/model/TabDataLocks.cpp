@@ -1,5 +1,7 @@
 // TabData: editing and locking the strategy of the player to act at a node of the exact solve, solving again
 // with the locks, and what changed against the unlocked solution.
+#include <algorithm>
+
 #include "PostflopActionNode.h"
 #include "model/TabData.h"
 #include "solver/SolverError.h"
@@ -16,7 +18,7 @@ QStringList actionsOf(const PostFlopActionNode& node, const std::optional<QStrin
 }  // namespace
 
 std::optional<QString> TabData::strategyEditBlock() const {
-    if (usePresolvedFlop_ || (directSolverProxy_ && directSolverProxy_->loadedFromFile)) {
+    if (usePresolvedFlop_) {
         return trText(QT_TRANSLATE_NOOP(
             "Quintor", "This solution was loaded from a file and cannot take locks: solve the spot anew to lock it"));
     }
@@ -45,6 +47,9 @@ QList<double> TabData::lockMixOfShownNode() const {
             continue;
         }
         for (const CardPairActionDetail& hand : detail.cardItems) {
+            if (lockHandsLeftOut.contains(hand.cardFreq.cardPair)) {
+                continue;
+            }
             for (qsizetype a = 0; a < actions.size(); ++a) {
                 const double* frequency = hand.strategy.find(actions[a]);
                 mix[a] += hand.combos * (frequency != nullptr ? *frequency : 0.0);
@@ -74,17 +79,55 @@ void TabData::setEditingStrategy(bool editing) {
         showOtherSeat = false;
     }
     lockClasses.clear();
+    lockHandsLeftOut.clear();
     lockMix = LockMix(lockMixOfShownNode());
     selectedCardPair.reset();
     onPostUIChange();
 }
 
 void TabData::toggleLockClass(const RangeCardPair& pair) {
-    if (!lockClasses.removeOne(pair)) {
+    if (lockClasses.removeOne(pair)) {
+        lockHandsLeftOut.removeIf([&pair](const CardPair& hand) { return pair.containCardPair(hand); });
+    } else {
         lockClasses.append(pair);
     }
     lockMix = LockMix(lockMixOfShownNode());
     onPostUIChange();
+}
+
+QList<CardPair> TabData::lockHandsOfChoice() const {
+    QList<CardPair> hands;
+    if (!activeNodeDetails_) {
+        return hands;
+    }
+    for (const RangeCardPair& pair : lockClasses) {
+        if (const RangeActionDetail* detail = activeNodeDetails_->find(pair)) {
+            for (const CardPairActionDetail& hand : detail->cardItems) {
+                hands.append(hand.cardFreq.cardPair);
+            }
+        }
+    }
+    return hands;
+}
+
+void TabData::toggleLockHand(const CardPair& hand) {
+    if (!lockHandsLeftOut.removeOne(hand)) {
+        if (!lockHandsOfChoice().contains(hand)) {
+            return;
+        }
+        lockHandsLeftOut.append(hand);
+    }
+    lockMix = LockMix(lockMixOfShownNode());
+    onPostUIChange();
+}
+
+bool TabData::lockChoiceHasHands() const {
+    if (lockClasses.isEmpty()) {
+        return true;
+    }
+    const QList<CardPair> hands = lockHandsOfChoice();
+    return std::any_of(hands.begin(), hands.end(),
+                       [this](const CardPair& hand) { return !lockHandsLeftOut.contains(hand); });
 }
 
 QCoro::Task<void> TabData::lockShownNode(QString lineText) {
@@ -100,14 +143,26 @@ QCoro::Task<void> TabData::lockShownNode(QString lineText) {
                       actionsOf(*activePostflopNode_, currentActions_),
                       activePostflopNode_->potSize > 0 ? activePostflopNode_->potSize : potSize_,
                       lockClasses,
-                      lockMix.frequencies()};
+                      lockMix.frequencies(),
+                      {}};
     if (lock.mix.size() != lock.actions.size()) {
         throw SolverError("the mix does not fit the node's actions");
     }
-    // A lock of the same classes at the same node takes the place of the earlier one.
+    // Hands left out of the chosen classes: the lock names the hands it keeps.
+    if (!lockHandsLeftOut.isEmpty()) {
+        for (const CardPair& hand : lockHandsOfChoice()) {
+            if (!lockHandsLeftOut.contains(hand)) {
+                lock.hands.append(hand);
+            }
+        }
+        if (lock.hands.isEmpty()) {
+            throw SolverError("every hand of the chosen classes is left out: choose a hand to lock");
+        }
+    }
+    // A lock of the same hands at the same node takes the place of the earlier one.
     QList<StrategyLock> next = runner->locks;
     next.removeIf([&lock](const StrategyLock& earlier) {
-        return earlier.line == lock.line && earlier.classes == lock.classes;
+        return earlier.line == lock.line && earlier.classes == lock.classes && earlier.hands == lock.hands;
     });
     next.append(lock);
     QCoro::Task<QList<CardPair>> reading = solver->wholeHandList(lock.seat);
@@ -116,12 +171,15 @@ QCoro::Task<void> TabData::lockShownNode(QString lineText) {
     if (!composed) {
         throw SolverError("the chosen hands are not in the range of the player to act");
     }
-    QCoro::Task<void> setting = solver->setNodeLock(*composed);
-    co_await setting;
+    // A loaded solution keeps the locks for the solve of its full game; a solve's own solver takes them now.
+    if (!runner->loadedFromFile) {
+        QCoro::Task<void> setting = solver->setNodeLock(*composed);
+        co_await setting;
+    }
     if (runner == directSolverProxy_) {
         runner->locks = std::move(next);
     }
-    logInfo("locked " + lock.lineText + ": " + lockClassesText(lock.classes));
+    logInfo("locked " + lock.lineText + ": " + lockHandsText(lock));
     onPostUIChange();
 }
 
@@ -134,6 +192,11 @@ QCoro::Task<void> TabData::removeStrategyLock(int index) {
     const std::shared_ptr<Solver> solver = runner->solver;
     QList<StrategyLock> next = runner->locks;
     const StrategyLock removed = next.takeAt(index);
+    if (runner->loadedFromFile) {
+        runner->locks = std::move(next);
+        onPostUIChange();
+        co_return;
+    }
     QCoro::Task<QList<CardPair>> reading = solver->wholeHandList(removed.seat);
     const QList<CardPair> hands = co_await reading;
     if (const std::optional<NodeLock> rest = composeLineLock(removed.line, next, hands)) {

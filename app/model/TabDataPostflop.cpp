@@ -153,6 +153,9 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     _disposeDirectSolver();
     const std::shared_ptr<SolverProxy> runner = SolverProxy::create(_changeCallback(), builder, flopCards_);
     runner->loadedFromFile = cached;
+    if (cached) {
+        runner->loadedSetup = planned;
+    }
     directSolverProxy_ = runner;
     directSolveSettingsRevision_ = Setting::gameRevision();
     onPostUIChange();
@@ -377,6 +380,7 @@ void TabData::setActivePostflopActionNode(std::shared_ptr<PostFlopActionNode> no
         editingStrategy = false;
     }
     lockClasses.clear();
+    lockHandsLeftOut.clear();
     lockMix = LockMix(lockMixOfShownNode());
     detailRows.clear();
     detailSortStates.clear();

@@ -168,7 +168,11 @@ QCoro::Task<SolverSetup> SolverBuilder::setup() {
 }
 
 QCoro::Task<std::shared_ptr<Solver>> SolverBuilder::build() {
-    const SolverSetup setup = co_await this->setup();
+    SolverSetup planned = co_await this->setup();
+    co_return co_await buildFrom(std::move(planned));
+}
+
+QCoro::Task<std::shared_ptr<Solver>> SolverBuilder::buildFrom(SolverSetup setup) {
     logInfo("ippos:" + toString(setup.ipPos) + ",ooppos:" + toString(setup.oopPos));
 
     if (natives == nullptr) {

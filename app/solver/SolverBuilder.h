@@ -119,6 +119,8 @@ class SolverBuilder {
     // failed call ends the build with that call's exception; handles already made are released. The
     // builder must stay alive until the build completes.
     QCoro::Task<std::shared_ptr<Solver>> build();
+    // Builds the game a setup describes as build() does, without reading the settings again.
+    QCoro::Task<std::shared_ptr<Solver>> buildFrom(SolverSetup setup);
 
     // What build() would send, with the seats sorted and the settings merged, without calling the library.
     QCoro::Task<SolverSetup> setup();

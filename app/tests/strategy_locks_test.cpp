@@ -23,6 +23,11 @@ StrategyLock lockOf(QList<int> line, QList<RangeCardPair> classes, QList<double>
     return lock;
 }
 
+StrategyLock withHands(StrategyLock lock, QList<CardPair> hands) {
+    lock.hands = std::move(hands);
+    return lock;
+}
+
 const QList<CardPair> kWholeHands = {hand("AsAh"), hand("AdAc"), hand("KsQs"), hand("KhQd"), hand("9c8c")};
 
 }  // namespace
@@ -48,6 +53,13 @@ TEST(StrategyLocks, TheLocksOfALineMakeOneLibraryLockWithTheLastLockWinningEachH
          {lockOf({0}, {handClass("KQs")}, half), lockOf({0, 1}, {handClass("AA")}, bet)},
          NodeLock{{0}, {2}, half}},
         {"classes without a hand in the list lock nothing", {lockOf({0}, {handClass("72o")}, bet)}, std::nullopt},
+        {"single hands of a class lock only those hands", {withHands(lockOf({0}, {handClass("AA")}, bet), {hand("AdAc")})},
+         NodeLock{{0}, {1}, bet}},
+        {"a single hand matches with its cards in either order",
+         {withHands(lockOf({0}, {handClass("KQo")}, half), {hand("QdKh")})}, NodeLock{{0}, {3}, half}},
+        {"a later single-hand lock overrides its class's lock for that hand only",
+         {lockOf({0}, {handClass("AA")}, check), withHands(lockOf({0}, {handClass("AA")}, bet), {hand("AsAh")})},
+         NodeLock{{0}, {0, 1}, {0, 1, /**/ 1, 0, /**/ 0, 0}}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.why);
@@ -69,4 +81,17 @@ TEST(StrategyLocks, ASliderTakesAtMostWhatTheOtherActionsLeaveAndTheFirstActionT
     EXPECT_EQ(mix.frequencies(), (QList<double>{0.9, 0.0, 0.1}));
     // Rounded frequencies never make more than 100 %.
     EXPECT_EQ(LockMix(QList<double>{0.0, 0.555, 0.455}).shares(), (QList<int>{0, 56, 44}));
+}
+
+TEST(StrategyLocks, TheLockListNamesSingleHandsAndGivesTheMixOneActionALine) {
+    const auto label = [](const QString& action) { return action.section(u':', 0, 0); };
+    const QStringList actions = {QStringLiteral("Check:0"), QStringLiteral("Bet:2"), QStringLiteral("Bet:5")};
+    EXPECT_EQ(lockMixLines(actions, {0.2, 0.0, 0.8}, label), QStringLiteral("Check 20%\nBet 80%"));
+    EXPECT_EQ(lockMixText(actions, {0.2, 0.0, 0.8}, label), QStringLiteral("Check 20% · Bet 0% · Bet 80%"));
+
+    StrategyLock lock = lockOf({0}, {handClass("AA"), handClass("KQo")}, {1, 0, 0});
+    EXPECT_EQ(lockHandsText(lock), QStringLiteral("AA, KQo"));
+    lock.hands = {hand("AsAh"), hand("AdAc"), hand("KhQd")};
+    EXPECT_EQ(lockHandsText(lock), QStringLiteral("AsAh, AdAc, KhQd"));
+    EXPECT_EQ(lockHandsText(lock, 2), QStringLiteral("AsAh, AdAc +1 more"));
 }

@@ -1169,6 +1169,10 @@
         <translation>Press classes on the grid to choose them</translation>
     </message>
     <message>
+        <source>Single hands: press a hand to leave it out of the lock</source>
+        <translation>Single hands: press a hand to leave it out of the lock</translation>
+    </message>
+    <message>
         <source>Lock</source>
         <translation>Lock</translation>
     </message>

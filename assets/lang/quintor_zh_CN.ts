@@ -1169,6 +1169,10 @@
         <translation>在网格上点击手牌类别以选择</translation>
     </message>
     <message>
+        <source>Single hands: press a hand to leave it out of the lock</source>
+        <translation>具体手牌：点击某一手牌可将其排除在锁定之外</translation>
+    </message>
+    <message>
         <source>Lock</source>
         <translation>锁定</translation>
     </message>

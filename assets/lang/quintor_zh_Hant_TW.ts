@@ -1169,6 +1169,10 @@
         <translation>在網格上點擊手牌類別以選擇</translation>
     </message>
     <message>
+        <source>Single hands: press a hand to leave it out of the lock</source>
+        <translation>具體手牌：點擊某一手牌可將其排除在鎖定之外</translation>
+    </message>
+    <message>
         <source>Lock</source>
         <translation>鎖定</translation>
     </message>

@@ -71,6 +71,14 @@ class Screen {
     }
 
     MyHomePage* home() const { return root_->homePage(); }
+
+    // Switches the theme of the window on screen with the shell's theme button, and waits for its fade.
+    void setTheme(bool light) {
+        if (Setting::instance().lightTheme() != light) {
+            QCoro::waitFor(home()->toggleTheme());
+        }
+        settle();
+    }
     QMainWindow& window() { return window_; }
 
     static void settle() { QTest::qWait(450); }
@@ -214,11 +222,15 @@ void renderSolveOutcomes(const QDir& out, bool light, const Look& look) {
     screen.save(out.filePath(QStringLiteral("analysis_solve_stopped_") + suffix));
 }
 
-// Node locks at the flop node on display: edit mode with three classes chosen and a mix set, the lock list
-// after Solve again with both root EVs before and after, and the grid's change against the unlocked solution.
+// Node locks at the flop node on display: edit mode with three classes chosen, one of their hands left out
+// and a mix set, the lock list after Solve again with both root EVs before and after, and the grid's change
+// against the unlocked solution.
 void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& shot) {
     const std::shared_ptr<TabData> tab = view->tab();
     PostflopView* postflop = view->postflopView();
+    // The node can be edited once the solve has finished and the page has read the node: on a busy machine
+    // that is later than the solve's end that the caller waited for.
+    QTest::qWaitFor([&] { return !tab->strategyEditBlock().has_value(); }, 600000);
     if (const std::optional<QString> block = tab->strategyEditBlock()) {
         std::fprintf(stderr, "no lock screenshots: %s\n", qPrintable(*block));
         return;
@@ -237,6 +249,10 @@ void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& s
     for (const QString& cls : classes) {
         pressCell(postflop->grid(), cls.toLatin1().constData());
     }
+    const QList<CardPair> hands = tab->lockHandsOfChoice();
+    if (hands.size() > 1) {
+        tab->toggleLockHand(hands.first());
+    }
     StrategyLockPanel* panel = postflop->lockPanel();
     if (panel->sliders().size() > 1) {
         panel->sliders().last()->setValue(80);
@@ -245,7 +261,11 @@ void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& s
     QTest::qWaitFor([&] { return tab->strategyLocks().size() == 1; }, 20000);
     shot("lock_edit");
     panel->solveAgainButton()->click();
-    QTest::qWaitFor([&] { return tab->rootEvsAfterLocks().has_value() && tab->isSolved(); }, 600000);
+    if (!QTest::qWaitFor([&] { return tab->rootEvsAfterLocks().has_value() && tab->isSolved(); }, 7200000)) {
+        std::fprintf(stderr, "the locked spot was not solved in two hours: no lock list screenshots\n");
+        return;
+    }
+    QTest::qWaitFor([&] { return !tab->isDirectSolveRunning() && tab->activeNodeDetails().has_value(); }, 60000);
     QTest::qWait(50);
     shot("lock_solved");
     postflop->viewBar()->editButton()->click();
@@ -254,6 +274,54 @@ void renderLocks(QuintorTabView* view, const std::function<void(const char*)>& s
     shot("lock_change");
     postflop->changeBox()->click();
     QTest::qWait(20);
+}
+
+// On 6 seats: folds to the button, who opens; the small blind folds and the big blind calls.
+void buttonOpensBigBlindCalls(QuintorTabView* view) {
+    for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
+        clickBar(view, QStringLiteral("preflop"), seat, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+    }
+    clickBar(view, QStringLiteral("preflop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Raise")));
+    clickBar(view, QStringLiteral("preflop"), TablePosition::SB, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
+    clickBar(view, QStringLiteral("preflop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
+}
+
+// Saves a lock shot in the look's theme and in the other one, then goes back to the look's theme.
+std::function<void(const char*)> lockShot(Screen& screen, const QDir& out, bool light, const Look& look) {
+    return [&screen, out, light, look](const char* name) {
+        for (const bool lookLight : {light, !light}) {
+            screen.setTheme(lookLight);
+            screen.save(out.filePath(QStringLiteral("analysis_%1_%2_%3.png")
+                                         .arg(QString::fromLatin1(name), lookLight ? "light" : "dark", look.name)));
+        }
+        screen.setTheme(light);
+    };
+}
+
+// The lock shots alone (--locks): in each look the button's flop is solved at a coarse target, then locked.
+void renderLockShots(const QDir& out) {
+    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
+        std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no lock screenshots\n");
+        return;
+    }
+    QCoro::waitFor(Setting::instance().setTargetExploitability(0.1));
+    for (const auto& [light, look] :
+         {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}, std::pair{true, kLanguages[2]}}) {
+        Screen screen(light, look.language);
+        QuintorTabView* view = analysisView(screen);
+        const std::shared_ptr<TabData> tab = view->tab();
+        chooseItem(view->setupRow()->playersBox(), 6);
+        if (tab->heroPos() != TablePosition::BU) {
+            chooseHero(view, TablePosition::BU);
+        }
+        buttonOpensBigBlindCalls(view);
+        if (!typeIntoPicker(QStringLiteral("Th9h8d")) ||
+            !QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, 7200000)) {
+            std::fprintf(stderr, "the flop was not solved: no lock screenshots\n");
+            continue;
+        }
+        renderLocks(view, lockShot(screen, out, light, look));
+    }
 }
 
 // The analysis page with the shipped ranges and real solves (stopped at their first check): the preflop
@@ -317,13 +385,8 @@ void renderAnalysis(const QDir& out) {
         QTest::qWait(20);
 
         // To the flop: the button opens, the big blind calls; the flop is solved.
-        for (TablePosition seat : {TablePosition::UTG, TablePosition::HJ, TablePosition::CO}) {
-            clickBar(view, QStringLiteral("preflop"), seat, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
-        }
-        clickBar(view, QStringLiteral("preflop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Raise")));
-        clickBar(view, QStringLiteral("preflop"), TablePosition::SB, trText(QT_TRANSLATE_NOOP("Quintor", "Fold")));
-        clickBar(view, QStringLiteral("preflop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Call")));
-        // Solved anew in every look, not loaded from the solved-spot cache: a loaded solution takes no locks.
+        buttonOpensBigBlindCalls(view);
+        // Solved anew in every look, not loaded from the solved-spot cache, so that the solve's progress shows.
         QDir(QStringLiteral("flopcache/solved")).removeRecursively();
         if (!typeIntoPicker(QStringLiteral("Th9h8d"))) {
             std::fprintf(stderr, "the flop picker did not open\n");
@@ -338,7 +401,12 @@ void renderAnalysis(const QDir& out) {
             },
             120000);
         shot(screen, "flop_solving");
-        QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, 600000);
+        // However long the solve takes on this machine: a shot of a solved page taken while it still solves
+        // would show the progress instead.
+        if (!QTest::qWaitFor([&] { return tab->isSolved() && tab->activePostflopNode() != nullptr; }, 7200000)) {
+            std::fprintf(stderr, "the flop was not solved in two hours: no solved analysis shots\n");
+            continue;
+        }
         QTest::qWait(50);
         pressCell(view->postflopView()->grid(), "KQs");
         shot(screen, "flop_solved");
@@ -363,7 +431,7 @@ void renderAnalysis(const QDir& out) {
         view->postflopView()->lowerViews()->setCurrentIndex(1);
         shot(screen, "flop_equity_chart");
         view->postflopView()->lowerViews()->setCurrentIndex(0);
-        renderLocks(view, [&](const char* name) { shot(screen, name); });
+        renderLocks(view, lockShot(screen, out, light, look));
 
         clickBar(view, QStringLiteral("flop"), TablePosition::BB, trText(QT_TRANSLATE_NOOP("Quintor", "Check")));
         clickBar(view, QStringLiteral("flop"), TablePosition::BU, trText(QT_TRANSLATE_NOOP("Quintor", "Bet")));
@@ -582,11 +650,13 @@ void renderReports(const QDir& out, const QString& profile) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // --analysis renders the analysis page's shots only; --reports the reports page's only.
+    // --analysis renders the analysis page's shots only; --reports the reports page's only; --locks the
+    // analysis page's lock shots only.
     const bool analysisOnly = argc == 3 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--analysis");
     const bool reportsOnly = argc == 3 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--reports");
-    if (argc != 2 && !analysisOnly && !reportsOnly) {
-        std::fprintf(stderr, "usage: quintor-screenshots <output folder> [--analysis | --reports]\n");
+    const bool locksOnly = argc == 3 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--locks");
+    if (argc != 2 && !analysisOnly && !reportsOnly && !locksOnly) {
+        std::fprintf(stderr, "usage: quintor-screenshots <output folder> [--analysis | --reports | --locks]\n");
         return 2;
     }
     const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
@@ -602,6 +672,10 @@ int main(int argc, char** argv) {
 
     if (reportsOnly) {
         renderReports(out, profile.path());
+        return 0;
+    }
+    if (locksOnly) {
+        renderLockShots(out);
         return 0;
     }
     for (const bool light : {true, false}) {

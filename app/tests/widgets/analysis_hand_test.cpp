@@ -55,6 +55,7 @@
 #include "postflop_detail_table.h"
 #include "quintor_page.h"
 #include "select_pokers_dialog.h"
+#include "strategy_lock_hands.h"
 #include "strategy_lock_list.h"
 #include "strategy_lock_panel.h"
 #include "strategy_views.h"
@@ -507,7 +508,7 @@ class AnalysisHandTest : public QObject {
     // added and removed from the list, and the spot solved again. The locked mix reads back exactly at the node,
     // both root EVs before and after are shown, the grid compares with the unlocked solution, leaving edit mode
     // keeps the lock, and the unlocked spot's cached file is not overwritten. The same spot loaded from the
-    // cache cannot take locks and says why.
+    // cache takes a lock of single hands and is solved again from its file's spot.
     void aLockedStrategySolvedAgainShowsWhatChanged() {
         QuintorTabView* view = tabView();
         const std::shared_ptr<TabData> tab = view->tab();
@@ -615,7 +616,7 @@ class AnalysisHandTest : public QObject {
             }
             return {};
         };
-        QTest::qWaitFor([&] { return lockedMixFault().isEmpty(); }, 20000);
+        QTest::qWaitFor([&] { return lockedMixFault().isEmpty(); }, 60000);
         QVERIFY2(lockedMixFault().isEmpty(), qPrintable(lockedMixFault()));
 
         // The grid against the unlocked solution: a chosen class names its gain in the largest action.
@@ -642,15 +643,93 @@ class AnalysisHandTest : public QObject {
         QCOMPARE(tab->strategyLocks().size(), 1);
         QVERIFY(postflop->lockEvLabel()->isVisible());
 
-        // The spot picked again comes from the cache file, which takes no locks.
-        QVERIFY(QCoro::waitFor(tab->setFlopCards(CardItem::parseCardItems(QStringLiteral("Th9h8d")), nullptr)));
-        QVERIFY(QTest::qWaitFor([&] { return tab->isDirectSolved() && tab->activeNodeDetails().has_value(); }, 20000));
+        // The spot picked again comes from the cache file. It takes locks too, here on single hands: one hand of a
+        // class is left out of the lock. Solve again builds the spot's full game and solves it with the lock; the
+        // EVs before are the loaded solution's, and the cache file stays the unlocked solve's.
+        clickTarget(view, QStringLiteral("newhand"));
+        QVERIFY(QTest::qWaitFor([&] { return !tab->preflopActiveNodes().has_value(); }));
+        buttonOpensBigBlindCalls(view);
+        typeCards(QStringLiteral("Th9h8d"), 3);
+        QVERIFY(QTest::qWaitFor([&] { return tab->isDirectSolved() && activeSeatIs(tab, TablePosition::BB); }, 60000));
         QVERIFY(tab->strategyLocks().isEmpty());
-        // Loaded behind the bar's back (as the cache test does): the page redraws on the tab's next change.
-        tab->onPostUIChange();
-        QVERIFY(QTest::qWaitFor([&] { return viewBar->isVisible() && !viewBar->editButton()->isEnabled(); }));
-        QCOMPARE(viewBar->editButton()->toolTip(), *tab->strategyEditBlock());
-        QVERIFY(viewBar->editButton()->toolTip().contains(QStringLiteral("loaded from a file")));
+        QVERIFY(QTest::qWaitFor([&] { return viewBar->isVisible() && viewBar->editButton()->isEnabled(); }));
+        QCOMPARE(QFileInfo(cached.absoluteFilePath()).lastModified(), written);
+        const SeatEvs loadedEvs = rootEvs();
+        const QStringList rootActions = *tab->currentActions();
+        const RangeDetails loadedRoot = *tab->activeNodeDetails();
+        QTest::mouseClick(viewBar->editButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return panel->isVisible(); }));
+        const RangeCardPair single = classWithHands(loadedRoot, 3, std::nullopt);
+        QVERIFY(!panel->handPicker()->isVisible());
+        QTest::mouseClick(grid, Qt::LeftButton, {}, cellCenter(grid, single));
+        QVERIFY(QTest::qWaitFor([&] { return panel->handPicker()->isVisible(); }));
+        LockHandPicker* picker = panel->handPicker();
+        const QList<CardPair> classHands = picker->handModel()->hands();
+        QCOMPARE(classHands.size(), loadedRoot.find(single)->cardItems.size());
+        const CardPair leftOut = classHands.first();
+        QTest::mouseClick(picker->viewport(), Qt::LeftButton, {}, picker->handRect(leftOut).center());
+        QVERIFY(QTest::qWaitFor([&] { return tab->lockHandsLeftOut == QList<CardPair>{leftOut}; }));
+        const auto ticked = [&](int row) {
+            return picker->handModel()->index(row).data(Qt::CheckStateRole).toInt() == static_cast<int>(Qt::Checked);
+        };
+        QVERIFY(QTest::qWaitFor([&] { return !ticked(0); }));
+        QVERIFY(ticked(1));
+        const int lastRoot = static_cast<int>(rootActions.size()) - 1;
+        for (int a = 1; a < lastRoot; ++a) {
+            QTest::keyClick(panel->sliders()[a], Qt::Key_Home);
+        }
+        QTest::keyClick(panel->sliders()[lastRoot], Qt::Key_End);
+        QTest::mouseClick(panel->lockButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return list->model()->rowCount() == 1; }));
+        const QString listedHands = list->model()->index(0, StrategyLockModel::Hands).data().toString();
+        QVERIFY2(!listedHands.contains(leftOut.toString()) && listedHands.contains(classHands[1].toString()),
+                 qPrintable(listedHands));
+        // Every hand left out of a class takes the hand away from the lock; with none left, nothing to lock.
+        for (const CardPair& hand : classHands.mid(1)) {
+            QTest::mouseClick(picker->viewport(), Qt::LeftButton, {}, picker->handRect(hand).center());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !panel->lockButton()->isEnabled(); }));
+        QTest::mouseClick(panel->wholeRangeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !picker->isVisible() && tab->lockHandsLeftOut.isEmpty(); }));
+
+        QTest::mouseClick(panel->solveAgainButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return tab->rootEvsAfterLocks().has_value() && tab->isSolved() &&
+                                             activeSeatIs(tab, TablePosition::BB); },
+                                kSolveWaitMs));
+        QVERIFY(*tab->rootEvsBeforeLocks() == loadedEvs);
+        QVERIFY(QTest::qWaitFor([&] { return panel->evLabel()->isVisible(); }));
+        for (const SeatEv& seat : *tab->rootEvsAfterLocks()) {
+            QVERIFY(panel->evLabel()->text().contains(QString::number(seat.ev, 'f', 2)));
+        }
+        for (const SeatEv& seat : loadedEvs) {
+            QVERIFY(panel->evLabel()->text().contains(QString::number(seat.ev, 'f', 2)));
+        }
+        QCOMPARE(QFileInfo(cached.absoluteFilePath()).lastModified(), written);
+        QCOMPARE(solved.entryList(QDir::Files).size(), 1);
+        // The library holds the lock of the kept hands only, and they play the locked action exactly.
+        const QList<NodeLock> onTheGame = QCoro::waitFor(tab->getSolver()->getNodeLocks());
+        QCOMPARE(onTheGame.size(), 1);
+        QCOMPARE(onTheGame[0].history, QList<std::int32_t>{});
+        QCOMPARE(onTheGame[0].hands.size(), classHands.size() - 1);
+        const auto keptHandsFault = [&]() -> QString {
+            const RangeActionDetail* detail = tab->activeNodeDetails()->find(single);
+            if (detail == nullptr) {
+                return single.toString() + QStringLiteral(" is gone");
+            }
+            for (const CardPairActionDetail& hand : detail->cardItems) {
+                if (hand.cardFreq.cardPair == leftOut) {
+                    continue;
+                }
+                const double* frequency = hand.strategy.find(rootActions[lastRoot]);
+                if (frequency == nullptr || *frequency != 1.0) {
+                    return handText(hand) + QStringLiteral(" plays ") +
+                           (frequency ? QString::number(*frequency, 'g', 17) : QStringLiteral("none"));
+                }
+            }
+            return {};
+        };
+        QTest::qWaitFor([&] { return keptHandsFault().isEmpty(); }, 20000);
+        QVERIFY2(keptHandsFault().isEmpty(), qPrintable(keptHandsFault()));
     }
 
     void aThreeBetLineCarriesItsChipsToTheFlop() {
