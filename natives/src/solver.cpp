@@ -7,6 +7,10 @@
 #include <mutex>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "best_response.h"
 #include "check_schedule.h"
 #include "dcfr.h"
@@ -83,6 +87,9 @@ struct Solver::Impl {
     int iterations = 0;
     double lastExploitability = -1;
     double initialExploitability = -1;
+    // Of the last run; read from any thread.
+    mutable std::mutex unsavedMutex;
+    std::string unsavedReason;
     std::atomic<bool> cancelRequested{false};
     int pendingTraversal = 0;  // the traversal of iteration `iterations + 1` that a cancel left to run
     std::atomic<double> progressValue{0.0};
@@ -266,7 +273,16 @@ RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
 }
 
 Solver::Solver(SolveConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
-Solver::~Solver() = default;
+Solver::~Solver() {
+    impl_.reset();
+#ifdef __GLIBC__
+    // A game frees tens of megabytes of tree and scratch memory in blocks of every size, spread over the
+    // allocator's per-thread arenas, and glibc keeps freed pages of an arena resident until something asks
+    // for them back: one solve after another, a long session grew by the holes left between live blocks.
+    // Handing the free pages back when a game goes keeps the process at what it holds.
+    malloc_trim(0);
+#endif
+}
 
 const SolveConfig& Solver::config() const {
     return impl_->config;
@@ -346,13 +362,33 @@ RunResult Solver::run(const ProgressFn& onCheck) {
     s.running.store(false);
     s.stopRequested.store(false);
     const bool finished = result.reason == StopReason::Target || result.reason == StopReason::IterationLimit;
+    {
+        const std::lock_guard lock(s.unsavedMutex);
+        s.unsavedReason.clear();
+    }
     if (finished && !s.config.destPath.empty()) {
-        s.arena.execute(
-            [&] { saveSolution(*s.game, s.config.destPath, result.exploitability, s.iterations); });
+        try {
+            s.arena.execute(
+                [&] { saveSolution(*s.game, s.config.destPath, result.exploitability, s.iterations); });
+        } catch (const SolverError& e) {
+            // The solve itself is complete: its strategies stay for the caller to walk.
+            {
+                const std::lock_guard lock(s.unsavedMutex);
+                s.unsavedReason = e.what();
+            }
+            s.raiseProgress(1.0);
+            s.cancelRequested.store(false);
+            throw;
+        }
     }
     s.raiseProgress(1.0);
     s.cancelRequested.store(false);
     return result;
+}
+
+std::string Solver::unsavedReason() const {
+    const std::lock_guard lock(impl_->unsavedMutex);
+    return impl_->unsavedReason;
 }
 
 void Solver::setDestPath(std::string path) {
