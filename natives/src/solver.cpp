@@ -272,14 +272,31 @@ RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
     return result;
 }
 
-Solver::Solver(SolveConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+namespace {
+
+// A game holds tens of megabytes of tree and scratch memory in blocks of every size. glibc raises its mmap
+// threshold each time a large mapped block is freed, so from the second game on those blocks came from the
+// heap arenas, between the program's long-lived blocks, and their holes stayed resident once the game went:
+// one solve after another, a long session grew. A fixed threshold keeps every large block in a mapping of
+// its own, which goes back to the system with the block.
+void keepLargeBlocksOutOfTheHeap() {
+#ifdef __GLIBC__
+    static const bool fixed = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    (void)fixed;
+#endif
+}
+
+}  // namespace
+
+Solver::Solver(SolveConfig config) {
+    keepLargeBlocksOutOfTheHeap();
+    impl_ = std::make_unique<Impl>(std::move(config));
+}
+
 Solver::~Solver() {
     impl_.reset();
 #ifdef __GLIBC__
-    // A game frees tens of megabytes of tree and scratch memory in blocks of every size, spread over the
-    // allocator's per-thread arenas, and glibc keeps freed pages of an arena resident until something asks
-    // for them back: one solve after another, a long session grew by the holes left between live blocks.
-    // Handing the free pages back when a game goes keeps the process at what it holds.
+    // The small blocks of a game leave free pages in the arenas (one per worker thread); they go back too.
     malloc_trim(0);
 #endif
 }
