@@ -67,10 +67,12 @@ QCoro::Task<double> SolverProxy::buildAndRun() {
         if (failure) {
             // A solve that finished but whose file could not be written keeps the strategies it reached.
             QString unsaved;
-            try {
-                unsaved = co_await built->getUnsavedReason();
-            } catch (const std::exception& e) {
-                logWarning("reading why a solution was not written failed", e.what());
+            if (!built->disposed()) {
+                try {
+                    unsaved = co_await built->getUnsavedReason();
+                } catch (const std::exception& e) {
+                    logWarning("reading why a solution was not written failed", e.what());
+                }
             }
             if (unsaved.isEmpty()) {
                 std::rethrow_exception(failure);
