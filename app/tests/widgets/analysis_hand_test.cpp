@@ -918,10 +918,9 @@ class AnalysisHandTest : public QObject {
         }
         QVERIFY2(afterLast.openFiles <= afterThird.openFiles, qPrintable(figures));
         QVERIFY2(afterLast.threads <= afterThird.threads, qPrintable(figures));
-        // The rotating log stays within its bound: the session wrote it, and no file of it is past 5 MB.
-        const QFileInfoList logFiles = QDir(QStringLiteral("logs")).entryInfoList(QDir::Files);
-        QVERIFY2(!logFiles.isEmpty(), "the session wrote no log");
-        for (const QFileInfo& file : logFiles) {
+        // The rotating log stays within its bound: no file of it past 5 MB. (The log keeps warnings and errors
+        // only, and a session without faults writes none: the bound itself is the log's own test's.)
+        for (const QFileInfo& file : QDir(QStringLiteral("logs")).entryInfoList(QDir::Files)) {
             QVERIFY2(file.size() <= 5242880, qPrintable(file.fileName()));
         }
     }
