@@ -165,6 +165,10 @@ class Natives {
     // that strategy, measured after the stop.
     virtual QCoro::Task<void> stopSolver(const ArcResultProgress& progress) = 0;
     virtual QCoro::Task<SolveStatus> getSolveStatus(const ArcResultProgress& progress) = 0;
+    // Why the last run's solution file was not written (the writer's message, naming the file and the
+    // cause); empty when it was written or none was due. runSolver fails with that message, yet the solver
+    // keeps the strategies reached.
+    virtual QCoro::Task<QString> getUnsavedReason(const ArcResultProgress& progress) = 0;
     virtual QCoro::Task<QStringList> getCurrentActions(const ArcMutexSolverData& solver) = 0;
     virtual QCoro::Task<QString> getCurrentPlayer(const ArcMutexSolverData& solver) = 0;
     virtual QCoro::Task<QStringList> getPrivateCardStr(const ArcMutexSolverData& solver,

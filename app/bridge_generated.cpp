@@ -455,6 +455,10 @@ QCoro::Task<SolveStatus> NativesImpl::getSolveStatus(const ArcResultProgress& pr
                                platform_.apiToWireArcResultProgress(progress));
 }
 
+QCoro::Task<QString> NativesImpl::getUnsavedReason(const ArcResultProgress& progress) {
+    return QUINTOR_SOLVER_CALL(wire_get_unsaved_reason, decodeText, platform_.apiToWireArcResultProgress(progress));
+}
+
 QCoro::Task<QStringList> NativesImpl::getCurrentActions(const ArcMutexSolverData& solver) {
     return QUINTOR_SOLVER_CALL(wire_get_current_actions, decodeTextList,
                                platform_.apiToWireArcMutexSolverData(solver));

@@ -81,6 +81,7 @@ class NativesWire {
     QUINTOR_NATIVES_SYMBOL(wire_get_solve_progress)
     QUINTOR_NATIVES_SYMBOL(wire_stop_solver)
     QUINTOR_NATIVES_SYMBOL(wire_get_solve_status)
+    QUINTOR_NATIVES_SYMBOL(wire_get_unsaved_reason)
     QUINTOR_NATIVES_SYMBOL(wire_get_current_actions)
     QUINTOR_NATIVES_SYMBOL(wire_get_current_player)
     QUINTOR_NATIVES_SYMBOL(wire_get_private_card_str)
@@ -212,6 +213,7 @@ class NativesImpl : public Natives {
     QCoro::Task<double> getSolveProgress(const ArcResultProgress& progress) override;
     QCoro::Task<void> stopSolver(const ArcResultProgress& progress) override;
     QCoro::Task<SolveStatus> getSolveStatus(const ArcResultProgress& progress) override;
+    QCoro::Task<QString> getUnsavedReason(const ArcResultProgress& progress) override;
     QCoro::Task<QStringList> getCurrentActions(const ArcMutexSolverData& solver) override;
     QCoro::Task<QString> getCurrentPlayer(const ArcMutexSolverData& solver) override;
     QCoro::Task<QStringList> getPrivateCardStr(const ArcMutexSolverData& solver,

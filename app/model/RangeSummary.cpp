@@ -82,7 +82,13 @@ QList<CategoryRow> categorizeRange(const RangeDetails& details, const QStringLis
     std::map<DrawCategory, GroupSums> draws;
     double total = 0;
     forEachHand(details, [&](const CardPairActionDetail& hand) {
-        const HandCategories categories = classifyHand(hand.cardFreq.cardPair, board);
+        const CardPair& cards = hand.cardFreq.cardPair;
+        // Details read before the board changed (a new flop typed while the last solve is still shown) may
+        // hold hands that share a card with it: no such hand can be held on this board.
+        if (board.contains(cards.first) || board.contains(cards.second)) {
+            return;
+        }
+        const HandCategories categories = classifyHand(cards, board);
         total += hand.combos;
         made[categories.made].add(hand, actions);
         for (DrawCategory draw : categories.draws) {

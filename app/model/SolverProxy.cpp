@@ -56,16 +56,40 @@ QCoro::Task<double> SolverProxy::buildAndRun() {
             co_return 0.0;
         }
         double result = 0;
+        std::exception_ptr failure;
         {
             const PendingRun counted;
-            result = co_await built->runSolver();
+            try {
+                result = co_await built->runSolver();
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
-        finalExploitability = result;
+        if (failure) {
+            // A solve that finished but whose file could not be written keeps the strategies it reached.
+            QString unsaved;
+            if (!built->disposed()) {
+                try {
+                    unsaved = co_await built->getUnsavedReason();
+                } catch (const std::exception& e) {
+                    logWarning("reading why a solution was not written failed", e.what());
+                }
+            }
+            if (unsaved.isEmpty()) {
+                std::rethrow_exception(failure);
+            }
+            unsavedReason = unsaved;
+            built->markSolved();
+        }
         try {
             finalStatus = co_await built->getSolveStatus();
         } catch (const std::exception& e) {
             logWarning("reading the figures of a finished solve failed", e.what());
         }
+        if (failure && finalStatus) {
+            result = finalStatus->exploitability;
+        }
+        finalExploitability = result;
         if (isDisposed) {
             built->dispose();
             solver.reset();

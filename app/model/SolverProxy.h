@@ -67,6 +67,9 @@ class SolverProxy : public std::enable_shared_from_this<SolverProxy> {
     std::optional<double> finalExploitability;
     // The library's figures as the run returned (iterations done, time).
     std::optional<SolveStatus> finalStatus;
+    // The run solved but its solution file could not be written: the writer's message (file and cause). The
+    // strategies reached are walked all the same.
+    QString unsavedReason;
     std::unique_ptr<QTimer> progressTimer;
     bool isDisposed = false;
     // The solver was loaded from a solution file: it holds no regrets to continue from and takes no locks.

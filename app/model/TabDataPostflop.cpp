@@ -188,6 +188,16 @@ QCoro::Task<bool> TabData::_createSolver(QList<CardItem> flop, std::weak_ptr<Scr
     if (cached) {
         logInfo("loaded the solved flop from the cache:" + cachedPath);
         SolvedSpotCache::markUsed(cachedPath);
+    } else if (!runner->unsavedReason.isEmpty()) {
+        // The strategies stay on screen; only the file for another visit is missing.
+        const QString message = trFormat(
+            QT_TRANSLATE_NOOP("Quintor", "The spot is solved, but its solution could not be kept: {}"),
+            {runner->unsavedReason});
+        logError("the solved spot could not be kept", runner->unsavedReason);
+        const std::shared_ptr<ScreenContext> screen = context.lock();
+        if (screen && screen->isShown() && runner == directSolverProxy_) {
+            screen->showMessage(message);
+        }
     } else if (runner->stopped) {
         // A stopped solve did not reach its target: the library wrote no file and the cache keeps none.
         logInfo("the solve was stopped:" + Solver::toCardStr(flop));
@@ -323,6 +333,10 @@ std::function<bool(const CardPair&)> TabData::selectedCategoryTest() const {
         return [](const CardPair&) { return true; };
     }
     return [board, category = *selectedCategory](const CardPair& hand) {
+        // A hand that shares a card with the board is not in any category of it.
+        if (board.contains(hand.first) || board.contains(hand.second)) {
+            return false;
+        }
         return classifyHand(hand, board).has(category);
     };
 }

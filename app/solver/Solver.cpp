@@ -89,6 +89,12 @@ QCoro::Task<SolveStatus> Solver::getSolveStatus() {
     co_return co_await natives_->getSolveStatus(progress_);
 }
 
+QCoro::Task<QString> Solver::getUnsavedReason() {
+    _checkNotDisposed();
+    const auto self = weak_from_this().lock();
+    co_return co_await natives_->getUnsavedReason(progress_);
+}
+
 QCoro::Task<double> Solver::getSolverProgress() {
     _checkNotDisposed();
     const auto self = weak_from_this().lock();

@@ -71,6 +71,10 @@ class Solver : public std::enable_shared_from_this<Solver> {
     QCoro::Task<void> stop();
     // Iterations, exploitability, time and memory of the solve so far.
     QCoro::Task<SolveStatus> getSolveStatus();
+    // Why the last run's solution file was not written; empty when it was or none was due.
+    QCoro::Task<QString> getUnsavedReason();
+    // A run that failed only at writing its file still solved: its strategies can be walked.
+    void markSolved() { solved_ = true; }
 
     // The operations below fail with "solver already disposed" once dispose() has started.
     QCoro::Task<double> getSolverProgress();

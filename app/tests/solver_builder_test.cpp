@@ -102,6 +102,7 @@ class RecordingNatives : public Natives {
     QCoro::Task<SolveStatus> getSolveStatus(const ArcResultProgress&) override {
         return unused<SolveStatus>();
     }
+    QCoro::Task<QString> getUnsavedReason(const ArcResultProgress&) override { return unused<QString>(); }
     QCoro::Task<QStringList> getCurrentActions(const ArcMutexSolverData&) override {
         return unused<QStringList>();
     }

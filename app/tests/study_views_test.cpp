@@ -6,6 +6,7 @@
 
 #include "model/EquityCurve.h"
 #include "model/GridDisplayMode.h"
+#include "model/RangeSummary.h"
 #include "model/TableExport.h"
 #include "solver/Solver.h"
 #include "solver/SolverError.h"
@@ -78,6 +79,23 @@ TEST(EquityCurve, StepsThroughTheHandsFromTheHighestEquityByTheirShareOfCombos) 
     // The average as the solver weights it: (2 * 0.4 + 1 * 0.6 + 1 * 0.9) / 4.
     EXPECT_NEAR(curve.average, 0.575, 1e-12);
     EXPECT_TRUE(equityCurveOf(RangeDetails{}).isEmpty());
+}
+
+// Details read before the board changed (a new flop typed while the last solve is still shown) can hold a
+// hand that shares a card with the new board: the categories leave it out instead of failing.
+TEST(RangeCategories, AHandSharingACardWithTheBoardIsLeftOut) {
+    const RangeCardPair queens(CardValue::queen, CardValue::queen, false);
+    const RangeDetails details = detailsOf({{kAces, {hand("AhAd", 1, 1, 0.8), hand("AsAc", 1, 1, 0.8)}},
+                                            {queens, {hand("QcQd", 1, 1, 0.9), hand("QsQh", 1, 1, 0.9)}}});
+    QList<CategoryRow> rows;
+    ASSERT_NO_THROW(rows = categorizeRange(details, {}, CardItem::parseCardItems("QcTd2h")));
+    double made = 0;
+    for (const CategoryRow& row : rows) {
+        if (std::holds_alternative<MadeCategory>(row.category)) {
+            made += row.combos;
+        }
+    }
+    EXPECT_DOUBLE_EQ(made, 3.0);
 }
 
 TEST(GridDisplayMode, ScalesAndCellTexts) {

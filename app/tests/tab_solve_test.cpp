@@ -7,6 +7,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "model/PresolveQueue.h"
 #include "model/PresolvedFlop.h"
@@ -90,6 +93,45 @@ TEST_F(TabSolveTest, AWorkingFolderThatCannotKeepTheSolveStillSolvesAndSaysWhy) 
     EXPECT_EQ(log.messagesStartingWith(spdlog::level::err, "the solved spot cannot be kept").size(), 1u);
     EXPECT_EQ(QDir(cwd.filePath("flopcache")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"solved"});
+}
+
+// The disk refuses the solved spot's file once the solve is done (a file-size limit on this process,
+// SIGXFSZ ignored, so that the write fails with "File too large" as a full disk fails): the strategy reached
+// stays on the tab to be walked, and the message names the file and the cause. Nothing is left behind.
+TEST_F(TabSolveTest, ASolvedSpotWhoseFileCannotBeWrittenIsStillShownAndSaysWhy) {
+    TempWorkingDir cwd;
+    writeHeadsUpRanges("Cash_10BB_6Max");
+    auto tab = headsUpTab();
+    auto screen = std::make_shared<RecordingScreen>();
+    LogCapture log;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    rlimit limited = unlimited;
+    limited.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool solved = waitForTask(tab->setFlopCards(kFlop, screen));
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(solved);
+    EXPECT_TRUE(tab->isDirectSolved());
+    ASSERT_TRUE(tab->currentActions().has_value());
+    ASSERT_EQ(screen->messages.size(), 1) << screen->messages.join(u'\n').toStdString();
+    const QString message = screen->messages.first();
+    const QString solvedFolder = QFileInfo(cwd.filePath("flopcache/solved")).absoluteFilePath();
+    EXPECT_TRUE(message.startsWith("The spot is solved, but its solution could not be kept: "
+                                   "cannot write solution file: " + solvedFolder + "/"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("File too large")) << message.toStdString();
+    EXPECT_EQ(log.messagesStartingWith(spdlog::level::err, "the solved spot could not be kept").size(), 1u);
+    EXPECT_TRUE(log.messagesStartingWith(spdlog::level::err, "failed to solve the flop").empty());
+    EXPECT_TRUE(QDir(solvedFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // The strategy reached is walked as any solve's: the first decision plays to the next.
+    EXPECT_TRUE(waitForTask(tab->playAction(0)));
+    ASSERT_TRUE(tab->currentActions().has_value());
+    EXPECT_EQ(tab->getSolver(), tab->directSolverProxy()->solver);
 }
 
 TEST_F(TabSolveTest, ATabSolveAndAPresolveBuildRunTogetherEachWritingOnlyItsOwnFiles) {

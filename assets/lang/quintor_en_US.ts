@@ -76,6 +76,10 @@
         <translation>The build stopped: {}</translation>
     </message>
     <message>
+        <source>The spot is solved, but its solution could not be kept: {}</source>
+        <translation>The spot is solved, but its solution could not be kept: {}</translation>
+    </message>
+    <message>
         <source>The solved spot is not kept: cannot write to the folder {}: {}</source>
         <translation>The solved spot is not kept: cannot write to the folder {}: {}</translation>
     </message>

@@ -76,6 +76,10 @@
         <translation>构建已停止：{}</translation>
     </message>
     <message>
+        <source>The spot is solved, but its solution could not be kept: {}</source>
+        <translation>已求解完成，但无法保存求解结果：{}</translation>
+    </message>
+    <message>
         <source>The solved spot is not kept: cannot write to the folder {}: {}</source>
         <translation>求解结果不会保存：无法写入文件夹 {}：{}</translation>
     </message>

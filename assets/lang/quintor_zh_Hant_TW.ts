@@ -76,6 +76,10 @@
         <translation>建置已停止：{}</translation>
     </message>
     <message>
+        <source>The spot is solved, but its solution could not be kept: {}</source>
+        <translation>已求解完成，但無法保存求解結果：{}</translation>
+    </message>
+    <message>
         <source>The solved spot is not kept: cannot write to the folder {}: {}</source>
         <translation>求解結果不會保存：無法寫入資料夾 {}：{}</translation>
     </message>

@@ -333,6 +333,10 @@ NATIVES_API void wire_get_solve_status(int64_t port_, wire_ArcResultProgress pro
     });
 }
 
+NATIVES_API void wire_get_unsaved_reason(int64_t port_, wire_ArcResultProgress progress) {
+    onProgress(port_, progress, [](Solver& engine) { return Value::of(engine.unsavedReason()); });
+}
+
 NATIVES_API void wire_get_solve_progress(int64_t port_, wire_ArcResultProgress progress) {
     onProgress(port_, progress, [](Solver& engine) { return Value::of(engine.progress()); });
 }

@@ -7,6 +7,10 @@
 #include <mutex>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "best_response.h"
 #include "check_schedule.h"
 #include "dcfr.h"
@@ -83,6 +87,9 @@ struct Solver::Impl {
     int iterations = 0;
     double lastExploitability = -1;
     double initialExploitability = -1;
+    // Of the last run; read from any thread.
+    mutable std::mutex unsavedMutex;
+    std::string unsavedReason;
     std::atomic<bool> cancelRequested{false};
     int pendingTraversal = 0;  // the traversal of iteration `iterations + 1` that a cancel left to run
     std::atomic<double> progressValue{0.0};
@@ -265,8 +272,34 @@ RunResult Solver::Impl::solve(const ProgressFn& onCheck) {
     return result;
 }
 
-Solver::Solver(SolveConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
-Solver::~Solver() = default;
+namespace {
+
+// A game holds tens of megabytes of tree and scratch memory in blocks of every size. glibc raises its mmap
+// threshold each time a large mapped block is freed, so from the second game on those blocks came from the
+// heap arenas, between the program's long-lived blocks, and their holes stayed resident once the game went:
+// one solve after another, a long session grew. A fixed threshold keeps every large block in a mapping of
+// its own, which goes back to the system with the block.
+void keepLargeBlocksOutOfTheHeap() {
+#ifdef __GLIBC__
+    static const bool fixed = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    (void)fixed;
+#endif
+}
+
+}  // namespace
+
+Solver::Solver(SolveConfig config) {
+    keepLargeBlocksOutOfTheHeap();
+    impl_ = std::make_unique<Impl>(std::move(config));
+}
+
+Solver::~Solver() {
+    impl_.reset();
+#ifdef __GLIBC__
+    // The small blocks of a game leave free pages in the arenas (one per worker thread); they go back too.
+    malloc_trim(0);
+#endif
+}
 
 const SolveConfig& Solver::config() const {
     return impl_->config;
@@ -346,13 +379,33 @@ RunResult Solver::run(const ProgressFn& onCheck) {
     s.running.store(false);
     s.stopRequested.store(false);
     const bool finished = result.reason == StopReason::Target || result.reason == StopReason::IterationLimit;
+    {
+        const std::lock_guard lock(s.unsavedMutex);
+        s.unsavedReason.clear();
+    }
     if (finished && !s.config.destPath.empty()) {
-        s.arena.execute(
-            [&] { saveSolution(*s.game, s.config.destPath, result.exploitability, s.iterations); });
+        try {
+            s.arena.execute(
+                [&] { saveSolution(*s.game, s.config.destPath, result.exploitability, s.iterations); });
+        } catch (const SolverError& e) {
+            // The solve itself is complete: its strategies stay for the caller to walk.
+            {
+                const std::lock_guard lock(s.unsavedMutex);
+                s.unsavedReason = e.what();
+            }
+            s.raiseProgress(1.0);
+            s.cancelRequested.store(false);
+            throw;
+        }
     }
     s.raiseProgress(1.0);
     s.cancelRequested.store(false);
     return result;
+}
+
+std::string Solver::unsavedReason() const {
+    const std::lock_guard lock(impl_->unsavedMutex);
+    return impl_->unsavedReason;
 }
 
 void Solver::setDestPath(std::string path) {

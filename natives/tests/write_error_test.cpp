@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,9 @@
 #include <string>
 
 #include "natives/errors.h"
+#include "natives/solver.h"
 #include "solution_file.h"
+#include "test_spots.h"
 #include "tiny_solution.h"
 #include "temp_folder.h"
 
@@ -29,10 +32,13 @@ std::string contentsOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Files of the child may not grow past `bytes`; a write beyond fails with EFBIG.
+// Files of the child may not grow past `bytes`; a write beyond fails with EFBIG. Only the soft limit
+// moves, so that the child can lift it again.
 void limitFileSize(rlim_t bytes) {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, bytes};
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
@@ -71,6 +77,55 @@ TEST(WriteError, ASolutionWriteTheDiskRefusesKeepsTheOldFileAndNamesFileAndCause
     EXPECT_EQ(contentsOf(path), old);
     EXPECT_EQ(namesIn(folder.file("")), std::set<std::string>{"AsKd2c.bin"});
     EXPECT_EQ(readSolutionFile(path).iterations, 1u);
+}
+
+// A solve whose file the disk refuses: run() fails with the writer's message as before, but the solve is
+// complete and its strategies stay: unsavedReason() names the file and the cause, and the root's strategy
+// can be read and played. A later run that writes its file clears the reason.
+TEST(WriteError, ASolveWhoseFileCannotBeWrittenKeepsItsStrategiesAndSaysWhy) {
+    TempFolder folder;
+    SolveConfig config = test::smallFlopSpot();
+    config.destPath = folder.file("spot.qsol");
+    const int result = inChild([&] {
+        limitFileSize(64);
+        Solver solver(config);
+        solver.build();
+        if (!solver.unsavedReason().empty()) return 2;
+        try {
+            solver.run();
+            return 3;  // no error at all
+        } catch (const SolverError& error) {
+            if (solver.unsavedReason() != error.what()) return 4;
+        }
+        const std::string reason = solver.unsavedReason();
+        if (reason.find("cannot write solution file: " + config.destPath) == std::string::npos ||
+            reason.find(std::strerror(EFBIG)) == std::string::npos) {
+            std::fprintf(stderr, "reason: %s\n", reason.c_str());
+            return 5;
+        }
+        if (solver.status().iterations == 0 || solver.status().exploitability < 0) return 6;
+        const NodeResult root = solver.result();
+        if (root.actionCount < 2 || root.strategy.size() != std::size_t(root.actionCount) *
+                                                                 std::size_t(root.handsOfPlayerToAct)) {
+            return 7;
+        }
+        for (int hand = 0; hand < root.handsOfPlayerToAct; ++hand) {
+            double sum = 0;
+            for (int action = 0; action < root.actionCount; ++action) {
+                sum += root.strategy[std::size_t(action * root.handsOfPlayerToAct + hand)];
+            }
+            if (std::abs(sum - 1.0) > 1e-6) return 8;
+        }
+        if (!solver.playAction(0)) return 9;
+
+        // With room on the disk again the next run writes its file and has nothing to report.
+        limitFileSize(RLIM_INFINITY);
+        solver.run();
+        return solver.unsavedReason().empty() && fs::exists(config.destPath) ? 0 : 10;
+    });
+    EXPECT_EQ(result, 0) << "2: a reason before any run, 3: no error, 4: the reason is not the error's, "
+                            "5: the reason misses the file or the cause, 6: no figures, 7-8: no strategy, "
+                            "9: cannot play, 10: the reason stays after a written file";
 }
 
 // quintor-solve run as a program: the solve ends, the file cannot be written, and the program says so

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cmath>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "../captured_log.h"
@@ -76,9 +77,20 @@ struct SessionFootprint {
     qint64 residentBytes = 0;
     qsizetype openFiles = 0;
     qsizetype threads = 0;
+    // The hand's solved game, which the tab holds for the player to walk: its size is the flop's (a paired or
+    // monotone flop has fewer distinct runouts), from about 70 to 130 MB for the session's flops.
+    qint64 liveSolveBytes = 0;
+    // The C heap: bytes handed out (arenas and mmap'ed blocks) and bytes free inside the arenas.
+    qint64 heapInUse = 0;
+    qint64 heapFree = 0;
 
-    static SessionFootprint now() {
+    // What the session holds beside the game of the hand on screen: that memory is the hand's, not the
+    // session's, and moves with the flop dealt.
+    qint64 sessionBytes() const { return residentBytes - liveSolveBytes; }
+
+    static SessionFootprint now(qint64 liveSolveBytes) {
         SessionFootprint footprint;
+        footprint.liveSolveBytes = liveSolveBytes;
         QFile statm(QStringLiteral("/proc/self/statm"));
         if (statm.open(QIODevice::ReadOnly)) {
             const QList<QByteArray> fields = statm.readAll().split(' ');
@@ -87,14 +99,23 @@ struct SessionFootprint {
         const QDir::Filters entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
         footprint.openFiles = QDir(QStringLiteral("/proc/self/fd")).entryList(entries).size();
         footprint.threads = QDir(QStringLiteral("/proc/self/task")).entryList(entries).size();
+        const struct mallinfo2 heap = mallinfo2();
+        footprint.heapInUse = static_cast<qint64>(heap.uordblks + heap.hblkhd);
+        footprint.heapFree = static_cast<qint64>(heap.fordblks);
         return footprint;
     }
 
     QString text() const {
-        return QStringLiteral("%1 MB resident, %2 open files, %3 threads")
-            .arg(static_cast<double>(residentBytes) / (1024.0 * 1024.0), 0, 'f', 1)
+        const auto megabytes = [](qint64 bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
+        return QStringLiteral("%1 MB resident beside the hand's solve (%2 MB in all, the solve %3 MB), %4 open files, "
+                              "%5 threads (heap: %6 MB in use, %7 MB free)")
+            .arg(megabytes(sessionBytes()), 0, 'f', 1)
+            .arg(megabytes(residentBytes), 0, 'f', 1)
+            .arg(megabytes(liveSolveBytes), 0, 'f', 1)
             .arg(openFiles)
-            .arg(threads);
+            .arg(threads)
+            .arg(megabytes(heapInUse), 0, 'f', 1)
+            .arg(megabytes(heapFree), 0, 'f', 1);
     }
 };
 
@@ -924,13 +945,18 @@ class AnalysisHandTest : public QObject {
                                       "7d3c2h,Ah9s3s,QdJc7h,6h5h2d,KcKs8d,Jd8c3c,As2d2c,9h8s4d,Tc7c6d,Qh4h3s,"
                                       "AdKcJs,8d6c3h,5s4c2d,JcTd9h,Kh5c5d,Qc9d6s,7c7d2s,Ah6d5c,Ts9c3d,4h3d2c")
                                       .split(u',');
+        // QUINTOR_SOAK_HANDS shortens the session (the leak checker's run needs a handful of hands only); the
+        // memory bound holds for the whole session.
+        const int hands = qEnvironmentVariableIsSet("QUINTOR_SOAK_HANDS")
+                              ? std::clamp(qEnvironmentVariableIntValue("QUINTOR_SOAK_HANDS"), 1, int(flops.size()))
+                              : int(flops.size());
         MyHomePage* home = root_->homePage();
         QMenu* languages = home->languageMenu();
         QVERIFY(languages->actions().size() == 4);  // the system's language, English, 简体, 繁體
         QuintorTabView* view = tabView();
         heroOnTheButtonOpensBigBlindCalls(view);
         SessionFootprint afterThird;
-        for (int hand = 1; hand <= flops.size(); ++hand) {
+        for (int hand = 1; hand <= hands; ++hand) {
             view = tabView();
             QVERIFY(view != nullptr);
             const std::shared_ptr<TabData> tab = view->tab();
@@ -964,20 +990,27 @@ class AnalysisHandTest : public QObject {
             QTest::mouseClick(home->themeToggle(), Qt::LeftButton);
             QTest::qWait(20);
 
-            if (hand == 3) {
-                afterThird = SessionFootprint::now();
+            const std::shared_ptr<SolverProxy> solve = tab->directSolverProxy();
+            QVERIFY(solve != nullptr && solve->finalStatus.has_value() && solve->finalStatus->memoryBytes > 0);
+            const SessionFootprint footprint = SessionFootprint::now(solve->finalStatus->memoryBytes);
+            qInfo().noquote() << QStringLiteral("after hand %1: %2").arg(hand).arg(footprint.text());
+            if (hand == std::min(3, hands)) {
+                afterThird = footprint;
             }
         }
-        const SessionFootprint afterLast = SessionFootprint::now();
+        const SessionFootprint afterLast = SessionFootprint::now(tabView()->tab()->directSolverProxy()->finalStatus->memoryBytes);
         const QString figures = QStringLiteral("after hand 3: %1; after hand %2: %3")
                                     .arg(afterThird.text())
-                                    .arg(flops.size())
+                                    .arg(hands)
                                     .arg(afterLast.text());
         qInfo().noquote() << figures;
-        QVERIFY2(afterLast.residentBytes <= afterThird.residentBytes * 1.10, qPrintable(figures));
+        if (hands == flops.size()) {
+            QVERIFY2(afterLast.sessionBytes() <= afterThird.sessionBytes() * 1.10, qPrintable(figures));
+        }
         QVERIFY2(afterLast.openFiles <= afterThird.openFiles, qPrintable(figures));
         QVERIFY2(afterLast.threads <= afterThird.threads, qPrintable(figures));
-        // The rotating log stays within its bound: no file of it past 5 MB.
+        // The rotating log stays within its bound: no file of it past 5 MB. (The log keeps warnings and errors
+        // only, and a session without faults writes none: the bound itself is the log's own test's.)
         for (const QFileInfo& file : QDir(QStringLiteral("logs")).entryInfoList(QDir::Files)) {
             QVERIFY2(file.size() <= 5242880, qPrintable(file.fileName()));
         }

@@ -169,6 +169,10 @@ NATIVES_API void wire_stop_solver(int64_t port_, wire_ArcResultProgress progress
  * last check (fraction of the starting pot, or NATIVES_UNKNOWN_EXPLOITABILITY), seconds of the current or
  * last run, 1 while a run executes else 0, and the engine's memory in bytes. */
 NATIVES_API void wire_get_solve_status(int64_t port_, wire_ArcResultProgress progress);
+/* Why the last run's solution file was not written: the writer's message naming the file and the cause, or
+ * "" when it was written or none was due. wire_run_solver replies with that message as its error, yet the
+ * strategies reached stay in the solver: a caller that asks here can keep walking them. */
+NATIVES_API void wire_get_unsaved_reason(int64_t port_, wire_ArcResultProgress progress); /* text */
 NATIVES_API void wire_get_current_actions(int64_t port_, wire_ArcMutexSolverData solver); /* text list */
 NATIVES_API void wire_get_current_player(int64_t port_, wire_ArcMutexSolverData solver);  /* text */
 NATIVES_API void wire_get_private_card_str(int64_t port_, wire_ArcMutexSolverData solver,

@@ -166,7 +166,13 @@ class Solver {
     // (not a cancelled one) writes the solution file when destPath is set.
     // The result's exploitability is that of the last check, or
     // kUnknownExploitability when the run was cancelled before its first.
+    // A solution file that cannot be written throws SolverError after the
+    // solve; the strategies reached stay in the solver and unsavedReason()
+    // gives the writer's message.
     RunResult run(const ProgressFn& onCheck = {});
+    // Why the last run's solution file was not written (the writer's message, naming the file and the
+    // cause); empty when it was written or no file was due. Any thread once run() has returned.
+    std::string unsavedReason() const;
     void cancel();            // any thread; honoured within a fraction of a second
     // Any thread: ends the run like cancel(), after which run() measures the exploitability of the
     // average strategy reached, so that a stopped solve reports how far it got.
