@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPropertyAnimation>
 #include <QStyle>
 
@@ -44,10 +45,17 @@ void setRoles(QPalette& palette, const QColor& window, const QColor& text, const
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
 }
 
+// The style keeps each piece it draws (a header section, a button, a combo box) in the application's pixmap
+// cache, keyed by the piece's size and palette. Columns that resize with each spot and a theme switch add new
+// pieces all session long, and Qt's default cache of 10 MB fills up over hours of study. What one screen draws
+// in both themes fits in a few megabytes.
+constexpr int kStylePixmapCacheKilobytes = 4 * 1024;
+
 void ensureFusion() {
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
         QApplication::setStyle(QStringLiteral("Fusion"));
     }
+    QPixmapCache::setCacheLimit(kStylePixmapCacheKilobytes);
 }
 
 }  // namespace

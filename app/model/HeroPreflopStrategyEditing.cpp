@@ -31,6 +31,12 @@ QString optionalSeatText(const std::optional<TablePosition>& seat) {
 }
 
 // Whether any class of the range is played: raised, called or shoved (folds alone do not count).
+// A save or copy that fails is logged once, with its cause, before the caller shows it.
+void logFailedWrite(const char* what) {
+    logError(QString::fromLatin1(what) + QStringLiteral(": ") +
+             QString::fromStdString(exceptionText(std::current_exception())));
+}
+
 bool hasAction(const RangeClassMap& classes) {
     for (const auto& [pair, record] : classes) {
         if (record.raise > 0 || record.call > 0 || record.allin > 0) {
@@ -155,71 +161,81 @@ QCoro::Task<bool> HeroPreflopStrategy::clearCurrentRange() {
 
 QCoro::Task<bool> HeroPreflopStrategy::saveCurrentPreflopStrategyToDocumentDir(
     std::optional<QString> fileTag) {
-    if (fileTag && fileTag->isEmpty()) {
-        fileTag.reset();
-    }
-    const MatchTypeAndMaxBBAndMaxPlayer setting = tableSetting();
-    const QString folder = getCustomRangeRootDir(matchType_, maxBB_, maxPlayer_);
-    makeFolder(folder);
-    const QString fileName = formatRangeFileName(hero_, stage_, vallian_, fileTag);
-    const QString path = QDir(folder).filePath(fileName);
-
-    const HeroPosAndStageAndVillainPos key = getCurrentKey();
-    const RangeClassMap* classes = _stage2actions->find(key);
-    if (classes == nullptr || !hasAction(*classes)) {
-        logInfo(QStringLiteral("empty actions for preflop range ,stage:") + toString(stage_) +
-                QStringLiteral(",villain pos:") + optionalSeatText(vallian_) +
-                QStringLiteral(",so we delete the custom file path:") + path);
-        if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            throw RangeLibraryError(QStringLiteral("failed to delete file:") + path);
+    try {
+        if (fileTag && fileTag->isEmpty()) {
+            fileTag.reset();
         }
-        co_return false;
-    }
+        const MatchTypeAndMaxBBAndMaxPlayer setting = tableSetting();
+        const QString folder = getCustomRangeRootDir(matchType_, maxBB_, maxPlayer_);
+        makeFolder(folder);
+        const QString fileName = formatRangeFileName(hero_, stage_, vallian_, fileTag);
+        const QString path = QDir(folder).filePath(fileName);
 
-    logInfo(QStringLiteral("save stage:") + toString(stage_) + QStringLiteral(" from villain :") +
-            optionalSeatText(vallian_) + QStringLiteral(" prelop ranges to path:") + path);
-    writeTextFileAtomically(path, formatRangeFileText(classes->values()));
-
-    LibraryState& library = _library();
-    library.allstage2actions[setting] = _stage2actions;
-
-    if (library.rangeList) {
-        const RangeListEntry entry = rangeListEntry(path, true);
-        library.rangeList->removeAll(entry);
-        library.rangeList->prepend(entry);
-    }
-
-    const auto betSizes = library.allBetSize.find(setting);
-    if (betSizes != library.allBetSize.end() && !betSizes->second.empty()) {
-        QList<std::pair<HeroPosAndStageAndVillainPos, double>> sizes;
-        for (const auto& [sizeKey, size] : betSizes->second) {
-            sizes.append({sizeKey, size});
+        const HeroPosAndStageAndVillainPos key = getCurrentKey();
+        const RangeClassMap* classes = _stage2actions->find(key);
+        if (classes == nullptr || !hasAction(*classes)) {
+            logInfo(QStringLiteral("empty actions for preflop range ,stage:") + toString(stage_) +
+                    QStringLiteral(",villain pos:") + optionalSeatText(vallian_) +
+                    QStringLiteral(",so we delete the custom file path:") + path);
+            if (QFileInfo::exists(path) && !QFile::remove(path)) {
+                throw RangeLibraryError(QStringLiteral("failed to delete file:") + path);
+            }
+            co_return false;
         }
-        writeTextFileAtomically(QDir(folder).filePath(QLatin1String(kBetSizeFileName)),
-                                formatBetSizeFileText(sizes));
-    }
 
-    _addTableSetting(setting);
+        logInfo(QStringLiteral("save stage:") + toString(stage_) + QStringLiteral(" from villain :") +
+                optionalSeatText(vallian_) + QStringLiteral(" prelop ranges to path:") + path);
+        writeTextFileAtomically(path, formatRangeFileText(classes->values()));
 
-    if (fileTag) {
-        addTags(key.decisionPoint(), *fileTag);
-        RangeClassMap copy = *classes;
-        _stage2actions->insertOrAssign(getPreflopKey(hero_, stage_, vallian_, fileTag), std::move(copy));
+        LibraryState& library = _library();
+        library.allstage2actions[setting] = _stage2actions;
+
+        if (library.rangeList) {
+            const RangeListEntry entry = rangeListEntry(path, true);
+            library.rangeList->removeAll(entry);
+            library.rangeList->prepend(entry);
+        }
+
+        const auto betSizes = library.allBetSize.find(setting);
+        if (betSizes != library.allBetSize.end() && !betSizes->second.empty()) {
+            QList<std::pair<HeroPosAndStageAndVillainPos, double>> sizes;
+            for (const auto& [sizeKey, size] : betSizes->second) {
+                sizes.append({sizeKey, size});
+            }
+            writeTextFileAtomically(QDir(folder).filePath(QLatin1String(kBetSizeFileName)),
+                                    formatBetSizeFileText(sizes));
+        }
+
+        _addTableSetting(setting);
+
+        if (fileTag) {
+            addTags(key.decisionPoint(), *fileTag);
+            RangeClassMap copy = *classes;
+            _stage2actions->insertOrAssign(getPreflopKey(hero_, stage_, vallian_, fileTag), std::move(copy));
+        }
+        co_return true;
+    } catch (...) {
+        logFailedWrite("cannot save the ranges");
+        throw;
     }
-    co_return true;
 }
 
 QCoro::Task<> HeroPreflopStrategy::copyCurrentMaxBBRangesToDestBB(qint64 destBB) const {
-    const QString source = getCustomRangeRootDir(matchType_, maxBB_, maxPlayer_);
-    if (!QFileInfo(source).isDir()) {
-        throw RangeLibraryError(QStringLiteral("Empty src directory:") + source);
+    try {
+        const QString source = getCustomRangeRootDir(matchType_, maxBB_, maxPlayer_);
+        if (!QFileInfo(source).isDir()) {
+            throw RangeLibraryError(QStringLiteral("Empty src directory:") + source);
+        }
+        const QString destination = getCustomRangeRootDir(matchType_, destBB, maxPlayer_);
+        makeFolder(destination);
+        const QDir sourceDir(source);
+        const QDir destinationDir(destination);
+        for (const QString& fileName : sourceDir.entryList(QDir::Files, QDir::Name)) {
+            copyFileAtomically(sourceDir.filePath(fileName), destinationDir.filePath(fileName));
+        }
+        co_await initPreflopRanges(true);
+    } catch (...) {
+        logFailedWrite("cannot copy the ranges");
+        throw;
     }
-    const QString destination = getCustomRangeRootDir(matchType_, destBB, maxPlayer_);
-    makeFolder(destination);
-    const QDir sourceDir(source);
-    const QDir destinationDir(destination);
-    for (const QString& fileName : sourceDir.entryList(QDir::Files, QDir::Name)) {
-        copyFileAtomically(sourceDir.filePath(fileName), destinationDir.filePath(fileName));
-    }
-    co_await initPreflopRanges(true);
 }

@@ -4,6 +4,7 @@
 
 #include "model/RangeLibraryError.h"
 #include "range_library_fixture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -185,7 +186,13 @@ TEST_F(RangeEditingTest, ASaveIntoAFolderThatCannotBeMadeNamesFolderAndCause) {
     loadLibrary();
     HeroPreflopStrategy view = strategy(true);
     view.setRangeStr("KK");
-    EXPECT_EQ(errorText([&] { save(view); }), "failed to create folder:" + folder100() + ", Not a directory");
+    LogCapture capture;
+    const QString expected = "failed to create folder:" + folder100() + ", Not a directory";
+    EXPECT_EQ(errorText([&] { save(view); }), expected);
+    // The log has the failure once, with the folder and the cause.
+    const std::vector<std::string> logged = capture.messagesStartingWith(spdlog::level::err, "cannot save the ranges");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged.front(), ("cannot save the ranges: " + expected).toStdString());
     EXPECT_TRUE(QFileInfo(folder100()).isFile());
     EXPECT_NO_THROW(loadLibrary());
 }

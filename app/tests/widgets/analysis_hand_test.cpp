@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -988,7 +989,9 @@ class AnalysisHandTest : public QObject {
             }
             QVERIFY(QTest::qWaitFor([] { return Translations::instance().current() == AppLocale::enUS; }));
             QTest::mouseClick(home->themeToggle(), Qt::LeftButton);
-            QTest::qWait(20);
+            // The old look fades out over 200 ms from a picture of the whole window, which goes with the fade:
+            // the figures are read once it has gone, not with a window-sized picture still on screen.
+            QVERIFY(QTest::qWaitFor([&] { return window_->findChildren<QGraphicsOpacityEffect*>().isEmpty(); }));
 
             const std::shared_ptr<SolverProxy> solve = tab->directSolverProxy();
             QVERIFY(solve != nullptr && solve->finalStatus.has_value() && solve->finalStatus->memoryBytes > 0);

@@ -95,6 +95,14 @@ TEST_F(PresolveFaultsTest, ABuildMeetingAFullDiskStopsSaysWhyKeepsItsFlopsAndRes
         << full.out.toStdString();
     EXPECT_EQ(solutionFiles("cache"), kept);
     EXPECT_TRUE(temporaryFiles("cache").isEmpty()) << temporaryFiles("cache").join(' ').toStdString();
+    // The log has the failure once, at error level, with the file and the cause.
+    QFile log(work_.filePath("logs/log.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    const QString entry = " error failed to build presolved flop:7c6c5d \n    cannot write solution file: " + refused;
+    EXPECT_EQ(logged.count(entry), 1) << logged.toStdString();
+    const qsizetype at = logged.indexOf(entry);
+    EXPECT_TRUE(at >= 0 && logged.indexOf(u'\n', at + entry.size()) > logged.indexOf(cause, at)) << logged.toStdString();
 
     const ToolRun resumed = run(buildArguments("cache"));
     EXPECT_EQ(resumed.exitCode, 0) << resumed.out.toStdString();
