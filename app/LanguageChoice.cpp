@@ -1,8 +1,8 @@
 #include "LanguageChoice.h"
 
 #include <QLocale>
-#include <QSettings>
 
+#include "model/SettingsStore.h"
 #include "utils/log.h"
 
 namespace {
@@ -56,7 +56,7 @@ void overrideSystemLocaleName(std::optional<QString> name) {
 }
 
 QCoro::Task<LanguagePair> queryCurrentLang() {
-    const QString stored = QSettings().value(kCurrentLangKey).toString();
+    const QString stored = settings_store::value(kCurrentLangKey).toString();
     if (stored.isEmpty() || stored == QLatin1String(kAutoLanguageChoice)) {
         const QString name = systemLocaleName();
         logInfo("defaultLocale:" + name);
@@ -66,8 +66,6 @@ QCoro::Task<LanguagePair> queryCurrentLang() {
 }
 
 QCoro::Task<> storeLanguageChoice(QString choice) {
-    QSettings settings;
-    settings.setValue(kCurrentLangKey, choice);
-    settings.sync();
+    settings_store::setValue(kCurrentLangKey, choice);
     co_return;
 }

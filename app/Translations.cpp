@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QSettings>
 #include <QTranslator>
 
+#include "model/SettingsStore.h"
 #include "utils/log.h"
 
 namespace {
@@ -69,7 +69,7 @@ std::optional<AppLocale> Translations::matchSupported(const QLocale& locale) {
 }
 
 void Translations::init() {
-    const QString remembered = QSettings().value(kRememberedLocaleKey).toString();
+    const QString remembered = settings_store::value(kRememberedLocaleKey).toString();
     AppLocale start = fromLocaleName(remembered).value_or(matchSupported(QLocale::system()).value_or(AppLocale::enUS));
     install(start);
 }
@@ -79,7 +79,7 @@ void Translations::setLocale(AppLocale locale) {
         return;
     }
     install(locale);
-    QSettings().setValue(kRememberedLocaleKey, localeName(locale));
+    settings_store::setValue(kRememberedLocaleKey, localeName(locale));
 }
 
 void Translations::install(AppLocale locale) {

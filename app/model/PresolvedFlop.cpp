@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStringList>
 #include <cstdlib>
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "model/SettingsStore.h"
 #include "model/SituationGame.h"
 #include "model/enum_text.h"
 #include "utils/build_lock.h"
@@ -172,7 +172,7 @@ QString PresolvedFlop::dirName() const {
 }
 
 QCoro::Task<QString> PresolvedFlop::getFlopCacheRootDir() {
-    const QString stored = QSettings().value(QLatin1String(kFlopCacheRootDirKey)).toString();
+    const QString stored = settings_store::value(QLatin1String(kFlopCacheRootDirKey)).toString();
     co_return stored.isEmpty() ? QDir::current().filePath(QLatin1String(kDefaultRootDirName)) : stored;
 }
 
@@ -249,9 +249,7 @@ QCoro::Task<QString> PresolvedFlop::getPresolvedFlopRootDir(bool isSubset) {
 }
 
 QCoro::Task<> PresolvedFlop::setFlopCacheRootDir(QString path) {
-    QSettings settings;
-    settings.setValue(QLatin1String(kFlopCacheRootDirKey), path);
-    settings.sync();
+    settings_store::setValue(QLatin1String(kFlopCacheRootDirKey), path);
     co_return;
 }
 

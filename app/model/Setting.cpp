@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/PresolvedFlop.h"
+#include "model/SettingsStore.h"
 #include "utils/io.h"
 #include "utils/log.h"
 
@@ -26,8 +27,8 @@ void warnInvalidValue(const QString& key, const QVariant& value) {
     logWarning("invalid stored setting value, using the default:" + key, value.toString());
 }
 
-std::optional<double> readDouble(const QSettings& store, const QString& key) {
-    const QVariant value = store.value(key);
+std::optional<double> readDouble(const QString& key) {
+    const QVariant value = settings_store::value(key);
     if (!value.isValid()) {
         return std::nullopt;
     }
@@ -40,8 +41,8 @@ std::optional<double> readDouble(const QSettings& store, const QString& key) {
     return number;
 }
 
-std::optional<int> readInt(const QSettings& store, const QString& key) {
-    const QVariant value = store.value(key);
+std::optional<int> readInt(const QString& key) {
+    const QVariant value = settings_store::value(key);
     if (!value.isValid()) {
         return std::nullopt;
     }
@@ -55,8 +56,8 @@ std::optional<int> readInt(const QSettings& store, const QString& key) {
 }
 
 // INI files give booleans back as text; only the texts QSettings itself writes (and 0/1) count.
-std::optional<bool> readBool(const QSettings& store, const QString& key) {
-    const QVariant value = store.value(key);
+std::optional<bool> readBool(const QString& key) {
+    const QVariant value = settings_store::value(key);
     if (!value.isValid()) {
         return std::nullopt;
     }
@@ -131,26 +132,14 @@ bool wellFormedSettingsText(const QByteArray& bytes) {
     return true;
 }
 
-// QSettings writes its file when the object goes away; each write therefore uses a store of its own.
 int& gameRevisionCounter() {
     static int revision = 0;
     return revision;
 }
 
 void writeValue(const QString& key, const QVariant& value) {
-    QSettings store;
-    const bool changed = store.value(key).toString() != value.toString();
-    store.setValue(key, value);
-    store.sync();
-    // The store's status also reports a file that was missing when it was opened, so the file itself is
-    // asked whether the key reached it. The value stays in force for this run either way.
-    QFile written(store.fileName());
-    const bool stored = written.open(QIODevice::ReadOnly) && written.readAll().contains(key.toUtf8() + '=');
-    if (!stored) {
-        // The disk refused the file (full, read-only, too large): the old file stays as it was.
-        logError("cannot store the setting " + key + " in " + store.fileName(),
-                 QStringLiteral("the value did not reach the file"));
-    }
+    const bool changed = settings_store::value(key).toString() != value.toString();
+    settings_store::setValue(key, value);
     // The theme, the cache size and the thread count leave the game a solve plays unchanged.
     static const QStringList outsideTheGame = {QString::fromLatin1(Setting::kLightThemeKey),
                                                QString::fromLatin1(Setting::kMaxCacheCountOfSolvedFlopKey),
@@ -263,59 +252,48 @@ Setting& Setting::instance() {
 }
 
 QCoro::Task<double> Setting::getRakeRate() {
-    const QSettings store;
-    co_return readDouble(store, kRakeRateKey).value_or(0.05);
+    co_return readDouble(kRakeRateKey).value_or(0.05);
 }
 
 QCoro::Task<double> Setting::getRakeCap() {
-    const QSettings store;
-    co_return readDouble(store, kRakeCapKey).value_or(20.0);
+    co_return readDouble(kRakeCapKey).value_or(20.0);
 }
 
 QCoro::Task<int> Setting::getStartPotSize() {
-    const QSettings store;
-    co_return readInt(store, kStartPotSizeKey).value_or(20);
+    co_return readInt(kStartPotSizeKey).value_or(20);
 }
 
 QCoro::Task<int> Setting::getEffectStackSize() {
-    const QSettings store;
-    co_return readInt(store, kEffectStackSizeKey).value_or(100);
+    co_return readInt(kEffectStackSizeKey).value_or(100);
 }
 
 QCoro::Task<double> Setting::getTargetExploitability() {
-    const QSettings store;
-    co_return readDouble(store, kTargetExploitabilityKey).value_or(0.003);
+    co_return readDouble(kTargetExploitabilityKey).value_or(0.003);
 }
 
 QCoro::Task<int> Setting::getMaxSolveThreadNumber() {
-    const QSettings store;
-    co_return readInt(store, kMaxSolveThreadNumberKey).value_or(QThread::idealThreadCount());
+    co_return readInt(kMaxSolveThreadNumberKey).value_or(QThread::idealThreadCount());
 }
 
 QCoro::Task<int> Setting::getMaxCacheCountOfSolvedFlop() {
-    const QSettings store;
-    co_return readInt(store, kMaxCacheCountOfSolvedFlopKey).value_or(4);
+    co_return readInt(kMaxCacheCountOfSolvedFlopKey).value_or(4);
 }
 
 QCoro::Task<bool> Setting::isRemoveFullRaiseCardOnCallingPosition() {
-    const QSettings store;
-    co_return readBool(store, kRemoveFullRaiseCardOnCallingPositionKey).value_or(true);
+    co_return readBool(kRemoveFullRaiseCardOnCallingPositionKey).value_or(true);
 }
 
 QCoro::Task<bool> Setting::isPotFromActionLine() {
-    const QSettings store;
-    co_return readBool(store, kPotFromActionLineKey).value_or(true);
+    co_return readBool(kPotFromActionLineKey).value_or(true);
 }
 
 QCoro::Task<bool> Setting::isLightTheme() {
-    const QSettings store;
-    lightTheme_ = readBool(store, kLightThemeKey).value_or(false);
+    lightTheme_ = readBool(kLightThemeKey).value_or(false);
     co_return lightTheme_;
 }
 
 QCoro::Task<std::optional<double>> Setting::getBetSize(QString key) {
-    const QSettings store;
-    co_return readDouble(store, key);
+    co_return readDouble(key);
 }
 
 QCoro::Task<> Setting::setRakeRate(double value) {

@@ -7,8 +7,10 @@
 // to a temporary folder with QSettings::setDefaultFormat(QSettings::IniFormat) and
 // QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder).
 //
-// Values are read on every call; only the light-theme flag is also kept in memory. A stored value that
-// cannot be read as its type is logged as a warning and treated as absent.
+// Values are read and written through settings_store (model/SettingsStore.h): read on every call, and a
+// value set in this run is the one read for the rest of it even when the disk refused the file (the refused
+// write is logged). Only the light-theme flag is also kept in memory. A stored value that cannot be read as
+// its type is logged as a warning and treated as absent.
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -124,35 +124,84 @@ TEST(WriteErrors, AWriterMeetingAFullDiskKeepsTheOldFileAndSaysWhy) {
 }
 
 // A settings write that cannot reach the disk is logged as an error with the settings file's name, not
-// taken for a stored value.
+// taken for a stored value; the value is what the rest of the run reads, and the file keeps what it had.
 TEST(WriteErrors, ASettingsWriteThatFailsIsLogged) {
-    TempWorkingDir folder;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
-    {
-        // The first write makes the folder and the file: no error.
-        LogCapture capture;
-        waitForTask(Setting().setRakeRate(0.05));
-        EXPECT_TRUE(capture.messagesStartingWith(spdlog::level::err, "cannot store the setting").empty());
+    // What went wrong in the child, as its exit code.
+    enum SettingsChildResult { Kept = 0, NotLogged = 1, ValueLost = 2 };
+    struct Case {
+        const char* name;
+        std::function<void()> writeBefore;  // none: the file does not exist yet
+        std::function<void()> writeRefused;
+        std::function<double()> read;
+        double refusedValue;  // what the run reads after the refused write
+        double fileValue;     // what the file still gives
+        bool roomForAPart;    // the disk takes as many bytes as the file had, else none
+    };
+    const auto rakeRate = [] { return waitForTask(Setting().getRakeRate()); };
+    const auto rakeCap = [] { return waitForTask(Setting().getRakeCap()); };
+    // A file longer than the lock file QSettings writes beside it (process id, program, host, machine), so
+    // that the lock is taken and the file itself is cut short.
+    const auto longerFile = [] {
+        for (const char* key : kBetSizeKeys) {
+            waitForTask(Setting().setBetSize(key, 0.5));
+        }
+        waitForTask(Setting().setRakeRate(0.08));
+    };
+    const Case cases[] = {
+        {"a key the file does not hold yet", [] { waitForTask(Setting().setRakeRate(0.08)); },
+         [] { waitForTask(Setting().setRakeCap(33)); }, rakeCap, 33, 20.0, false},
+        {"a key the file holds with an older value", [] { waitForTask(Setting().setRakeRate(0.08)); },
+         [] { waitForTask(Setting().setRakeRate(0.07)); }, rakeRate, 0.07, 0.08, false},
+        {"no settings file yet", nullptr, [] { waitForTask(Setting().setRakeRate(0.07)); }, rakeRate, 0.07, 0.05,
+         false},
+        {"room for a part of the new file", longerFile, [] { waitForTask(Setting().setRakeCap(33)); }, rakeCap, 33,
+         20.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkingDir folder;
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
+        if (c.writeBefore) {
+            // The first write makes the folder and the file: no error.
+            LogCapture capture;
+            c.writeBefore();
+            EXPECT_TRUE(capture.messagesStartingWith(spdlog::level::err, "cannot store the setting").empty());
+        }
+        const QString path = QSettings().fileName();
+        QFile file(path);
+        const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        ASSERT_EQ(before.isEmpty(), !c.writeBefore);
+        const rlim_t room = c.roomForAPart ? static_cast<rlim_t>(before.size()) : 0;
+        ASSERT_TRUE(room == 0 || room >= 256) << room;
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{room, room};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            LogCapture capture;
+            c.writeRefused();
+            const auto errors = capture.messagesStartingWith(spdlog::level::err, "cannot store the setting");
+            if (errors.size() != 1 || !QString::fromStdString(errors.front()).contains(path)) {
+                _exit(NotLogged);
+            }
+            // Read twice: the store's objects of the file are all gone in between.
+            _exit(c.read() == c.refusedValue && c.read() == c.refusedValue ? Kept : ValueLost);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), Kept);
+        // The file on disk still holds the earlier contents and not the failed value.
+        EXPECT_EQ(QFile::exists(path), !before.isEmpty());
+        if (!before.isEmpty()) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll().toStdString(), before.toStdString());
+        }
+        EXPECT_DOUBLE_EQ(c.read(), c.fileValue);
+        EXPECT_DOUBLE_EQ(rakeRate(), c.writeBefore ? 0.08 : 0.05);
     }
-    const QString path = QSettings().fileName();
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, 0};
-        setrlimit(RLIMIT_FSIZE, &none);
-        LogCapture capture;
-        waitForTask(Setting().setRakeCap(33));
-        const auto errors = capture.messagesStartingWith(spdlog::level::err, "cannot store the setting");
-        _exit(errors.size() == 1 && QString::fromStdString(errors.front()).contains(path) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    // The file on disk still holds the earlier value and not the failed one.
-    EXPECT_DOUBLE_EQ(waitForTask(Setting().getRakeRate()), 0.05);
-    EXPECT_DOUBLE_EQ(waitForTask(Setting().getRakeCap()), 20.0);
 }
 
 // The log meeting a write error: the entry is left out whole (no part of it in the file), the cause goes to

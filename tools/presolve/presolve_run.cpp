@@ -74,7 +74,10 @@ QCoro::Task<int> build(PresolveOptions options) {
 
     ProgressReport report(std::cout, static_cast<int>(flops.size()),
                           missingSolutionCount(snapshot->cacheDir, flops));
-    report.printStart(situationText(situation, options.shard), snapshot->cacheDir);
+    // Read back as the solves read them.
+    const double target = co_await setting.getTargetExploitability();
+    const int threads = co_await setting.getMaxSolveThreadNumber();
+    report.printStart(situationText(situation, options.shard), snapshot->cacheDir, target, threads);
     if (flops.isEmpty()) {
         co_return kExitSuccess;
     }

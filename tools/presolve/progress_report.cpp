@@ -24,10 +24,13 @@ QString ProgressReport::estimateText() const {
     return *left <= 0 ? QStringLiteral("0s") : QStringLiteral("~") + durationText(*left);
 }
 
-void ProgressReport::printStart(const QString& situation, const QString& cacheDir) const {
+void ProgressReport::printStart(const QString& situation, const QString& cacheDir, double target,
+                                int threads) const {
     out_ << "quintor-presolve: " << situation.toStdString() << ", " << flopCount_ << " flops, " << toSolve_
          << " to solve, " << (flopCount_ - toSolve_) << " already cached\n"
-         << "cache folder: " << cacheDir.toStdString() << std::endl;
+         << "cache folder: " << cacheDir.toStdString() << "\n"
+         << "target: " << QString::number(target).toStdString() << " of the pot, threads: " << threads
+         << std::endl;
     if (toSolve_ == 0) {
         out_ << "nothing left to do" << std::endl;
     }

@@ -18,7 +18,8 @@ class ProgressReport {
     // flopCount: the flops of this run; toSolve: those whose solution file is missing at the start.
     ProgressReport(std::ostream& out, int flopCount, int toSolve);
 
-    void printStart(const QString& situation, const QString& cacheDir) const;
+    // The header: the situation, the flops to solve, the cache folder and what each flop is solved with.
+    void printStart(const QString& situation, const QString& cacheDir, double target, int threads) const;
     void onFlopFinished(const FlopBuildReport& report);
     void printSummary(const BuildSnapshot& snapshot) const;
 

@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "model/SettingsStore.h"
 
 namespace presolve {
 
@@ -23,11 +27,12 @@ ToolSettings::ToolSettings(const std::optional<QString>& sourceFile) {
     if (source.status() != QSettings::NoError) {
         throw std::runtime_error("--settings: cannot read " + sourceFile->toStdString() + " as an INI file");
     }
-    QSettings store;
+    std::vector<std::pair<QString, QVariant>> values;
     for (const QString& key : source.allKeys()) {
-        store.setValue(key, source.value(key));
+        values.emplace_back(key, source.value(key));
     }
-    store.sync();
+    // A copy the disk refuses is logged and still in force for the run.
+    settings_store::setValues(values);
 }
 
 }  // namespace presolve

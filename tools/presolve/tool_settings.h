@@ -2,7 +2,8 @@
 
 // The settings a presolve run solves with. The tool never touches the user's own settings store: it points
 // the process's default QSettings (which Setting and the cache root read) at a private INI file in a
-// temporary folder, fills it from a settings file when one is given, and writes its overrides there.
+// temporary folder, fills it from a settings file when one is given, and writes its overrides there. What
+// the disk refuses to keep there is still in force for the run (see model/SettingsStore.h).
 
 #include <QString>
 #include <QTemporaryDir>

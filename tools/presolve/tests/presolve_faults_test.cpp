@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "model/Setting.h"
 #include "presolve_tool_fixture.h"
 
 namespace {
@@ -110,6 +111,60 @@ TEST_F(PresolveFaultsTest, ABuildMeetingAFullDiskStopsSaysWhyKeepsItsFlopsAndRes
     EXPECT_TRUE(resumed.out.contains("finished: 3 flops, 2 solved, 1 already cached, 0 failed"))
         << resumed.out.toStdString();
     EXPECT_EQ(solutionFiles("cache").value("AsKhQd.bin"), kept.value("AsKhQd.bin"));
+}
+
+// Options the run's settings store cannot keep because the disk refuses the file: the run still builds at
+// the target and threads it was given into the cache root it was given, as the same run with room does, and
+// logs the refused writes. The store has no file yet, or has the copy of a settings file with an older target
+// and no room for a byte more (the disk takes a part of the next file, which must not stay in place).
+TEST_F(PresolveFaultsTest, OptionsTheSettingsFileCannotKeepStillHoldForTheRun) {
+    const QString olderSettings = work_.filePath("older.ini");
+    {
+        QSettings older(olderSettings, QSettings::IniFormat);
+        older.setValue(Setting::kTargetExploitabilityKey, 1);
+        for (const char* key : kBetSizeKeys) {
+            older.setValue(key, defaultBetSizeFor(key));
+        }
+        older.sync();
+        ASSERT_EQ(older.status(), QSettings::NoError);
+    }
+    // QSettings writes a lock file beside the store (process id, program, host name, machine): the copy
+    // only goes in when the room left for it takes the lock file too.
+    ASSERT_GE(QFileInfo(olderSettings).size(), 256);
+    struct Case {
+        const char* name;
+        QString cacheRoot;
+        QStringList settings;
+        qint64 room;
+    };
+    const Case cases[] = {
+        {"no settings file yet", "cache-new", {}, 0},
+        {"a settings file with an older target", "cache-older", {"--settings", olderSettings},
+         QFileInfo(olderSettings).size()},
+    };
+    // The header: situation folder, cache folder, target and threads. The refused run's log entries come
+    // before it.
+    const auto header = [](const QString& out) {
+        return out.mid(out.indexOf("quintor-presolve: ")).section(u'\n', 0, 2).toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList arguments = buildArguments(c.cacheRoot) + c.settings;
+        const ToolRun refused = run(arguments, roomForFilesOf(c.room));
+        EXPECT_TRUE(refused.out.contains("[1/3] AsKhQd FAILED: cannot write solution file"))
+            << refused.out.toStdString() << refused.err.toStdString();
+        EXPECT_TRUE(refused.out.contains("[error] cannot store the setting setting_TargetExploitability in "))
+            << refused.out.toStdString();
+        EXPECT_FALSE(refused.out.contains(kIpFlopBetSizeKey)) << "the copy had room, only the options were refused";
+        const ToolRun withRoom = run(arguments);
+        EXPECT_EQ(withRoom.exitCode, 0) << withRoom.out.toStdString() << withRoom.err.toStdString();
+        EXPECT_TRUE(QString::fromStdString(header(withRoom.out)).endsWith("\ntarget: 10 of the pot, threads: 1"))
+            << withRoom.out.toStdString();
+        EXPECT_TRUE(QString::fromStdString(header(withRoom.out))
+                        .contains("\ncache folder: " + folderPath(c.cacheRoot) + "\n"))
+            << withRoom.out.toStdString();
+        EXPECT_EQ(header(refused.out), header(withRoom.out)) << refused.out.toStdString();
+    }
 }
 
 // A cache root that cannot hold folders: the build says which folder and why, and writes nothing. Made
