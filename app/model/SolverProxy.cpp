@@ -1,6 +1,5 @@
 #include "model/SolverProxy.h"
 
-#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -178,17 +177,15 @@ QCoro::Task<SeatEvs> SolverProxy::_readRootEvs() {
 }
 
 QCoro::Task<void> SolverProxy::_setLocksOn(std::shared_ptr<Solver> target) {
-    QList<QList<int>> lines;
+    // One node lock per line, composed of every lock on that line.
+    QList<QList<int>> lockedLines;
     for (const StrategyLock& lock : locks) {
-        if (!lines.contains(lock.line)) {
-            lines.append(lock.line);
+        if (lockedLines.contains(lock.line)) {
+            continue;
         }
-    }
-    for (const QList<int>& line : lines) {
-        const auto first = std::find_if(locks.begin(), locks.end(),
-                                        [&line](const StrategyLock& lock) { return lock.line == line; });
-        const QList<CardPair> hands = co_await target->wholeHandList(first->seat);
-        if (const std::optional<NodeLock> composed = composeLineLock(line, locks, hands)) {
+        lockedLines.append(lock.line);
+        const QList<CardPair> hands = co_await target->wholeHandList(lock.seat);
+        if (const std::optional<NodeLock> composed = composeLineLock(lock.line, locks, hands)) {
             co_await target->setNodeLock(*composed);
         }
     }

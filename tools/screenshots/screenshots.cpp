@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <span>
+#include <utility>
 
 #include "LanguageChoice.h"
 #include "PreflopRangeActionNotify.h"
@@ -53,7 +54,19 @@ struct Look {
 };
 
 constexpr Look kLanguages[] = {{"en", "English"}, {"zh_CN", "中文简体"}, {"zh_TW", "中文繁體"}};
+// The looks of the shots that need a solve: each language once, English in both themes.
+constexpr std::pair<bool, Look> kSolvedLooks[] = {
+    {true, kLanguages[0]}, {false, kLanguages[1]}, {true, kLanguages[2]}};
 constexpr const char* kPageNames[] = {"analysis", "presolve", "settings"};
+
+// Whether the engine library is there for shots that solve; when not, says which shots are left out.
+bool enginePresentFor(const char* shots) {
+    if (qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
+        return true;
+    }
+    std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no %s screenshots\n", shots);
+    return false;
+}
 
 // A main window with the shell, in the given theme and language, settled (no animation running).
 class Screen {
@@ -300,13 +313,11 @@ std::function<void(const char*)> lockShot(Screen& screen, const QDir& out, bool 
 
 // The lock shots alone (--locks): in each look the button's flop is solved at a coarse target, then locked.
 void renderLockShots(const QDir& out) {
-    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
-        std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no lock screenshots\n");
+    if (!enginePresentFor("lock")) {
         return;
     }
     QCoro::waitFor(Setting::instance().setTargetExploitability(0.1));
-    for (const auto& [light, look] :
-         {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}, std::pair{true, kLanguages[2]}}) {
+    for (const auto& [light, look] : kSolvedLooks) {
         Screen screen(light, look.language);
         QuintorTabView* view = analysisView(screen);
         const std::shared_ptr<TabData> tab = view->tab();
@@ -328,14 +339,12 @@ void renderLockShots(const QDir& out) {
 // detail on 9 and 6 seats with and without random colours, the range builder, a flop being solved, the
 // solved flop filtered by a class, and the turn.
 void renderAnalysis(const QDir& out) {
-    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
-        std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no solved analysis screenshots\n");
+    if (!enginePresentFor("solved analysis")) {
         return;
     }
     // Solved far enough that every line keeps hands in both ranges.
     QCoro::waitFor(Setting::instance().setTargetExploitability(0.02));
-    for (const auto& [light, look] :
-         {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}, std::pair{true, kLanguages[2]}}) {
+    for (const auto& [light, look] : kSolvedLooks) {
         const QString suffix = QStringLiteral("%1_%2.png").arg(light ? "light" : "dark", look.name);
         const auto shot = [&](Screen& screen, const char* name) {
             Screen::settle();
@@ -455,8 +464,7 @@ void renderAnalysis(const QDir& out) {
             shot(screen, "river");
         }
     }
-    for (const auto& [light, look] :
-         {std::pair{true, kLanguages[0]}, std::pair{false, kLanguages[1]}, std::pair{true, kLanguages[2]}}) {
+    for (const auto& [light, look] : kSolvedLooks) {
         renderSolveOutcomes(out, light, look);
     }
 }
@@ -503,8 +511,7 @@ void writeUserRange(const QString& relative, const char* range) {
 // The presolve page with one build finished, one running and one waiting: real solves of narrow ranges
 // from a range library of its own, a flop or two each, the running one held at an unreachable target.
 void renderPresolveBuilds(const QDir& out, const QString& profile) {
-    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
-        std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no presolve build screenshots\n");
+    if (!enginePresentFor("presolve build")) {
         return;
     }
     RangePaths::setDocumentsDir(QDir(profile).filePath("documents"));
@@ -568,8 +575,7 @@ void renderPresolveBuilds(const QDir& out, const QString& profile) {
 // button-against-big-blind spot with ranges of its own, built through the presolve page at a coarse target;
 // then a flop of the report opened on the analysis page.
 void renderReports(const QDir& out, const QString& profile) {
-    if (!qEnvironmentVariableIsSet("QUINTOR_NATIVES_LIBRARY")) {
-        std::fprintf(stderr, "QUINTOR_NATIVES_LIBRARY not set: no report screenshots\n");
+    if (!enginePresentFor("report")) {
         return;
     }
     RangePaths::setDocumentsDir(QDir(profile).filePath("documents"));
